@@ -1,0 +1,39 @@
+// The application shell: start-up, the main loop, its menus and fixed pages.
+#pragma once
+
+#include <string>
+
+#include "runtime/console.h"
+#include "runtime/errors.h"
+
+namespace quol {
+
+// The shell's globals, alive for the whole run.
+struct ShellState {
+    int TextFg = 15;
+    int TextBg = 1;
+    int FrameFg = 12;
+    std::string RhymeType;
+    std::string VowelCode;
+    int TrappedError = 0;
+};
+
+// Everything a screen procedure of the application works with.
+struct App {
+    Console& console;
+    ShellState shell;
+    ErrorTrapState trap;
+};
+
+// Draws a double-line frame in the current colour with a blank inside.
+void DrawDoubleBox(Console& console, int top, int left, int bottom, int right);
+
+// Runs the program from its title pages until it ends (by throwing ProgramEnd).
+[[noreturn]] void RunProgram(App& app);
+
+void MainMenu(App& app);
+void ShowTitlePages(App& app);
+[[noreturn]] void ShowExitPage(App& app);
+void ErrorTrap(App& app);
+
+}  // namespace quol

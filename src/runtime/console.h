@@ -1,0 +1,74 @@
+// The console services: an 80 x 25 text console with colours, a cursor, keys,
+// typed lines and a timed pause. Failures raise numbered errors (errors.h).
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+
+#include "runtime/screen.h"
+#include "runtime/terminal.h"
+
+namespace quol {
+
+// Scan codes of the extended keys the program acts on.
+namespace scan {
+constexpr std::uint8_t kUp = 72, kDown = 80, kLeft = 75, kRight = 77;
+constexpr std::uint8_t kHome = 71, kEnd = 79, kPageUp = 73, kPageDown = 81;
+constexpr std::uint8_t kInsert = 82, kDelete = 83;
+constexpr std::uint8_t kShiftTab = 15;
+constexpr std::uint8_t kCtrlLeft = 115, kCtrlRight = 116, kCtrlEnd = 117;
+constexpr std::uint8_t kF1 = 59, kF10 = 68, kF11 = 133, kF12 = 134;
+}  // namespace scan
+
+class Console {
+public:
+    explicit Console(Terminal& terminal);
+
+    void ClearScreen();
+    // Omitted arguments keep their value. fg 0-31, bg 0-15, else error 5.
+    void SetColor(std::optional<int> fg, std::optional<int> bg = std::nullopt);
+    // row 1-25, column 1-80, visible 0 or 1, else error 5 and nothing moves.
+    void MoveCursor(std::optional<int> row, std::optional<int> column,
+                    std::optional<int> visible = std::nullopt);
+    void WriteText(const std::string& text);
+    void WriteLine(const std::string& text);
+    int CursorRow() const;
+    int CursorColumn() const;
+
+    std::string ReadKeys(int count);
+    std::string PollKey();
+    // Blocks for one keystroke and returns it in PollKey's form.
+    std::string WaitKey();
+    std::string ReadLine(const std::string& prompt);
+    void PauseSeconds(std::int64_t seconds);
+
+    // The current attribute that writing and clearing use.
+    std::uint8_t Attribute() const;
+    // Shows the screen on the terminal; every wait does this first.
+    void Present();
+    // Waits until the tick counter has changed count times, showing the screen first.
+    void WaitTicks(int count);
+    void Bell();
+
+    Screen& screen() { return screen_; }
+    const Screen& screen() const { return screen_; }
+    Terminal& terminal() { return terminal_; }
+
+private:
+    KeyStroke NextKeyStroke();
+    std::optional<KeyStroke> WaitForKeyUntil(std::optional<Elapsed> deadline);
+    void PutCharacter(std::uint8_t character);
+    void Act(std::uint8_t character);
+    void LineEnd();
+    void ScrollTextView();
+
+    Terminal& terminal_;
+    Screen screen_;
+    int foreground_ = 7;
+    int background_ = 0;
+    std::deque<KeyStroke> typeAhead_;
+};
+
+}  // namespace quol

@@ -1,0 +1,59 @@
+// Numbered errors, the program-wide error trap and the ways the program ends.
+#pragma once
+
+#include <exception>
+#include <source_location>
+#include <string>
+
+namespace quol {
+
+// A numbered error raised by the console, string, text-file and array services.
+// It never returns to the raiser: it unwinds to the one trap in the main flow.
+class RuntimeError : public std::exception {
+public:
+    RuntimeError(int number, std::source_location where);
+    int Number() const noexcept { return number_; }
+    const std::source_location& Where() const noexcept { return where_; }
+    const char* what() const noexcept override;
+
+private:
+    int number_;
+    std::source_location where_;
+};
+
+[[noreturn]] void RaiseError(int number,
+                             std::source_location where = std::source_location::current());
+
+// Ends the program with an exit status. Thrown, never trapped, so that every
+// scope between the raiser and main() releases what it holds on the way out.
+struct ProgramEnd {
+    int status;
+};
+
+// The message of an error number, "Unprintable error" for numbers without one.
+const char* ErrorMessage(int number);
+
+// Eight-character module name of the source file an error was raised in
+// ("QUOLVANT" for the application's main module).
+std::string ModuleName(const std::source_location& where);
+
+// State of the one error trap: no handler, installed and idle, or running.
+class ErrorTrapState {
+public:
+    void SetErrorTrap();
+    bool Installed() const noexcept { return state_ != State::NoHandler; }
+    bool Running() const noexcept { return state_ == State::Running; }
+    // The number of the error being handled; 0 when none.
+    int ErrorNumber() const noexcept { return number_; }
+    // A trapped error: stores its number and marks the handler running.
+    void Enter(int number) noexcept;
+    // Leaves the handler: the error number becomes 0, the running mark is cleared.
+    void ResumeAt() noexcept;
+
+private:
+    enum class State { NoHandler, Idle, Running };
+    State state_ = State::NoHandler;
+    int number_ = 0;
+};
+
+}  // namespace quol
