@@ -51,12 +51,19 @@ public:
     // Waits until the tick counter has changed count times, showing the screen first.
     void WaitTicks(int count);
     void Bell();
+    // Throws away the keystrokes typed ahead and those waiting at the terminal.
+    void DiscardPendingKeys();
+    // Writes through the plain system output at the cursor: characters keep the
+    // attributes already on the screen, "\r\n" is a line end, nothing else acts.
+    void SystemWrite(const std::string& text);
 
     Screen& screen() { return screen_; }
     const Screen& screen() const { return screen_; }
     Terminal& terminal() { return terminal_; }
 
 private:
+    class LineEditor;
+
     KeyStroke NextKeyStroke();
     std::optional<KeyStroke> WaitForKeyUntil(std::optional<Elapsed> deadline);
     void PutCharacter(std::uint8_t character);

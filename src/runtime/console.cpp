@@ -1,0 +1,209 @@
+#include "runtime/console.h"
+
+#include <algorithm>
+
+#include "runtime/errors.h"
+
+namespace quol {
+namespace {
+
+constexpr int kIllegalFunctionCall = 5;
+constexpr int kTextViewBottom = 24;
+// From 2^17 seconds on the tick count would not fit the timer's counter.
+constexpr std::int64_t kLongestTimedPause = 131072;
+
+std::string KeyAsText(KeyStroke key) {
+    if (key.Extended()) return std::string{'\0', static_cast<char>(key.scan)};
+    return std::string(1, static_cast<char>(key.code));
+}
+
+void RequireInRange(std::optional<int> value, int low, int high) {
+    if (value && (*value < low || *value > high)) RaiseError(kIllegalFunctionCall);
+}
+
+}  // namespace
+
+Console::Console(Terminal& terminal) : terminal_(terminal) {}
+
+std::uint8_t Console::Attribute() const {
+    int attribute = (background_ % 8) * 16 + foreground_ % 16;
+    if (foreground_ >= 16) attribute += 128;
+    return static_cast<std::uint8_t>(attribute);
+}
+
+void Console::ClearScreen() {
+    screen_.grid.Cells().fill(MakeCell(' ', Attribute()));
+    screen_.cursor.row = 1;
+    screen_.cursor.column = 1;
+}
+
+void Console::SetColor(std::optional<int> fg, std::optional<int> bg) {
+    RequireInRange(fg, 0, 31);
+    RequireInRange(bg, 0, 15);
+    foreground_ = fg.value_or(foreground_);
+    background_ = bg.value_or(background_);
+}
+
+void Console::MoveCursor(std::optional<int> row, std::optional<int> column,
+                         std::optional<int> visible) {
+    RequireInRange(row, 1, kScreenRows);
+    RequireInRange(column, 1, kScreenColumns);
+    RequireInRange(visible, 0, 1);
+    Cursor& cursor = screen_.cursor;
+    cursor.row = row.value_or(cursor.row);
+    cursor.column = column.value_or(cursor.column);
+    if (visible) cursor.visible = *visible == 1;
+}
+
+void Console::WriteText(const std::string& text) {
+    const int room = kPendingWrapColumn - screen_.cursor.column;
+    if (!text.empty() && screen_.cursor.column != 1 && static_cast<int>(text.size()) > room) {
+        LineEnd();
+    }
+    for (unsigned char c : text) PutCharacter(c);
+}
+
+void Console::WriteLine(const std::string& text) {
+    WriteText(text);
+    LineEnd();
+}
+
+int Console::CursorRow() const {
+    const Cursor& cursor = screen_.cursor;
+    if (cursor.column != kPendingWrapColumn) return cursor.row;
+    return cursor.row >= kTextViewBottom ? kTextViewBottom : cursor.row + 1;
+}
+
+int Console::CursorColumn() const {
+    return screen_.cursor.column == kPendingWrapColumn ? 1 : screen_.cursor.column;
+}
+
+void Console::PutCharacter(std::uint8_t character) {
+    switch (character) {
+        case 7: case 9: case 10: case 11: case 12: case 13:
+        case 28: case 29: case 30: case 31:
+            Act(character);
+            return;
+        default:
+            break;
+    }
+    Cursor& cursor = screen_.cursor;
+    if (cursor.column == kPendingWrapColumn) LineEnd();
+    screen_.grid.At(cursor.row, cursor.column) = MakeCell(character, Attribute());
+    ++cursor.column;
+}
+
+void Console::Act(std::uint8_t character) {
+    Cursor& cursor = screen_.cursor;
+    switch (character) {
+        case 7: Bell(); break;
+        case 9:
+            do PutCharacter(' ');
+            while ((cursor.column - 1) % 8 != 0);
+            break;
+        case 10: case 13: LineEnd(); break;
+        case 11: cursor.row = 1; cursor.column = 1; break;
+        case 12: ClearScreen(); break;
+        case 28: cursor.column = std::min(cursor.column + 1, kScreenColumns); break;
+        case 29: cursor.column = std::max(std::min(cursor.column, kScreenColumns) - 1, 1); break;
+        case 30: cursor.row = std::max(std::min(cursor.row, kTextViewBottom) - 1, 1); break;
+        case 31: cursor.row = std::min(cursor.row + 1, kTextViewBottom); break;
+        default: break;
+    }
+}
+
+void Console::LineEnd() {
+    Cursor& cursor = screen_.cursor;
+    cursor.column = 1;
+    if (cursor.row >= kTextViewBottom) {
+        cursor.row = kTextViewBottom;
+        ScrollTextView();
+    } else {
+        ++cursor.row;
+    }
+}
+
+void Console::ScrollTextView() {
+    auto& cells = screen_.grid.Cells();
+    std::copy(cells.begin() + kScreenColumns, cells.begin() + kTextViewBottom * kScreenColumns,
+              cells.begin());
+    std::fill(cells.begin() + (kTextViewBottom - 1) * kScreenColumns,
+              cells.begin() + kTextViewBottom * kScreenColumns, MakeCell(' ', Attribute()));
+}
+
+void Console::Present() { terminal_.Show(screen_); }
+
+void Console::Bell() { terminal_.Bell(); }
+
+KeyStroke Console::NextKeyStroke() {
+    if (typeAhead_.empty()) {
+        Present();
+        return *terminal_.NextKey(std::nullopt);
+    }
+    KeyStroke key = typeAhead_.front();
+    typeAhead_.pop_front();
+    return key;
+}
+
+std::optional<KeyStroke> Console::WaitForKeyUntil(std::optional<Elapsed> deadline) {
+    if (!typeAhead_.empty()) return typeAhead_.front();
+    Present();
+    std::optional<KeyStroke> key = terminal_.NextKey(deadline);
+    if (key) typeAhead_.push_back(*key);
+    return key;
+}
+
+std::string Console::ReadKeys(int count) {
+    if (count < 0) RaiseError(kIllegalFunctionCall);
+    std::string keys;
+    for (int i = 0; i < count; ++i) keys += static_cast<char>(NextKeyStroke().code);
+    return keys;
+}
+
+std::string Console::PollKey() {
+    if (!WaitForKeyUntil(terminal_.Time().Now())) return {};
+    return KeyAsText(NextKeyStroke());
+}
+
+std::string Console::WaitKey() { return KeyAsText(NextKeyStroke()); }
+
+void Console::PauseSeconds(std::int64_t seconds) {
+    if (seconds < 0) RaiseError(kIllegalFunctionCall);
+    std::optional<Elapsed> deadline;
+    if (seconds > 0 && seconds < kLongestTimedPause) {
+        const Ticks ticks{18 * seconds + (2 * seconds + 5) / 10};
+        deadline = terminal_.Time().Now() + std::chrono::duration_cast<Elapsed>(ticks);
+    }
+    WaitForKeyUntil(deadline);
+}
+
+void Console::WaitTicks(int count) {
+    if (count <= 0) return;
+    Present();
+    Clock& clock = terminal_.Time();
+    for (int i = 0; i < count; ++i) clock.SleepUntil(clock.NextTickStart());
+}
+
+void Console::DiscardPendingKeys() {
+    typeAhead_.clear();
+    Clock& clock = terminal_.Time();
+    while (terminal_.NextKey(clock.Now())) {
+    }
+}
+
+void Console::SystemWrite(const std::string& text) {
+    Cursor& cursor = screen_.cursor;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text.compare(i, 2, "\r\n") == 0) {
+            LineEnd();
+            ++i;
+            continue;
+        }
+        if (cursor.column == kPendingWrapColumn) LineEnd();
+        Cell& cell = screen_.grid.At(cursor.row, cursor.column);
+        cell = MakeCell(static_cast<std::uint8_t>(text[i]), CellAttribute(cell));
+        ++cursor.column;
+    }
+}
+
+}  // namespace quol

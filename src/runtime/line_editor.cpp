@@ -1,0 +1,223 @@
+// The line editor behind Console::ReadLine.
+#include <cctype>
+
+#include "runtime/console.h"
+#include "runtime/program_end.h"
+
+namespace quol {
+namespace {
+
+constexpr std::size_t kMaxLineLength = 255;
+constexpr int kTextViewBottom = 24;
+constexpr int kTabWidth = 8;
+
+bool IsWordCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
+
+bool IsTypedCharacter(std::uint8_t code) {
+    switch (code) {
+        case 1: case 4: case 15: case 16: case 17: case 19:
+        case 22: case 23: case 24: case 25: case 26:
+            return true;
+        default:
+            return code >= 32 && code != 127;
+    }
+}
+
+// The keys the editor knows, whether they come as a control code or a scan code.
+enum class EditKey {
+    Type, Enter, Backspace, Delete, Left, Right, Home, End, WordLeft, WordRight,
+    DeleteToEnd, Erase, Tab, ToggleInsert, Break, LineFeed, Ignore, Refuse
+};
+
+EditKey Classify(KeyStroke key) {
+    if (key.Extended()) {
+        switch (key.scan) {
+            case scan::kDelete: return EditKey::Delete;
+            case scan::kLeft: return EditKey::Left;
+            case scan::kRight: return EditKey::Right;
+            case scan::kHome: return EditKey::Home;
+            case scan::kEnd: return EditKey::End;
+            case scan::kCtrlLeft: return EditKey::WordLeft;
+            case scan::kCtrlRight: return EditKey::WordRight;
+            case scan::kCtrlEnd: return EditKey::DeleteToEnd;
+            case scan::kInsert: return EditKey::ToggleInsert;
+            case scan::kF11: case scan::kF12: return EditKey::Ignore;
+            default:
+                return key.scan >= scan::kF1 && key.scan <= scan::kF10 ? EditKey::Ignore
+                                                                       : EditKey::Refuse;
+        }
+    }
+    switch (key.code) {
+        case 13: return EditKey::Enter;
+        case 8: return EditKey::Backspace;
+        case 127: return EditKey::Delete;
+        case 29: return EditKey::Left;
+        case 28: return EditKey::Right;
+        case 11: return EditKey::Home;
+        case 14: return EditKey::End;
+        case 2: return EditKey::WordLeft;
+        case 6: return EditKey::WordRight;
+        case 5: return EditKey::DeleteToEnd;
+        case 27: case 21: return EditKey::Erase;
+        case 9: return EditKey::Tab;
+        case 18: return EditKey::ToggleInsert;
+        case 3: return EditKey::Break;
+        case 10: return EditKey::LineFeed;
+        default: return IsTypedCharacter(key.code) ? EditKey::Type : EditKey::Refuse;
+    }
+}
+
+bool SwitchesInsertOff(EditKey key) {
+    switch (key) {
+        case EditKey::Left: case EditKey::Right: case EditKey::Home: case EditKey::End:
+        case EditKey::WordLeft: case EditKey::WordRight: case EditKey::DeleteToEnd:
+        case EditKey::Erase: case EditKey::LineFeed: case EditKey::Enter:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+class Console::LineEditor {
+public:
+    explicit LineEditor(Console& console)
+        : console_(console), startRow_(console.screen_.cursor.row),
+          startColumn_(console.screen_.cursor.column) {}
+
+    std::string Run() {
+        for (;;) {
+            Show();
+            const KeyStroke key = console_.NextKeyStroke();
+            const EditKey action = Classify(key);
+            if (SwitchesInsertOff(action)) insert_ = false;
+            if (action == EditKey::Enter) return Finish();
+            Apply(action, key.code);
+        }
+    }
+
+private:
+    void Apply(EditKey action, std::uint8_t code) {
+        switch (action) {
+            case EditKey::Type: Type(static_cast<char>(code)); break;
+            case EditKey::Backspace:
+                if (position_ > 0) text_.erase(--position_, 1);
+                break;
+            case EditKey::Delete:
+                if (position_ < text_.size()) text_.erase(position_, 1);
+                break;
+            case EditKey::Left:
+                if (position_ > 0) --position_;
+                break;
+            case EditKey::Right:
+                if (position_ == text_.size()) Type(' ');
+                else ++position_;
+                break;
+            case EditKey::Home: position_ = 0; break;
+            case EditKey::End: position_ = text_.size(); break;
+            case EditKey::WordLeft: position_ = PreviousWordStart(); break;
+            case EditKey::WordRight: position_ = NextWordStart(); break;
+            case EditKey::DeleteToEnd: text_.erase(position_); break;
+            case EditKey::Erase: text_.clear(); position_ = 0; break;
+            case EditKey::Tab:
+                do Type(' ');
+                while (position_ % kTabWidth != 0 && position_ < kMaxLineLength);
+                break;
+            case EditKey::ToggleInsert: insert_ = !insert_; break;
+            case EditKey::Break: BreakProgram(console_);
+            case EditKey::LineFeed: case EditKey::Ignore: break;
+            case EditKey::Refuse: console_.Bell(); break;
+            case EditKey::Enter: break;
+        }
+    }
+
+    void Type(char c) {
+        const bool grows = insert_ || position_ == text_.size();
+        if (grows && text_.size() >= kMaxLineLength) {
+            console_.Bell();
+            return;
+        }
+        if (insert_) text_.insert(position_, 1, c);
+        else if (position_ < text_.size()) text_[position_] = c;
+        else text_ += c;
+        ++position_;
+    }
+
+    std::size_t PreviousWordStart() const {
+        std::size_t p = position_;
+        while (p > 0 && !IsWordCharacter(text_[p - 1])) --p;
+        while (p > 0 && IsWordCharacter(text_[p - 1])) --p;
+        return p;
+    }
+
+    std::size_t NextWordStart() const {
+        std::size_t p = position_;
+        while (p < text_.size() && IsWordCharacter(text_[p])) ++p;
+        while (p < text_.size() && !IsWordCharacter(text_[p])) ++p;
+        return p;
+    }
+
+    // Screen cell of the i-th character, scrolling the text view when the
+    // line runs past its bottom row.
+    std::pair<int, int> CellOf(std::size_t i) {
+        for (;;) {
+            const int offset = startColumn_ - 1 + static_cast<int>(i);
+            const int row = startRow_ + offset / kScreenColumns;
+            if (row <= kTextViewBottom || startRow_ <= 1 || startRow_ > kTextViewBottom) {
+                return {std::min(row, kScreenRows), offset % kScreenColumns + 1};
+            }
+            console_.ScrollTextView();
+            --startRow_;
+        }
+    }
+
+    void Show() {
+        Screen& screen = console_.screen_;
+        const std::uint8_t attribute = console_.Attribute();
+        const std::size_t cells = std::max(text_.size(), shownLength_);
+        for (std::size_t i = 0; i < cells; ++i) {
+            const auto [row, column] = CellOf(i);
+            const char c = i < text_.size() ? text_[i] : ' ';
+            screen.grid.At(row, column) = MakeCell(static_cast<std::uint8_t>(c), attribute);
+        }
+        shownLength_ = text_.size();
+        const auto [row, column] = CellOf(position_);
+        screen.cursor.row = row;
+        screen.cursor.column = column;
+        screen.cursor.visible = true;
+        screen.cursor.shape = insert_ ? CursorShape::Insert : CursorShape::Normal;
+    }
+
+    std::string Finish() {
+        Cursor& cursor = console_.screen_.cursor;
+        if (text_.empty()) {
+            cursor.row = startRow_;
+            cursor.column = startColumn_;
+        } else {
+            const auto [row, column] = CellOf(text_.size() - 1);
+            cursor.row = row;
+            cursor.column = column + 1;
+        }
+        cursor.visible = wasVisible_;
+        cursor.shape = CursorShape::Normal;
+        console_.LineEnd();
+        return text_;
+    }
+
+    Console& console_;
+    int startRow_;
+    int startColumn_;
+    bool wasVisible_ = console_.screen_.cursor.visible;
+    std::string text_;
+    std::size_t position_ = 0;
+    std::size_t shownLength_ = 0;
+    bool insert_ = false;
+};
+
+std::string Console::ReadLine(const std::string& prompt) {
+    for (unsigned char c : prompt) PutCharacter(c);
+    return LineEditor(*this).Run();
+}
+
+}  // namespace quol

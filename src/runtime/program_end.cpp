@@ -1,0 +1,50 @@
+#include "runtime/program_end.h"
+
+#include <cstdio>
+
+namespace quol {
+namespace {
+
+// Gives the user a moment to stop typing before the last key is read.
+constexpr Ticks kDelayBeforeLastKey{4};
+
+[[noreturn]] void CloseWithKeyPress(Console& console, int status) {
+    console.SystemWrite("\r\nHit any key to return to system");
+    console.Present();
+    Clock& clock = console.terminal().Time();
+    clock.SleepUntil(clock.Now() + std::chrono::duration_cast<Elapsed>(kDelayBeforeLastKey));
+    console.DiscardPendingKeys();
+    console.ReadKeys(1);
+    console.DiscardPendingKeys();
+    console.SystemWrite("\r\n");
+    console.Present();
+    throw ProgramEnd{status};
+}
+
+std::string CodeLocation(const RuntimeError& error) {
+    char location[16];
+    std::snprintf(location, sizeof location, "%04X:%04X", error.Where().column() & 0xFFFF,
+                  error.Where().line() & 0xFFFF);
+    return location;
+}
+
+}  // namespace
+
+void FatalErrorReport(Console& console, const RuntimeError& error) {
+    console.SystemWrite("\r\n");
+    console.SystemWrite(ErrorMessage(error.Number()));
+    console.SystemWrite(" in module " + ModuleName(error.Where()) + " at address " +
+                        CodeLocation(error));
+    console.SystemWrite("\r\n");
+    CloseWithKeyPress(console, kFatalExitStatus);
+}
+
+void BreakProgram(Console& console) {
+    console.DiscardPendingKeys();
+    console.SystemWrite("*Break*");
+    CloseWithKeyPress(console, 0);
+}
+
+void EndProgram() { throw ProgramEnd{0}; }
+
+}  // namespace quol
