@@ -20,6 +20,8 @@ struct ShellState {
 
 // Everything a screen procedure of the application works with.
 struct App {
+    explicit App(Console& console) : console(console) {}
+
     Console& console;
     ShellState shell;
     ErrorTrapState trap;

@@ -1,0 +1,26 @@
+// The program: the real terminal, the console on it, and the shell.
+#include <clocale>
+#include <cstdio>
+#include <exception>
+
+#include "app/shell.h"
+#include "terminal/ncurses_terminal.h"
+
+int main() {
+    if (!quol::StandardStreamsAreTerminals()) {
+        std::fputs("quolvantessa: needs a terminal on standard input and output\n", stderr);
+        return 1;
+    }
+    std::setlocale(LC_ALL, "");
+    try {
+        quol::NcursesTerminal terminal;
+        quol::Console console(terminal);
+        quol::App app(console);
+        quol::RunProgram(app);
+    } catch (const quol::ProgramEnd& end) {
+        return end.status;
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "quolvantessa: %s\n", failure.what());
+        return 1;
+    }
+}
