@@ -1,0 +1,294 @@
+#include "runtime/text_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <optional>
+#include <string_view>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "runtime/errors.h"
+#include "runtime/strings.h"
+
+namespace quol {
+namespace {
+
+constexpr int kIllegalFunctionCall = 5;
+constexpr int kBadFileNameOrNumber = 52;
+constexpr int kFileNotFound = 53;
+constexpr int kFileAlreadyOpen = 55;
+constexpr int kDeviceIoError = 57;
+constexpr int kInputPastEndOfFile = 62;
+constexpr int kBadFileName = 64;
+constexpr int kTooManyFiles = 67;
+constexpr int kDeviceUnavailable = 68;
+constexpr int kPathFileAccessError = 75;
+constexpr int kPathNotFound = 76;
+
+constexpr unsigned char kNul = 0;
+constexpr unsigned char kLineFeed = 10;
+constexpr unsigned char kCarriageReturn = 13;
+constexpr unsigned char kEndOfFileMark = 26;
+
+constexpr std::size_t kBaseNameLength = 8;
+constexpr std::size_t kExtensionLength = 3;
+
+// A host file descriptor, closed when its owner goes.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    Descriptor& operator=(Descriptor&&) = delete;
+    ~Descriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+void RequireFileNumber(int fileNumber) {
+    if (fileNumber < kLowestFileNumber || fileNumber > kHighestFileNumber) {
+        RaiseError(kBadFileNameOrNumber);
+    }
+}
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+bool IsForbiddenNameCharacter(unsigned char c) {
+    constexpr std::string_view kForbidden = "\"+,:;<=>[]|*?";
+    return c < 32 || kForbidden.find(static_cast<char>(c)) != std::string_view::npos;
+}
+
+bool HasDriveLetter(const std::string& name) {
+    return name.size() >= 2 && name[1] == ':' && name[0] >= 'A' && name[0] <= 'Z';
+}
+
+// The upper-cased name without its drive letter; only the current drive exists.
+std::string PathOnCurrentDrive(const std::string& upperName) {
+    if (!HasDriveLetter(upperName)) return upperName;
+    if (upperName[0] != kCurrentDrive) RaiseError(kDeviceUnavailable);
+    return upperName.substr(2);
+}
+
+// The path as the system completes it: drive, root (the current directory), name.
+std::string FullPath(const std::string& path) {
+    std::string full{kCurrentDrive, ':'};
+    if (path.empty() || !IsSeparator(path.front())) full += '\\';
+    full += path;
+    return full;
+}
+
+// The name parts below the root; an empty part stands for a doubled or trailing separator.
+std::vector<std::string> SplitParts(const std::string& path) {
+    std::vector<std::string> parts;
+    std::size_t start = path.empty() || !IsSeparator(path.front()) ? 0 : 1;
+    if (start >= path.size()) return parts;
+    while (true) {
+        auto end = std::find_if(path.begin() + static_cast<std::ptrdiff_t>(start), path.end(),
+                                IsSeparator);
+        auto endIndex = static_cast<std::size_t>(end - path.begin());
+        parts.push_back(path.substr(start, endIndex - start));
+        if (end == path.end()) return parts;
+        start = endIndex + 1;
+    }
+}
+
+bool IsDotEntry(const std::string& part) { return part == "." || part == ".."; }
+
+void RequireOneDotAtMost(const std::vector<std::string>& parts) {
+    for (const std::string& part : parts) {
+        if (!IsDotEntry(part) && std::count(part.begin(), part.end(), '.') > 1) {
+            RaiseError(kBadFileName);
+        }
+    }
+}
+
+// 8.3 form: a dot goes before the ninth character of a part without one; a base
+// name too long for its dot is cut to eight characters; extensions keep three.
+std::string ShortenPart(const std::string& part) {
+    std::size_t dot = part.find('.');
+    std::string base = part.substr(0, dot);
+    std::string extension = dot == std::string::npos ? std::string{} : part.substr(dot + 1);
+    if (dot == std::string::npos && base.size() > kBaseNameLength) {
+        extension = base.substr(kBaseNameLength);
+    }
+    base.resize(std::min(base.size(), kBaseNameLength));
+    extension.resize(std::min(extension.size(), kExtensionLength));
+    return extension.empty() ? base : base + "." + extension;
+}
+
+// Resolves "." and ".." and shortens the other parts; a ".." above the root or
+// an empty part names no path.
+std::vector<std::string> ResolveParts(const std::vector<std::string>& parts) {
+    std::vector<std::string> resolved;
+    for (const std::string& part : parts) {
+        if (part.empty()) RaiseError(kPathNotFound);
+        if (part == ".") continue;
+        if (part == "..") {
+            if (resolved.empty()) RaiseError(kPathNotFound);
+            resolved.pop_back();
+            continue;
+        }
+        resolved.push_back(ShortenPart(part));
+    }
+    return resolved;
+}
+
+// The name as the system stores it: its parts below the drive's root.
+std::vector<std::string> TakeOverName(const std::string& name) {
+    std::string path = PathOnCurrentDrive(UpperCase(name));
+    // A colon past the drive letter is among the forbidden characters.
+    if (std::any_of(path.begin(), path.end(),
+                    [](char c) { return IsForbiddenNameCharacter(static_cast<unsigned char>(c)); })) {
+        RaiseError(kBadFileName);
+    }
+    std::vector<std::string> parts = SplitParts(path);
+    RequireOneDotAtMost(parts);
+    if (FullPath(path).size() > kMaxFullPathLength) RaiseError(kBadFileName);
+    return ResolveParts(parts);
+}
+
+// The entry of the folder that the upper-case name stands for: the entry of
+// exactly that name, else the first of the entries that differ from it in case only.
+std::filesystem::path MatchEntry(const std::filesystem::path& folder, const std::string& name) {
+    std::filesystem::path exact = folder / name;
+    std::error_code error;
+    if (std::filesystem::exists(std::filesystem::symlink_status(exact, error))) return exact;
+    std::optional<std::filesystem::path> match;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::filesystem::path& candidate = entry.path();
+        if (UpperCase(candidate.filename().string()) == name && (!match || candidate < *match)) {
+            match = candidate;
+        }
+    }
+    return match.value_or(exact);
+}
+
+int OpenRefusal(int systemError) {
+    switch (systemError) {
+        case ENOENT: return kFileNotFound;
+        case ENOTDIR: return kPathNotFound;
+        case EMFILE: case ENFILE: return kTooManyFiles;
+        case EACCES: case EPERM: case EISDIR: return kPathFileAccessError;
+        default: return kFileNotFound;
+    }
+}
+
+int ReadFailure(int systemError) {
+    return systemError == EIO ? kDeviceIoError : kPathFileAccessError;
+}
+
+// A folder is refused as the system refuses it: access denied.
+Descriptor OpenForReading(const std::filesystem::path& path) {
+    Descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+    if (file.get() < 0) RaiseError(OpenRefusal(errno));
+    struct stat status {};
+    if (::fstat(file.get(), &status) != 0) RaiseError(OpenRefusal(errno));
+    if (S_ISDIR(status.st_mode)) RaiseError(kPathFileAccessError);
+    return file;
+}
+
+}  // namespace
+
+// One open file number: its handle and its read-ahead buffer.
+class TextFiles::OpenFile {
+public:
+    explicit OpenFile(Descriptor file) : file_(std::move(file)) {}
+
+    bool AtEnd() {
+        std::optional<unsigned char> next = Peek();
+        return !next || *next == kEndOfFileMark;
+    }
+
+    std::string ReadLine() {
+        if (AtEnd()) RaiseError(kInputPastEndOfFile);
+        std::string line;
+        bool afterLineFeed = false;
+        while (!AtEnd()) {
+            unsigned char c = Take();
+            if (c == kNul) continue;
+            // A CR right after an LF is text, like the LF itself.
+            if (c == kCarriageReturn && !afterLineFeed) {
+                if (Peek() == kLineFeed) Take();
+                break;
+            }
+            if (line.size() == kMaxStringLength) RaiseError(kIllegalFunctionCall);
+            line += static_cast<char>(c);
+            afterLineFeed = c == kLineFeed;
+        }
+        return line;
+    }
+
+private:
+    std::optional<unsigned char> Peek() {
+        if (position_ == filled_ && !physicalEnd_) Refill();
+        if (position_ == filled_) return std::nullopt;
+        return buffer_[position_];
+    }
+
+    unsigned char Take() { return buffer_[position_++]; }
+
+    void Refill() {
+        ssize_t count;
+        do count = ::read(file_.get(), buffer_.data(), buffer_.size());
+        while (count < 0 && errno == EINTR);
+        if (count < 0) RaiseError(ReadFailure(errno));
+        position_ = 0;
+        filled_ = static_cast<std::size_t>(count);
+        physicalEnd_ = count == 0;
+    }
+
+    Descriptor file_;
+    std::array<unsigned char, kTextBufferSize> buffer_{};
+    std::size_t position_ = 0;
+    std::size_t filled_ = 0;
+    bool physicalEnd_ = false;
+};
+
+TextFiles::TextFiles() : TextFiles(std::filesystem::current_path()) {}
+
+TextFiles::TextFiles(std::filesystem::path driveRoot) : driveRoot_(std::move(driveRoot)) {}
+
+TextFiles::~TextFiles() = default;
+
+void TextFiles::OpenTextFile(const std::string& name, int fileNumber) {
+    RequireFileNumber(fileNumber);
+    if (name.empty()) RaiseError(kBadFileNameOrNumber);
+    if (open_.contains(fileNumber)) RaiseError(kFileAlreadyOpen);
+    Descriptor file = OpenForReading(FindOnHost(name));
+    open_.emplace(fileNumber, std::make_unique<OpenFile>(std::move(file)));
+}
+
+bool TextFiles::AtEndOfFile(int fileNumber) { return Opened(fileNumber).AtEnd(); }
+
+std::string TextFiles::ReadTextLine(int fileNumber) { return Opened(fileNumber).ReadLine(); }
+
+void TextFiles::CloseAllFiles() { open_.clear(); }
+
+TextFiles::OpenFile& TextFiles::Opened(int fileNumber) {
+    auto found = open_.find(fileNumber);
+    if (found == open_.end()) RaiseError(kBadFileNameOrNumber);
+    return *found->second;
+}
+
+std::filesystem::path TextFiles::FindOnHost(const std::string& name) const {
+    std::vector<std::string> parts = TakeOverName(name);
+    std::filesystem::path here = driveRoot_;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        here = MatchEntry(here, parts[i]);
+        std::error_code error;
+        bool last = i + 1 == parts.size();
+        if (!last && !std::filesystem::is_directory(here, error)) RaiseError(kPathNotFound);
+    }
+    return here;
+}
+
+}  // namespace quol

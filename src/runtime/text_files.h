@@ -1,0 +1,51 @@
+// Sequential reading of text files by file number, with the PC's file-name and
+// line rules. Failures raise numbered errors (errors.h).
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace quol {
+
+constexpr int kLowestFileNumber = 1;
+constexpr int kHighestFileNumber = 255;
+// The one drive there is; its root is a folder of the host.
+constexpr char kCurrentDrive = 'C';
+// A full path, drive and separators included, may have at most this many characters.
+constexpr std::size_t kMaxFullPathLength = 129;
+// Files are read through a buffer of this many bytes per file number.
+constexpr std::size_t kTextBufferSize = 512;
+
+// The file table: file numbers 1-255, each open one with its handle and buffer.
+// Files still open when the table goes are closed.
+class TextFiles {
+public:
+    // The current drive's root, which is also its current directory, stands for
+    // the process's current directory.
+    TextFiles();
+    explicit TextFiles(std::filesystem::path driveRoot);
+    ~TextFiles();
+    TextFiles(const TextFiles&) = delete;
+    TextFiles& operator=(const TextFiles&) = delete;
+
+    // Opens an existing file for reading as text under the file number.
+    void OpenTextFile(const std::string& name, int fileNumber);
+    // True when no further character can be read or the next one is Ctrl+Z.
+    bool AtEndOfFile(int fileNumber);
+    // The next line without its line end; error 62 at the end of the file.
+    std::string ReadTextLine(int fileNumber);
+    void CloseAllFiles();
+
+private:
+    class OpenFile;
+
+    OpenFile& Opened(int fileNumber);
+    std::filesystem::path FindOnHost(const std::string& name) const;
+
+    std::filesystem::path driveRoot_;
+    std::map<int, std::unique_ptr<OpenFile>> open_;
+};
+
+}  // namespace quol
