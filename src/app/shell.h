@@ -1,10 +1,13 @@
 // The application shell: start-up, the main loop, its menus and fixed pages.
 #pragma once
 
+#include <filesystem>
 #include <string>
+#include <utility>
 
 #include "runtime/console.h"
 #include "runtime/errors.h"
+#include "runtime/text_files.h"
 
 namespace quol {
 
@@ -21,10 +24,15 @@ struct ShellState {
 // Everything a screen procedure of the application works with.
 struct App {
     explicit App(Console& console) : console(console) {}
+    // The drive the data files are read from has its root in driveRoot, not in
+    // the current directory.
+    App(Console& console, std::filesystem::path driveRoot)
+        : console(console), files(std::move(driveRoot)) {}
 
     Console& console;
     ShellState shell;
     ErrorTrapState trap;
+    TextFiles files;
 };
 
 // Draws a double-line frame in the current colour with a blank inside.

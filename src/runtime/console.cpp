@@ -56,16 +56,30 @@ void Console::MoveCursor(std::optional<int> row, std::optional<int> column,
 }
 
 void Console::WriteText(const std::string& text) {
-    const int room = kPendingWrapColumn - screen_.cursor.column;
-    if (!text.empty() && screen_.cursor.column != 1 && static_cast<int>(text.size()) > room) {
-        LineEnd();
-    }
+    FitOnRow(text.size());
     for (unsigned char c : text) PutCharacter(c);
 }
 
 void Console::WriteLine(const std::string& text) {
     WriteText(text);
     LineEnd();
+}
+
+void Console::WriteGlyphs(const std::string& text) {
+    FitOnRow(text.size());
+    for (unsigned char c : text) PutGlyph(c);
+}
+
+void Console::WriteGlyphLine(const std::string& text) {
+    WriteGlyphs(text);
+    LineEnd();
+}
+
+// A text longer than the room left on the row starts on the next one, except
+// from column 1, where it simply wraps.
+void Console::FitOnRow(std::size_t length) {
+    const int room = kPendingWrapColumn - screen_.cursor.column;
+    if (length > 0 && screen_.cursor.column != 1 && static_cast<int>(length) > room) LineEnd();
 }
 
 int Console::CursorRow() const {
@@ -87,6 +101,10 @@ void Console::PutCharacter(std::uint8_t character) {
         default:
             break;
     }
+    PutGlyph(character);
+}
+
+void Console::PutGlyph(std::uint8_t character) {
     Cursor& cursor = screen_.cursor;
     if (cursor.column == kPendingWrapColumn) LineEnd();
     screen_.grid.At(cursor.row, cursor.column) = MakeCell(character, Attribute());

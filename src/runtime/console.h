@@ -34,6 +34,10 @@ public:
                     std::optional<int> visible = std::nullopt);
     void WriteText(const std::string& text);
     void WriteLine(const std::string& text);
+    // WriteText and WriteLine for text read from files: every code, the control
+    // codes too, is written as its glyph, so nothing in the text acts.
+    void WriteGlyphs(const std::string& text);
+    void WriteGlyphLine(const std::string& text);
     int CursorRow() const;
     int CursorColumn() const;
 
@@ -66,7 +70,9 @@ private:
 
     KeyStroke NextKeyStroke();
     std::optional<KeyStroke> WaitForKeyUntil(std::optional<Elapsed> deadline);
+    void FitOnRow(std::size_t length);
     void PutCharacter(std::uint8_t character);
+    void PutGlyph(std::uint8_t character);
     void Act(std::uint8_t character);
     void LineEnd();
     void ScrollTextView();

@@ -1,0 +1,98 @@
+#include "app/browser.h"
+
+#include <string>
+#include <vector>
+
+#include "app/rhyme_index.h"
+#include "runtime/strings.h"
+
+namespace quol {
+namespace {
+
+// Index layout: 100 slots in up to five columns of 20 from row 3, 7 columns apart.
+constexpr int kIndexSlots = 100;
+constexpr int kSlotsPerColumn = 20;
+constexpr int kFirstIndexRow = 3;
+constexpr int kFirstIndexColumn = 3;
+constexpr int kIndexColumnPitch = 7;
+constexpr int kWideFrameColumnCount = 5;
+
+void SetTextColours(App& app) { app.console.SetColor(app.shell.TextFg, app.shell.TextBg); }
+void SetFrameColours(App& app) { app.console.SetColor(app.shell.FrameFg, app.shell.TextBg); }
+
+void DrawIndexFrame(App& app, std::size_t groupCount) {
+    const int columnCount = static_cast<int>(groupCount) / kSlotsPerColumn + 1;
+    SetFrameColours(app);
+    DrawDoubleBox(app.console, 1, 1, 24, columnCount < kWideFrameColumnCount ? 30 : 37);
+}
+
+void WriteIndexTitle(App& app) {
+    Console& console = app.console;
+    SetTextColours(app);
+    console.MoveCursor(2, 5);
+    console.WriteText("Search Letters for (");
+    console.WriteText(LowerCase(app.shell.VowelCode));
+    console.WriteLine(")");
+}
+
+// Every slot is written, the empty ones too.
+void WriteIndexEntries(Console& console, const std::vector<std::string>& groupNames) {
+    for (int slot = 1; slot <= kIndexSlots; ++slot) {
+        const int column = (slot - 1) / kSlotsPerColumn;
+        console.MoveCursor(slot - kSlotsPerColumn * column + kFirstIndexRow - 1,
+                           kFirstIndexColumn + kIndexColumnPitch * column);
+        const auto index = static_cast<std::size_t>(slot - 1);
+        console.WriteGlyphLine(index < groupNames.size() ? groupNames[index] : std::string{});
+    }
+}
+
+void ShowIndexPage(App& app, const std::vector<std::string>& groupNames) {
+    app.console.ClearScreen();
+    DrawIndexFrame(app, groupNames.size());
+    WriteIndexTitle(app);
+    WriteIndexEntries(app.console, groupNames);
+}
+
+std::string AskSearchKey(Console& console) {
+    console.MoveCursor(23, 35);
+    return MakeSearchKey(console.ReadLine("Enter search letter group: -"));
+}
+
+// The question and "Y/N" end without a line end: on row 24, below a group of
+// 22 lines, a line end would scroll the frame's top edge away.
+void ShowGroupPage(App& app, const std::vector<std::string>& groupLines) {
+    Console& console = app.console;
+    const int foundCount = static_cast<int>(groupLines.size());
+    console.SetColor(7, 0);
+    console.ClearScreen();
+    SetFrameColours(app);
+    DrawDoubleBox(console, 1, 1, foundCount + 3, 80);
+    SetTextColours(app);
+    for (int i = 1; i <= foundCount; ++i) {
+        console.MoveCursor(i + 1, 2);
+        console.WriteGlyphLine(groupLines[static_cast<std::size_t>(i - 1)]);
+    }
+    console.SetColor(7, 0);
+    console.MoveCursor(foundCount + 2, 25);
+    console.WriteText("Search for another group?");
+    console.SetColor(15, 0);
+    console.MoveCursor(foundCount + 2, 51);
+    console.WriteText("Y/N");
+}
+
+bool WantsAnotherSearch(Console& console) { return UpperCase(console.ReadKeys(1)) == "Y"; }
+
+}  // namespace
+
+void BrowseRhymeFile(App& app) {
+    const std::vector<std::string> rhymeLines =
+        LoadRhymeLines(app.files, RhymeFileName(app.shell.VowelCode, app.shell.RhymeType));
+    do {
+        ShowIndexPage(app, BuildGroupNames(rhymeLines));
+        ShowGroupPage(app, FindGroup(rhymeLines, AskSearchKey(app.console)));
+    } while (WantsAnotherSearch(app.console));
+    app.console.SetColor(7, 0);
+    app.console.ClearScreen();
+}
+
+}  // namespace quol

@@ -1,0 +1,13 @@
+// The rhyme lookup: a data file's index of search-letter groups, the search and
+// the group page, again and again until the user declines.
+#pragma once
+
+#include "app/shell.h"
+
+namespace quol {
+
+// Reads the data file of app.shell.VowelCode and RhymeType, then runs the
+// search loop. Errors (a missing file raises 53) leave it for the error trap.
+void BrowseRhymeFile(App& app);
+
+}  // namespace quol

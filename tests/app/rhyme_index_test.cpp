@@ -1,0 +1,175 @@
+#include "app/rhyme_index.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/raised_error.h"
+#include "support/temp_folder.h"
+
+namespace quol {
+namespace {
+
+using test::RaisedError;
+using test::TempFolder;
+using Lines = std::vector<std::string>;
+
+std::string NumberedLines(int count, const std::string& prefix) {
+    std::string text;
+    for (int i = 1; i <= count; ++i) text += prefix + std::to_string(i) + "\r\n";
+    return text;
+}
+
+// ---- Index entries ----
+
+TEST(BuildGroupNames, EachHeaderGivesItsLowerCasedTextUpToTheFirstOfTwoBlanks) {
+    const Lines lines = {
+        "words before any group",
+        "-OW  free text",     // the first blank is kept
+        "cow  now",           // word lines give no entry
+        "-AB   three blanks",
+        "-X",                 // no two blanks: an empty entry
+        "-A B",               // one blank is not two
+        " -OY  ",             // a header starts in the first column
+        "-\x8E" "A  ",        // only A-Z are lower-cased
+        "-OW  X  Y",          // the first two blanks count
+        "",
+        "-",
+    };
+    const Lines names = {"-ow ", "-ab ", "", "", "-\x8E" "a ", "-ow ", ""};
+    EXPECT_EQ(BuildGroupNames(lines), names);
+}
+
+TEST(BuildGroupNames, KeepsTheFirst100Headers) {
+    Lines lines;
+    for (int i = 1; i <= 130; ++i) lines.push_back("-G" + std::to_string(i) + "  ");
+    const Lines names = BuildGroupNames(lines);
+    ASSERT_EQ(names.size(), 100u);
+    EXPECT_EQ(names.front(), "-g1 ");
+    EXPECT_EQ(names.back(), "-g100 ");
+}
+
+// ---- Search key ----
+
+TEST(MakeSearchKey, UpperCasesTrimsTrailingBlanksAndAddsTwo) {
+    struct Case {
+        std::string typed;
+        std::string key;
+    };
+    const Case cases[] = {
+        {"ow", "OW  "},
+        {"oW", "OW  "},
+        {" ow", " OW  "},       // leading blanks stay
+        {"ow   ", "OW  "},      // trailing blanks go
+        {"", "  "},             // an empty line is two blanks
+        {"   ", "  "},
+        {"o w", "O W  "},
+        {"ow\t", "OW\t  "},     // only blanks are trimmed
+        {"\x82z", "\x82Z  "},   // only a-z are upper-cased
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(MakeSearchKey(c.typed), c.key);
+    }
+}
+
+// ---- Matching ----
+
+const Lines kSample = {
+    "intro  line",         // lines before the first header belong to no group
+    "-AB  ",
+    "cab",
+    "-B  ",
+    "bee",
+    "-OW  cow words",
+    "cow",
+    "",
+    "DOG  bow",            // a word line that looks like a key
+    "-OWL  ",
+    "owl",
+    "-ez  ",               // lower-case search letters
+    "-OWN  ",
+    "own",
+    "hum  HUM  ",
+};
+
+TEST(FindGroup, TakesTheFirstLineWithTheKeyAndTheLinesUpToTheNextHeader) {
+    struct Case {
+        const char* typed;
+        Lines group;
+    };
+    const Case cases[] = {
+        {"ow", {"-OW  cow words", "cow", "", "DOG  bow"}},
+        {"ow   ", {"-OW  cow words", "cow", "", "DOG  bow"}},
+        {"b", {"-AB  ", "cab"}},             // inside a longer header that comes first
+        {" ow", {}},                          // the leading blank stays in the key
+        {"", {"intro  line"}},               // two blanks: any line with two blanks
+        {"dog", {"DOG  bow"}},               // any line can match
+        {"hum", {"hum  HUM  "}},             // only on the last line: one line
+        {"own", {"-OWN  ", "own", "hum  HUM  "}},  // runs to the end of the file
+        {"ez", {}},                           // lower-case letters in the file are never found
+        {"xyz", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(FindGroup(kSample, MakeSearchKey(c.typed)), c.group);
+    }
+}
+
+TEST(FindGroup, KeepsAtMost25LinesOfAGroup) {
+    Lines lines = {"-BIG  "};
+    for (int i = 1; i <= 30; ++i) lines.push_back("w" + std::to_string(i));
+    lines.push_back("-NEXT  ");
+    const Lines group = FindGroup(lines, "BIG  ");
+    ASSERT_EQ(group.size(), 25u);
+    EXPECT_EQ(group.front(), "-BIG  ");
+    EXPECT_EQ(group.back(), "w24");
+}
+
+TEST(FindGroup, AnEmptyFileFindsNothing) { EXPECT_EQ(FindGroup({}, "  "), Lines{}); }
+
+// ---- Loading ----
+
+class LoadRhymeLinesTest : public testing::Test {
+protected:
+    LoadRhymeLinesTest() : files(folder.Path()) {}
+    bool FileOneIsClosed() {
+        return RaisedError([&] { files.AtEndOfFile(kRhymeFileNumber); }) == 52;
+    }
+    TempFolder folder;
+    TextFiles files;
+};
+
+TEST_F(LoadRhymeLinesTest, ReadsEveryLineAndClosesTheFile) {
+    folder.Write("OW.1", "-OW  \r\ncow\r\n\r\nnow");
+    EXPECT_EQ(LoadRhymeLines(files, "OW.1"), (Lines{"-OW  ", "cow", "", "now"}));
+    EXPECT_TRUE(FileOneIsClosed());
+}
+
+TEST_F(LoadRhymeLinesTest, ReadsAtMost1000Lines) {
+    folder.Write("BIG.1", NumberedLines(1200, "line "));
+    const Lines lines = LoadRhymeLines(files, "BIG.1");
+    ASSERT_EQ(lines.size(), 1000u);
+    EXPECT_EQ(lines.back(), "line 1000");
+    EXPECT_TRUE(FileOneIsClosed());
+}
+
+// A lookup abandoned by an error must not leave file number 1 open, or every
+// later lookup would fail with error 55.
+TEST_F(LoadRhymeLinesTest, AnErrorWhileReadingClosesTheFileToo) {
+    folder.Write("BAD.1", "-OW  \r\n" + std::string(40000, 'w') + "\r\n");
+    folder.Write("OW.1", "-OW  \r\n");
+    EXPECT_EQ(RaisedError([&] { LoadRhymeLines(files, "BAD.1"); }), 5);
+    EXPECT_TRUE(FileOneIsClosed());
+    EXPECT_EQ(LoadRhymeLines(files, "OW.1"), Lines{"-OW  "});
+}
+
+TEST_F(LoadRhymeLinesTest, AMissingFileRaises53AndTheNextLoadWorks) {
+    folder.Write("OW.1", "-OW  \r\n");
+    EXPECT_EQ(RaisedError([&] { LoadRhymeLines(files, "UR.3"); }), 53);
+    EXPECT_EQ(LoadRhymeLines(files, "OW.1"), Lines{"-OW  "});
+}
+
+}  // namespace
+}  // namespace quol
