@@ -154,21 +154,15 @@ void Console::Present() { terminal_.Show(screen_); }
 void Console::Bell() { terminal_.Bell(); }
 
 KeyStroke Console::NextKeyStroke() {
-    if (typeAhead_.empty()) {
-        Present();
-        return *terminal_.NextKey(std::nullopt);
-    }
+    if (typeAhead_.empty()) return *KeyPressUntil(std::nullopt);
     KeyStroke key = typeAhead_.front();
     typeAhead_.pop_front();
     return key;
 }
 
-std::optional<KeyStroke> Console::WaitForKeyUntil(std::optional<Elapsed> deadline) {
-    if (!typeAhead_.empty()) return typeAhead_.front();
+std::optional<KeyStroke> Console::KeyPressUntil(std::optional<Elapsed> deadline) {
     Present();
-    std::optional<KeyStroke> key = terminal_.NextKey(deadline);
-    if (key) typeAhead_.push_back(*key);
-    return key;
+    return terminal_.NextKey(deadline);
 }
 
 std::string Console::ReadKeys(int count) {
@@ -179,8 +173,9 @@ std::string Console::ReadKeys(int count) {
 }
 
 std::string Console::PollKey() {
-    if (!WaitForKeyUntil(terminal_.Time().Now())) return {};
-    return KeyAsText(NextKeyStroke());
+    if (!typeAhead_.empty()) return KeyAsText(NextKeyStroke());
+    const std::optional<KeyStroke> key = KeyPressUntil(terminal_.Time().Now());
+    return key ? KeyAsText(*key) : std::string{};
 }
 
 std::string Console::WaitKey() { return KeyAsText(NextKeyStroke()); }
@@ -192,7 +187,8 @@ void Console::PauseSeconds(std::int64_t seconds) {
         const Ticks ticks{18 * seconds + (2 * seconds + 5) / 10};
         deadline = terminal_.Time().Now() + std::chrono::duration_cast<Elapsed>(ticks);
     }
-    WaitForKeyUntil(deadline);
+    // Only a key going down ends the pause: keys already typed ahead do not.
+    if (const std::optional<KeyStroke> key = KeyPressUntil(deadline)) typeAhead_.push_back(*key);
 }
 
 void Console::WaitTicks(int count) {

@@ -69,7 +69,9 @@ private:
     class LineEditor;
 
     KeyStroke NextKeyStroke();
-    std::optional<KeyStroke> WaitForKeyUntil(std::optional<Elapsed> deadline);
+    // The next key pressed at the terminal, past the keys typed ahead; nullopt
+    // when the deadline comes first.
+    std::optional<KeyStroke> KeyPressUntil(std::optional<Elapsed> deadline);
     void FitOnRow(std::size_t length);
     void PutCharacter(std::uint8_t character);
     void PutGlyph(std::uint8_t character);

@@ -1,6 +1,4 @@
 // The line editor behind Console::ReadLine.
-#include <cctype>
-
 #include "runtime/console.h"
 #include "runtime/program_end.h"
 
@@ -11,7 +9,10 @@ constexpr std::size_t kMaxLineLength = 255;
 constexpr int kTextViewBottom = 24;
 constexpr int kTabWidth = 8;
 
-bool IsWordCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
+// ASCII letters and digits only: a locale's letters above 127 are not words here.
+bool IsWordCharacter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
 
 bool IsTypedCharacter(std::uint8_t code) {
     switch (code) {
@@ -121,8 +122,9 @@ private:
             case EditKey::DeleteToEnd: text_.erase(position_); break;
             case EditKey::Erase: text_.clear(); position_ = 0; break;
             case EditKey::Tab:
-                do Type(' ');
-                while (position_ % kTabWidth != 0 && position_ < kMaxLineLength);
+                // Stops at the first refused space: a full line in insert mode never moves on.
+                while (Type(' ') && position_ % kTabWidth != 0) {
+                }
                 break;
             case EditKey::ToggleInsert: insert_ = !insert_; break;
             case EditKey::Break: BreakProgram(console_);
@@ -132,16 +134,18 @@ private:
         }
     }
 
-    void Type(char c) {
+    // False when the line is full and the character was refused with the bell.
+    bool Type(char c) {
         const bool grows = insert_ || position_ == text_.size();
         if (grows && text_.size() >= kMaxLineLength) {
             console_.Bell();
-            return;
+            return false;
         }
         if (insert_) text_.insert(position_, 1, c);
         else if (position_ < text_.size()) text_[position_] = c;
         else text_ += c;
         ++position_;
+        return true;
     }
 
     std::size_t PreviousWordStart() const {

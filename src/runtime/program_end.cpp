@@ -28,7 +28,33 @@ std::string CodeLocation(const RuntimeError& error) {
     return location;
 }
 
+// One step of the main flow; a numbered error abandons it for the handler.
+void RunTrapped(Console& console, ErrorTrapState& trap, const std::function<void()>& step,
+                const std::function<void()>& handler) {
+    try {
+        step();
+        return;
+    } catch (const RuntimeError& error) {
+        trap.Enter(error.Number());
+    }
+    // Outside the catch: the abandoned procedures have released everything.
+    try {
+        handler();
+    } catch (const RuntimeError& whileHandling) {
+        FatalErrorReport(console, whileHandling);
+    }
+    trap.ResumeAt();
+}
+
 }  // namespace
+
+void RunWithErrorTrap(Console& console, ErrorTrapState& trap, const std::function<void()>& start,
+                      const std::function<void()>& resumePoint,
+                      const std::function<void()>& handler) {
+    trap.SetErrorTrap();
+    RunTrapped(console, trap, start, handler);
+    for (;;) RunTrapped(console, trap, resumePoint, handler);
+}
 
 void FatalErrorReport(Console& console, const RuntimeError& error) {
     console.SystemWrite("\r\n");

@@ -1,5 +1,8 @@
-// The two ends of the program that report on the console before they exit.
+// The main flow under the one error trap, and the two ends of the program that
+// report on the console before they exit.
 #pragma once
+
+#include <functional>
 
 #include "runtime/console.h"
 #include "runtime/errors.h"
@@ -7,6 +10,15 @@
 namespace quol {
 
 constexpr int kFatalExitStatus = 255;
+
+// Installs the trap, runs `start` once, then `resumePoint` over and over. A
+// numbered error abandons whatever was running; `handler` runs with the trap's
+// ErrorNumber() set, and the flow goes on at `resumePoint`. An error raised
+// while `handler` runs ends in FatalErrorReport. Leaves only by ProgramEnd.
+[[noreturn]] void RunWithErrorTrap(Console& console, ErrorTrapState& trap,
+                                   const std::function<void()>& start,
+                                   const std::function<void()>& resumePoint,
+                                   const std::function<void()>& handler);
 
 // An error no trap takes: its message and location, "Hit any key to return to
 // system", one key, then exit status 255.

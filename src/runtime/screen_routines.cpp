@@ -27,13 +27,16 @@ bool OnScreen(int row, int column) {
     return row >= 1 && row <= kScreenRows && column >= 1 && column <= kScreenColumns;
 }
 
+// The attribute a routine leaves in a cell: its own, or the cell's for 255.
+std::uint8_t AttributeFor(Cell cell, int attribute) {
+    return attribute == kKeepAttribute ? CellAttribute(cell) : static_cast<std::uint8_t>(attribute);
+}
+
 // Cells off the screen are skipped: window geometry comes from untrusted files.
 void Put(Screen& screen, int row, int column, std::uint8_t character, int attribute) {
     if (!OnScreen(row, column)) return;
     Cell& cell = screen.grid.At(row, column);
-    const std::uint8_t kept = attribute == kKeepAttribute ? CellAttribute(cell)
-                                                          : static_cast<std::uint8_t>(attribute);
-    cell = MakeCell(character, kept);
+    cell = MakeCell(character, AttributeFor(cell, attribute));
 }
 
 void PutHorizontalEdge(Screen& screen, int row, int left, int right, std::uint8_t first,
@@ -78,11 +81,12 @@ void ClearRectangle(Screen& screen, int top, int left, int bottom, int right, in
 }
 
 void PaintRectangle(Screen& screen, int top, int left, int bottom, int right, int attribute) {
+    attribute &= 0xFF;
     for (int row = top; row <= bottom; ++row) {
         for (int column = left; column <= right; ++column) {
             if (!OnScreen(row, column)) continue;
             Cell& cell = screen.grid.At(row, column);
-            cell = MakeCell(CellCharacter(cell), static_cast<std::uint8_t>(attribute));
+            cell = MakeCell(CellCharacter(cell), AttributeFor(cell, attribute));
         }
     }
 }
