@@ -1,0 +1,185 @@
+"""Turning the entries of one file into groups, screens and text lines."""
+
+from dataclasses import dataclass, field
+
+from checks import search_key_of
+from letters import OPEN_LETTERS, resolve_letters
+
+LINE_WIDTH = 78
+WORD_LINES_PER_SCREEN = 21      # 22 rows a group, the header included
+MAX_LABEL = 4                   # letters plus screen number; index entries of 6
+SEPARATOR = ", "
+
+
+@dataclass
+class Block:
+    """Words with the same rhyme tail: one or more wrapped lines."""
+    entries: list
+
+    @property
+    def top_count(self):
+        return max(e.count for e in self.entries)
+
+    def ordered(self):
+        return sorted(self.entries, key=lambda e: (e.syllables, e.word))
+
+    def sort_key(self):
+        return (-self.top_count, self.ordered()[0].word)
+
+
+@dataclass
+class Line:
+    text: str
+    entries: list
+
+
+@dataclass
+class Screen:
+    letters: str
+    number: int
+    of: int
+    lines: list = field(default_factory=list)
+
+    @property
+    def label(self):
+        return self.letters + (str(self.number) if self.number > 1 else "")
+
+    def example(self, vulgar):
+        """The most frequent clean word on the screen, or None."""
+        clean = [e for line in self.lines for e in line.entries if e.word not in vulgar]
+        return min(clean, key=lambda e: (-e.count, e.word)).word if clean else None
+
+    def header(self, vulgar):
+        text = "-" + self.label + "  "
+        example = self.example(vulgar)
+        parts = (["as in " + example] if example else []) + (
+            ["(%d of %d)" % (self.number, self.of)] if self.of > 1 else [])
+        return text + " ".join(parts)
+
+
+@dataclass
+class Group:
+    letters: str
+    blocks: list
+
+    @property
+    def words(self):
+        return {e.word: e.count for b in self.blocks for e in b.entries}
+
+    @property
+    def total_count(self):
+        return sum(self.words.values())
+
+
+def wrap(entries):
+    """A block's words, comma separated, in lines of at most LINE_WIDTH; a
+    line that the block continues after ends with the comma."""
+    lines, current = [], []
+    for entry in entries:
+        candidate = current + [entry]
+        if current and len(_join(candidate)) + 1 > LINE_WIDTH:
+            lines.append(Line(_join(current) + ",", current))
+            candidate = [entry]
+        current = candidate
+    if current:
+        lines.append(Line(_join(current), current))
+    return lines
+
+
+def _join(entries):
+    return SEPARATOR.join(e.shown for e in entries)
+
+
+def _one_block_per_word(entries):
+    """A word may have several pronunciations in one group: keep the one in the
+    fullest block (then the earliest CMUdict variant)."""
+    sizes = {}
+    for e in entries:
+        sizes.setdefault(e.block_key, set()).add(e.word)
+    best = {}
+    for e in entries:
+        rank = (-len(sizes[e.block_key]), e.variant)
+        if e.word not in best or rank < best[e.word][0]:
+            best[e.word] = (rank, e)
+    return [e for _, e in best.values()]
+
+
+def make_blocks(entries):
+    """One block per rhyme tail, the most frequent first."""
+    by_key = {}
+    for e in _one_block_per_word(entries):
+        by_key.setdefault(e.block_key, []).append(e)
+    return sorted((Block(found) for found in by_key.values()), key=Block.sort_key)
+
+
+def make_groups(code, entries):
+    """The groups of one file from its entries, by search letters; a group of
+    one word is left out, as that word has nothing to rhyme with."""
+    letters = resolve_letters(code, {e.group_key for e in entries})
+    by_letters = {}
+    for e in entries:
+        by_letters.setdefault(letters[e.group_key], []).append(e)
+    groups = [Group(name, make_blocks(found)) for name, found in by_letters.items()]
+    return [g for g in groups if len(g.words) > 1]
+
+
+def max_screens(letters):
+    """How many screens the label length allows: T .. T999, NDZ .. NDZ9."""
+    room = MAX_LABEL - len(letters)
+    if room < 0:
+        return 0
+    return 1 if room == 0 else 10 ** room - 1
+
+
+def make_screens(group):
+    """The group cut into screens, or no screens when its letters leave no room
+    for the screen numbers it needs (lengths, strengths)."""
+    lines = [line for block in group.blocks for line in wrap(block.ordered())]
+    chunks = [lines[i:i + WORD_LINES_PER_SCREEN]
+              for i in range(0, len(lines), WORD_LINES_PER_SCREEN)]
+    if len(chunks) > max_screens(group.letters):
+        return []
+    return [Screen(group.letters, n + 1, len(chunks), chunk) for n, chunk in enumerate(chunks)]
+
+
+def open_letters(code):
+    return OPEN_LETTERS.get(code, code)
+
+
+def order_screens(screens, code):
+    """The open group first, then by letters read backwards, then by number;
+    then the fix-up makes every header findable."""
+    opening = open_letters(code)
+    ordered = sorted(screens, key=lambda s: (s.letters != opening, s.letters[::-1], s.number))
+    return fix_up(ordered)
+
+
+def fix_up(screens):
+    """Move any screen whose search key occurs in an earlier header in front of
+    the first such header, until none does."""
+    order = list(screens)
+    for _ in range(len(order) ** 2 + 1):
+        move = _first_shadowed(order)
+        if move is None:
+            return order
+        i, j = move
+        order.insert(j, order.pop(i))
+    raise ValueError("headers cannot be ordered so that all are findable")
+
+
+def _first_shadowed(order):
+    for i, screen in enumerate(order):
+        key = search_key_of(screen.label)
+        for j in range(i):
+            if key in "-" + order[j].label + "  ":
+                return i, j
+    return None
+
+
+def render(screens, vulgar):
+    """The file's lines, without line ends."""
+    out = []
+    for screen in screens:
+        out.append(screen.header(vulgar))
+        out.extend(line.text for line in screen.lines)
+    return out

@@ -1,0 +1,97 @@
+"""Syllable marks for double and triple rhymes: ' before the second rhyming
+syllable and - before the third (hap'py, beau'ti-ful, cov'er-ing)."""
+
+SECOND_MARK = "'"
+THIRD_MARK = "-"
+# A morpheme boundary before these endings wins over the consonant rules.
+SUFFIXES = ("ing", "ings", "est", "ish", "ed")
+LEFT_STICKY = ("gh", "ck", "w", "y", "x")   # stay with the vowel before them
+DIGRAPHS = ("ch", "sh", "th", "ph", "wh", "qu", "ng")
+SOFTENED = ("c", "t", "s", "g")              # before i + vowel: na'tion, spe'cial
+ONSETS = frozenset(
+    "b c d f g h j k l m n p r s t v w y z ch sh th ph wh qu "
+    "bl br cl cr dr dw fl fr gl gr kl kn pl pr tr tw wr sc sk sl sm sn sp st sw "
+    "chr phr sch scr shr spl spr squ str thr".split())
+
+
+def _units(letters):
+    units, i = [], 0
+    while i < len(letters):
+        step = 2 if letters[i:i + 2] in DIGRAPHS else 1
+        units.append(letters[i:i + step])
+        i += step
+    return units
+
+
+def _onset_start(units, keep_one):
+    """Index of the first unit of the longest valid onset at the end of units."""
+    for u in range(len(units)):
+        if "".join(units[u:]) in ONSETS and not (keep_one and u == 0):
+            return u
+    return len(units)
+
+
+def _undoubled_stem(word, b_start, lexicon):
+    """run'ning, but add'ed: the doubled letter came with the suffix when only
+    the stem without it is a word."""
+    return (b_start >= 2 and word[b_start - 1] == word[b_start - 2]
+            and word[:b_start] not in lexicon and word[:b_start - 1] in lexicon)
+
+
+def _is_suffix(word, b_start):
+    """A syllabic ending; -ed makes a syllable only after t or d (want'ed, bab'bled)."""
+    ending = word[b_start:]
+    return ending in SUFFIXES and (ending != "ed" or word[b_start - 1:b_start] in ("t", "d"))
+
+
+def split_consonants(word, a_end, b_span, stressed_short, lexicon):
+    """Where the syllable boundary falls in the consonant letters between a
+    vowel ending at a_end and the vowel letters of b_span."""
+    b_start, b_end = b_span
+    if _is_suffix(word, b_start):
+        return b_start - 1 if _undoubled_stem(word, b_start, lexicon) else b_start
+    pos = a_end
+    while pos < b_start and word.startswith(LEFT_STICKY, pos):
+        pos += next(len(s) for s in LEFT_STICKY if word.startswith(s, pos))
+        stressed_short = False
+    rest = word[pos:b_start]
+    if not rest:
+        return pos
+    b_letters = word[b_start:b_end]
+    if b_letters.startswith("i") and len(b_letters) > 1 and rest.endswith(SOFTENED):
+        return b_start - 1
+    for i in range(len(rest) - 1):
+        if rest[i] == rest[i + 1]:
+            return pos + i + 1
+    if b_letters == "e" and word[b_end:] in ("", "s", "d") and rest.endswith("l") and len(rest) > 1:
+        return b_start - 2
+    units = _units(rest)
+    return pos + len("".join(units[:_onset_start(units, stressed_short)]))
+
+
+def boundary(word, alignment, k, stressed_short, lexicon):
+    """Letter position of the boundary between rhyming vowels k and k + 1."""
+    spans = alignment.vowel_spans
+    a, b = spans[k], spans[k + 1]
+    b = b if b is not None else (len(word), len(word))
+    if a is None:
+        return b[0]
+    silent = [s for s in alignment.silent_spans if a[1] <= s[0] and s[1] <= b[0]]
+    if silent:
+        return silent[-1][1]          # hope'less: the silent e stays with its stem
+    return split_consonants(word, a[1], b, stressed_short, lexicon)
+
+
+def mark_word(word, alignment, stressed, rhyme_type, stressed_short, lexicon):
+    """The word with its syllable marks; stressed is the index of the stressed
+    vowel among the pronunciation's vowels. A mark that would not fall
+    strictly inside the word, in order, is left out."""
+    positions = [boundary(word, alignment, stressed + k, stressed_short and k == 0, lexicon)
+                 for k in range(rhyme_type - 1)]
+    out, last = [], 0
+    for mark, pos in zip((SECOND_MARK, THIRD_MARK), positions):
+        if last < pos < len(word):
+            out += [word[last:pos], mark]
+            last = pos
+    out.append(word[last:])
+    return "".join(out)
