@@ -1,0 +1,141 @@
+#include "helpc/help_dump.h"
+
+#include <cstdlib>
+
+#include "helpreader/help_reader.h"
+#include "runtime/handle_files.h"
+#include "terminal/cp437.h"
+
+namespace quol::helpc {
+namespace {
+
+std::string Hex2(unsigned value) {
+    constexpr char kDigits[] = "0123456789ABCDEF";
+    return {kDigits[value >> 4 & 0xF], kDigits[value & 0xF]};
+}
+
+std::string StatusMeaning(std::int16_t status) {
+    switch (status) {
+        case kStatusOk: return "ok";
+        case kStatusNotHelpFile: return "not a help file";
+        case kStatusTopicOutOfRange: return "starting topic out of range";
+        case kStatusBadTopicHeader: return "bad topic header";
+        default: return "file error " + std::to_string(status);
+    }
+}
+
+std::string TargetText(std::int16_t target) {
+    if (target > 0) return "topic " + std::to_string(target);
+    if (target == kTargetNextTopic) return "next";
+    if (target == kTargetBack) return "back";
+    return "nothing (" + std::to_string(target) + ")";
+}
+
+std::int16_t ReadTarget(const HelpDocument& document, const LinkEntry& link) {
+    SeekHandle(document.FileHandle, EntryPosition(document.Header.LinkTargetTablePos,
+                                                  link.LinkTarget, LinkTargetEntry::kSize));
+    LinkTargetEntry entry;
+    auto bytes = entry.Encode();
+    ReadIntoVariable(document.FileHandle, bytes);
+    return LinkTargetEntry::Decode(bytes).TargetTopic;
+}
+
+void DumpHeader(const HelpDocument& document, std::ostream& out) {
+    const HelpHeaderLocation location = FindHelpHeader(document.FileHandle);
+    out << "container: " << (location.appended ? "appended, trailer at L - 188" : "plain")
+        << "; help header at " << location.position << '\n';
+    const HelpHeader& header = document.Header;
+    out << "header: FormatVersion " << header.FormatVersion << ", Signature "
+        << Hex2(header.Signature >> 8) << Hex2(header.Signature & 0xFF) << ", TopicCount "
+        << header.TopicCount << ", TopicTablePos " << header.TopicTablePos
+        << ", LinkTargetTablePos " << header.LinkTargetTablePos << '\n';
+}
+
+void DumpTopicSettings(const HelpDocument& d, std::ostream& out) {
+    out << "  window: left " << d.WindowLeft << ", top " << d.WindowTop << ", width "
+        << d.WindowWidth << ", height " << d.WindowHeight << "; frame style "
+        << std::abs(d.FrameValue) << (d.FrameValue < 0 ? " with shadow" : "") << '\n';
+    out << "  colours: frame " << Hex2(d.FrameColor) << ", text " << Hex2(d.TextColor)
+        << ", link " << Hex2(d.LinkColor) << ", focus " << Hex2(d.FocusColor) << '\n';
+    out << "  lines " << d.LineCount << ", links " << d.LinkCount << ", initial link "
+        << int{d.Topic.TopicSettings[setting::kInitialLink]} << ", overlay " << d.Overlay << ", continues " << d.ContinuesToNext
+        << ", history mode " << d.HistoryMode << '\n';
+}
+
+void DumpLinks(const HelpDocument& document, const LinkArray& links, std::ostream& out) {
+    for (int i = 1; i <= document.LinkCount; ++i) {
+        const LinkEntry& link = links[i];
+        out << "  link " << i << ": line " << link.LinkLine << ", column " << link.LinkColumn
+            << ", length " << int{link.LinkLength} << ", key "
+            << Cp437ToUtf8(std::string(1, static_cast<char>(link.LinkKey))) << ", target entry "
+            << link.LinkTarget << " -> " << TargetText(ReadTarget(document, link)) << '\n';
+    }
+}
+
+void DumpLines(const HelpDocument& document, const LineTable& lineTable, std::ostream& out) {
+    for (int n = 1; n <= document.LineCount; ++n) {
+        const int stored = std::abs(lineTable[n + 1]) - std::abs(lineTable[n]);
+        out << "  line " << n << " (" << stored << " bytes" << (lineTable[n] < 0 ? ", compressed" : "")
+            << "): " << VisibleLine(FetchLine(document, static_cast<std::int16_t>(n), lineTable))
+            << '\n';
+    }
+}
+
+// Loads and writes one topic; returns false when it did not load.
+bool DumpTopic(HelpDocument& document, LineTable& lineTable, LinkArray& links, int topic,
+               std::ostream& out) {
+    document.TopicNumber = static_cast<std::int16_t>(topic);
+    document.FreshEntry = -1;
+    document.Status = kStatusOk;
+    LoadTopic(document, lineTable, links);
+    out << "topic " << topic;
+    if (document.Status != kStatusOk) {
+        out << ": status " << document.Status << ", " << StatusMeaning(document.Status) << '\n';
+        return false;
+    }
+    out << '\n';
+    DumpTopicSettings(document, out);
+    DumpLinks(document, links, out);
+    DumpLines(document, lineTable, out);
+    return true;
+}
+
+}  // namespace
+
+std::string VisibleLine(const std::string& shown) {
+    std::string out;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const auto byte = static_cast<std::uint8_t>(shown[i]);
+        if (byte == 0) {
+            out += i + 1 < shown.size() ? "<" + Hex2(static_cast<std::uint8_t>(shown[++i])) + ">" : "<>";
+        } else if (byte == '<') {
+            out += "<<";
+        } else {
+            AppendUtf8(out, Cp437ToUnicode(byte));
+        }
+    }
+    return out;
+}
+
+bool DumpHelpFile(const std::string& name, std::ostream& out) {
+    HelpDocument document;
+    document.TopicNumber = 1;
+    OpenHelpFile(name, document);
+    if (document.FileHandle == kNoHandle) {
+        out << name << ": status " << document.Status << ", " << StatusMeaning(document.Status) << '\n';
+        return false;
+    }
+    DumpHeader(document, out);
+    const bool opened = document.Status == kStatusOk;
+    bool allLoaded = opened;
+    if (!opened) out << "status " << document.Status << ", " << StatusMeaning(document.Status) << '\n';
+    LineTable lineTable{};
+    LinkArray links{};
+    for (int topic = 1; opened && topic <= document.Header.TopicCount; ++topic) {
+        allLoaded = DumpTopic(document, lineTable, links, topic, out) && allLoaded;
+    }
+    CloseHandle(document.FileHandle);
+    return allLoaded;
+}
+
+}  // namespace quol::helpc
