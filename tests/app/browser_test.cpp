@@ -1,0 +1,415 @@
+#include "app/browser.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/shell.h"
+#include "runtime/console.h"
+#include "runtime/strings.h"
+#include "support/raised_error.h"
+#include "support/screen_rows.h"
+#include "support/temp_folder.h"
+#include "terminal/scripted_terminal.h"
+
+namespace quol {
+namespace {
+
+using test::AttributeRow;
+using test::RaisedError;
+using test::TempFolder;
+using test::TextRow;
+using Rows = std::vector<std::string>;
+
+// Frame in 12 on 1, text in 15 on 1, white (7) and bright white (15) on black.
+const std::map<std::uint8_t, char> kLegend = {
+    {0x1C, 'F'}, {0x1F, 'T'}, {0x07, '.'}, {0x0F, 'W'}};
+
+std::string Letters(std::initializer_list<std::pair<int, char>> runs) {
+    std::string letters;
+    for (auto [count, letter] : runs) letters += std::string(static_cast<std::size_t>(count), letter);
+    return letters;
+}
+
+const char kSmallFile[] =
+    "-OW  cow words\r\n"
+    "cow\r\n"
+    "now\r\n"
+    "-OWL  \r\n"
+    "owl\r\n"
+    "-X\r\n"
+    "-OWN  \r\n"
+    "own\r\n";
+
+class BrowserTest : public testing::Test {
+protected:
+    BrowserTest() : console(terminal), app(console, folder.Path()) {
+        app.shell.RhymeType = "1";
+        app.shell.VowelCode = "OW";
+        console.SetColor(7, 0);
+        folder.Write("OW.1", kSmallFile);
+    }
+
+    // Runs a new lookup on the typed keys until it returns (true) or waits for
+    // a key the script does not have (false).
+    bool Browse(std::string_view keys) {
+        terminal.Type(keys);
+        try {
+            BrowseRhymeFile(app);
+            return true;
+        } catch (const ScriptExhausted&) {
+            return false;
+        }
+    }
+
+    // Every row of the screen; rows past the expected ones must be blank.
+    void ExpectScreen(const Rows& expected) {
+        for (int row = 1; row <= kScreenRows; ++row) {
+            SCOPED_TRACE("row " + std::to_string(row));
+            const auto index = static_cast<std::size_t>(row - 1);
+            EXPECT_EQ(TrimRight(TextRow(console.screen(), row)),
+                      index < expected.size() ? expected[index] : "");
+        }
+    }
+
+    std::string Attributes(int row) { return AttributeRow(console.screen(), row, kLegend); }
+
+    TempFolder folder;
+    ScriptedTerminal terminal;
+    Console console;
+    App app;
+};
+
+// ---- Index page ----
+
+TEST_F(BrowserTest, IndexListsTheEntriesInTheNarrowFrameAndPromptsBelow) {
+    EXPECT_FALSE(Browse("ow"));
+    ExpectScreen({
+        "╔════════════════════════════╗",
+        "║   Search Letters for (ow)  ║",
+        "║ -ow                        ║",
+        "║ -owl                       ║",
+        "║                            ║",
+        "║ -own                       ║",
+        "║                            ║",
+        "║                            ║",
+        "║                            ║",
+        "║                            ║",
+        "║                            ║",
+        "║                            ║",
+        "║                            ║",
+        "║                            ║",
+        "║                            ║",
+        "║                            ║",
+        "║                            ║",
+        "║                            ║",
+        "║                            ║",
+        "║                            ║",
+        "║                            ║",
+        "║                            ║",
+        "║                            ║    Enter search letter group: -ow",
+        "╚════════════════════════════╝",
+    });
+    EXPECT_EQ(Attributes(1), Letters({{30, 'F'}, {50, '.'}}));
+    EXPECT_EQ(Attributes(2), Letters({{4, 'F'}, {23, 'T'}, {3, 'F'}, {50, '.'}}));
+    EXPECT_EQ(Attributes(4), Letters({{2, 'F'}, {5, 'T'}, {23, 'F'}, {50, '.'}}));
+    // The prompt and the typing keep the text colours, outside the frame too.
+    EXPECT_EQ(Attributes(23), Letters({{30, 'F'}, {4, '.'}, {30, 'T'}, {16, '.'}}));
+    EXPECT_EQ(Attributes(25), Letters({{80, '.'}}));
+}
+
+struct IndexLayoutCase {
+    int groups;
+    Rows rows;  // rows 1, 3, 21, 22, 23 and 24
+};
+
+void PrintTo(const IndexLayoutCase& c, std::ostream* out) { *out << c.groups << " groups"; }
+
+class IndexLayout : public BrowserTest, public testing::WithParamInterface<IndexLayoutCase> {};
+
+TEST_P(IndexLayout, FillsColumnsOf20AndWidensTheFrameForFive) {
+    std::string file;
+    for (int g = 1; g <= GetParam().groups; ++g) file += "-G" + std::to_string(g) + "  \r\n";
+    folder.Write("OW.1", file);
+    EXPECT_FALSE(Browse(""));
+    const int checked[] = {1, 3, 21, 22, 23, 24};
+    for (std::size_t i = 0; i < std::size(checked); ++i) {
+        SCOPED_TRACE("row " + std::to_string(checked[i]));
+        EXPECT_EQ(TrimRight(TextRow(console.screen(), checked[i])), GetParam().rows[i]);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BrowserTest, IndexLayout,
+    testing::Values(
+        IndexLayoutCase{19,
+                        {"╔════════════════════════════╗",
+                         "║ -g1                        ║",
+                         "║ -g19                       ║",
+                         "║                            ║",
+                         "║                            ║    Enter search letter group: -",
+                         "╚════════════════════════════╝"}},
+        // 20 groups make two columns by count, still in the narrow frame.
+        IndexLayoutCase{20,
+                        {"╔════════════════════════════╗",
+                         "║ -g1                        ║",
+                         "║ -g19                       ║",
+                         "║ -g20                       ║",
+                         "║                            ║    Enter search letter group: -",
+                         "╚════════════════════════════╝"}},
+        // 80 groups count as five columns: the wide frame, its fifth column empty.
+        IndexLayoutCase{80,
+                        {"╔═══════════════════════════════════╗",
+                         "║ -g1    -g21   -g41   -g61         ║",
+                         "║ -g19   -g39   -g59   -g79         ║",
+                         "║ -g20   -g40   -g60   -g80         ║",
+                         "║                                 Enter search letter group: -",
+                         "╚═══════════════════════════════════╝"}},
+        IndexLayoutCase{100,
+                        {"╔═══════════════════════════════════╗",
+                         "║ -g1    -g21   -g41   -g61   -g81  ║",
+                         "║ -g19   -g39   -g59   -g79   -g99  ║",
+                         "║ -g20   -g40   -g60   -g80   -g100 ║",
+                         "║                                 Enter search letter group: -",
+                         "╚═══════════════════════════════════╝"}},
+        // Headers past 100 are not indexed: the frame and slots stay as for 100.
+        IndexLayoutCase{130,
+                        {"╔═══════════════════════════════════╗",
+                         "║ -g1    -g21   -g41   -g61   -g81  ║",
+                         "║ -g19   -g39   -g59   -g79   -g99  ║",
+                         "║ -g20   -g40   -g60   -g80   -g100 ║",
+                         "║                                 Enter search letter group: -",
+                         "╚═══════════════════════════════════╝"}}),
+    [](const testing::TestParamInfo<IndexLayoutCase>& info) {
+        return std::to_string(info.param.groups) + "Groups";
+    });
+
+// ---- Group page ----
+
+TEST_F(BrowserTest, GroupPageShowsTheGroupInAFullWidthFrameWithTheQuestion) {
+    EXPECT_FALSE(Browse("ow\r"));
+    ExpectScreen({
+        "╔══════════════════════════════════════════════════════════════════════════════╗",
+        "║-OW  cow words                                                                ║",
+        "║cow                                                                           ║",
+        "║now                                                                           ║",
+        "║                       Search for another group? Y/N                          ║",
+        "╚══════════════════════════════════════════════════════════════════════════════╝",
+    });
+    EXPECT_EQ(Attributes(1), Letters({{80, 'F'}}));
+    EXPECT_EQ(Attributes(2), Letters({{1, 'F'}, {14, 'T'}, {65, 'F'}}));
+    // The question in white on black over the frame's inside, Y/N in bright white.
+    EXPECT_EQ(Attributes(5), Letters({{24, 'F'}, {25, '.'}, {1, 'F'}, {3, 'W'}, {27, 'F'}}));
+    EXPECT_EQ(Attributes(7), Letters({{80, '.'}}));
+}
+
+TEST_F(BrowserTest, AnEmptyFileShowsOnlyTheTitleAndFindsNothing) {
+    folder.Write("OW.1", "");
+    EXPECT_FALSE(Browse(""));
+    ExpectScreen({
+        "╔════════════════════════════╗",
+        "║   Search Letters for (ow)  ║",
+        "║                            ║",
+        "║                            ║",
+        "║                            ║",
+        "║                            ║",
+        "║                            ║",
+        "║                            ║",
+        "║                            ║",
+        "║                            ║",
+        "║                            ║",
+        "║                            ║",
+        "║                            ║",
+        "║                            ║",
+        "║                            ║",
+        "║                            ║",
+        "║                            ║",
+        "║                            ║",
+        "║                            ║",
+        "║                            ║",
+        "║                            ║",
+        "║                            ║",
+        "║                            ║    Enter search letter group: -",
+        "╚════════════════════════════╝",
+    });
+
+    EXPECT_FALSE(Browse("ow\r"));
+    ExpectScreen({
+        "╔══════════════════════════════════════════════════════════════════════════════╗",
+        "║                       Search for another group? Y/N                          ║",
+        "╚══════════════════════════════════════════════════════════════════════════════╝",
+    });
+}
+
+// Groups of a file with a one-line group at its end and groups of 21 to 26 lines.
+std::string GroupSizesFile() {
+    std::string file = "-T21  \r\n";
+    for (int i = 1; i <= 20; ++i) file += "w" + std::string(i < 10 ? "0" : "") + std::to_string(i) + "\r\n";
+    file += "-T22  \r\n";
+    for (int i = 1; i <= 21; ++i) file += "x" + std::string(i < 10 ? "0" : "") + std::to_string(i) + "\r\n";
+    file += "-T23  \r\n";
+    for (int i = 1; i <= 22; ++i) file += "y" + std::to_string(i) + "\r\n";
+    file += "-T26  \r\n";
+    for (int i = 1; i <= 25; ++i) file += "z" + std::to_string(i) + "\r\n";
+    return file + "end  ONE  ";
+}
+
+TEST_F(BrowserTest, AKeyOnlyOnTheLastLineGivesAOneLineGroup) {
+    folder.Write("OW.1", GroupSizesFile());
+    EXPECT_FALSE(Browse("one\r"));
+    ExpectScreen({
+        "╔══════════════════════════════════════════════════════════════════════════════╗",
+        "║end  ONE                                                                      ║",
+        "║                       Search for another group? Y/N                          ║",
+        "╚══════════════════════════════════════════════════════════════════════════════╝",
+    });
+}
+
+TEST_F(BrowserTest, TwentyOneLinesEndTheFrameOnRow24) {
+    folder.Write("OW.1", GroupSizesFile());
+    EXPECT_FALSE(Browse("t21\r"));
+    ExpectScreen({
+        "╔══════════════════════════════════════════════════════════════════════════════╗",
+        "║-T21                                                                          ║",
+        "║w01                                                                           ║",
+        "║w02                                                                           ║",
+        "║w03                                                                           ║",
+        "║w04                                                                           ║",
+        "║w05                                                                           ║",
+        "║w06                                                                           ║",
+        "║w07                                                                           ║",
+        "║w08                                                                           ║",
+        "║w09                                                                           ║",
+        "║w10                                                                           ║",
+        "║w11                                                                           ║",
+        "║w12                                                                           ║",
+        "║w13                                                                           ║",
+        "║w14                                                                           ║",
+        "║w15                                                                           ║",
+        "║w16                                                                           ║",
+        "║w17                                                                           ║",
+        "║w18                                                                           ║",
+        "║w19                                                                           ║",
+        "║w20                                                                           ║",
+        "║                       Search for another group? Y/N                          ║",
+        "╚══════════════════════════════════════════════════════════════════════════════╝",
+    });
+}
+
+// The question on row 24 must not scroll the page: the frame's top edge stays.
+TEST_F(BrowserTest, TwentyTwoLinesFillTheScreenWithTheQuestionOnRow24) {
+    folder.Write("OW.1", GroupSizesFile());
+    EXPECT_FALSE(Browse("t22\r"));
+    ExpectScreen({
+        "╔══════════════════════════════════════════════════════════════════════════════╗",
+        "║-T22                                                                          ║",
+        "║x01                                                                           ║",
+        "║x02                                                                           ║",
+        "║x03                                                                           ║",
+        "║x04                                                                           ║",
+        "║x05                                                                           ║",
+        "║x06                                                                           ║",
+        "║x07                                                                           ║",
+        "║x08                                                                           ║",
+        "║x09                                                                           ║",
+        "║x10                                                                           ║",
+        "║x11                                                                           ║",
+        "║x12                                                                           ║",
+        "║x13                                                                           ║",
+        "║x14                                                                           ║",
+        "║x15                                                                           ║",
+        "║x16                                                                           ║",
+        "║x17                                                                           ║",
+        "║x18                                                                           ║",
+        "║x19                                                                           ║",
+        "║x20                                                                           ║",
+        "║x21                                                                           ║",
+        "║                       Search for another group? Y/N                          ║",
+        "╚══════════════════════════════════════════════════════════════════════════════╝",
+    });
+    EXPECT_EQ(Attributes(24), Letters({{24, 'F'}, {25, '.'}, {1, 'F'}, {3, 'W'}, {27, 'F'}}));
+}
+
+TEST_F(BrowserTest, GroupsOf23LinesOrMoreRaiseTheRangeError) {
+    folder.Write("OW.1", GroupSizesFile());
+    EXPECT_EQ(RaisedError([&] { Browse("t23\r"); }), 5);
+    // More than 25 lines are cut to 25, which fails the same way.
+    EXPECT_EQ(RaisedError([&] { Browse("t26\r"); }), 5);
+}
+
+TEST_F(BrowserTest, LongLinesCoverTheEdgeOrMoveToTheNextRowAsWritten) {
+    folder.Write("OW.1", "-L  \r\n" + std::string(79, 'a') + "\r\n" + std::string(81, 'b') +
+                             "\r\ntail\r\n");
+    EXPECT_FALSE(Browse("l\r"));
+    ExpectScreen({
+        "╔══════════════════════════════════════════════════════════════════════════════╗",
+        "║-L                                                                            ║",
+        "║aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+        "║                                                                              ║",
+        "btailbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb",
+        "b                       Search for another group? Y/N                          ║",
+        "╚══════════════════════════════════════════════════════════════════════════════╝",
+    });
+}
+
+// Nothing in a data file acts on the screen: control codes show as their glyphs.
+TEST_F(BrowserTest, ControlCodesFromTheFileShowAsGlyphs) {
+    folder.Write("OW.1",
+                 "-\x07" "A  \r\n"
+                 "a\x07" "b\tc\n\rd\x1b" "e\x0c" "f\x0bg\x1ch\x1di\x1ej\x1fk\r\n");
+    EXPECT_FALSE(Browse(""));
+    EXPECT_EQ(TrimRight(TextRow(console.screen(), 3)), "║ -•a                        ║");
+
+    EXPECT_FALSE(Browse("a\r"));
+    ExpectScreen({
+        "╔══════════════════════════════════════════════════════════════════════════════╗",
+        "║-•A                                                                           ║",
+        "║a•b○c◙♪d←e♀f♂g∟h↔i▲j▼k                                                        ║",
+        "║                       Search for another group? Y/N                          ║",
+        "╚══════════════════════════════════════════════════════════════════════════════╝",
+    });
+    EXPECT_EQ(terminal.Bells(), 0);
+}
+
+// ---- Another search ----
+
+TEST_F(BrowserTest, YInEitherCaseShowsTheIndexAgainOnABlackScreen) {
+    for (const char* answer : {"y", "Y"}) {
+        SCOPED_TRACE(answer);
+        const std::string again = std::string("ow\r") + answer;
+        EXPECT_FALSE(Browse(again));
+        EXPECT_EQ(TrimRight(TextRow(console.screen(), 2)), "║   Search Letters for (ow)  ║");
+        // The page is cleared in the last colour set: 15 on 0.
+        EXPECT_EQ(Attributes(25), Letters({{80, 'W'}}));
+        EXPECT_EQ(Attributes(1), Letters({{30, 'F'}, {50, 'W'}}));
+
+        EXPECT_FALSE(Browse(again + "owl\r"));
+        EXPECT_EQ(TrimRight(TextRow(console.screen(), 2)), "║-OWL" + std::string(74, ' ') + "║");
+        EXPECT_EQ(TrimRight(TextRow(console.screen(), 3)), "║owl" + std::string(75, ' ') + "║");
+        EXPECT_TRUE(Browse(again + "owl\rn"));
+    }
+}
+
+TEST_F(BrowserTest, AnyOtherAnswerEndsOnAClearedScreen) {
+    // An extended key reaches the answer as the character 0.
+    const std::string answers[] = {"n", "N", "\r", "\x1b", " ", std::string(1, '\0')};
+    for (const std::string& answer : answers) {
+        SCOPED_TRACE(static_cast<int>(answer[0]));
+        EXPECT_TRUE(Browse("ow\r" + answer));
+        ExpectScreen({});
+        EXPECT_EQ(Attributes(1), Letters({{80, '.'}}));
+        EXPECT_EQ(Attributes(25), Letters({{80, '.'}}));
+    }
+}
+
+TEST_F(BrowserTest, AMissingFileRaises53BeforeAnythingIsDrawn) {
+    app.shell.VowelCode = "UR";
+    EXPECT_EQ(RaisedError([&] { Browse(""); }), 53);
+    ExpectScreen({});
+}
+
+}  // namespace
+}  // namespace quol
