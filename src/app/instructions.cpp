@@ -1,7 +1,10 @@
 #include "app/instructions.h"
 
 #include <array>
+#include <cstdint>
+#include <string>
 
+#include "helpviewer/shlp.h"
 #include "runtime/strings.h"
 
 namespace quol {
@@ -51,9 +54,15 @@ void DrawInstructionsPage(App& app) {
 void ShowInstructions(App& app) {
     DrawInstructionsPage(app);
     const std::string key = UpperCase(app.console.ReadKeys(1));
-    // The whole screen turns to the frame background before the help opens.
+    // The whole screen turns to the frame background before anything else happens.
     app.console.ClearScreen();
-    (void)key;
+    // Whatever the viewer hands back, the main menu follows.
+    std::int16_t status = 0;
+    if (key == "C") {
+        SHLP(app.console, kHelpFileName, 1, status);
+    } else if (key == "M") {
+        SHLPO(app.console, kHelpFileName, 1, status, 0, 7, 7, 15, 112);
+    }
 }
 
 }  // namespace quol

@@ -1,0 +1,225 @@
+#include "helpviewer/topic_window.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "helpreader/help_reader.h"
+
+namespace quol {
+namespace {
+
+constexpr int kShadowAttribute = 8;  // dark grey on black
+// A window needs more text rows than this for a scroll bar.
+constexpr int kRowsWithoutScrollBar = 5;
+constexpr char kUpMark[] = " \x1E ";
+constexpr char kDownMark[] = " \x1F ";
+constexpr char kScrollUpArrow = 24;
+constexpr char kScrollDownArrow = 25;
+constexpr char kScrollTrack = static_cast<char>(176);
+constexpr char kScrollThumb = static_cast<char>(219);
+constexpr char kColourCode = '\0';
+
+int BottomRow(const HelpDocument& document) {
+    return document.WindowTop + document.WindowHeight + 1;
+}
+
+int RightColumn(const HelpDocument& document) {
+    return document.WindowLeft + document.WindowWidth + 1;
+}
+
+int LastTextRow(const HelpDocument& document) {
+    return document.WindowTop + document.WindowHeight;
+}
+
+int LastTextColumn(const HelpDocument& document) {
+    return document.WindowLeft + document.WindowWidth;
+}
+
+int ScreenRowOfLine(const HelpDocument& document, int line) {
+    return document.WindowTop + line - document.TopLine + 1;
+}
+
+void PrintAt(Console& console, int row, int column, const std::string& text, int attribute) {
+    console.MoveCursor(row, column);
+    PrintAtCursor(console.screen(), text, attribute);
+}
+
+void DrawShadow(Screen& screen, const HelpDocument& document) {
+    const int bottom = BottomRow(document);
+    const int right = RightColumn(document);
+    PaintRectangle(screen, document.WindowTop + 1, right + 1, bottom, right + 2, kShadowAttribute);
+    PaintRectangle(screen, bottom + 1, document.WindowLeft + 2, bottom + 1, right + 2,
+                   kShadowAttribute);
+}
+
+void DrawMarks(Console& console, const HelpDocument& document) {
+    const int markColumn = RightColumn(document) - 4;
+    // A mark takes three cells between the corners; narrower frames go without.
+    if (markColumn <= document.WindowLeft) return;
+    if (document.HistoryDepth != 0) {
+        PrintAt(console, document.WindowTop, markColumn, kUpMark, kKeepAttribute);
+    }
+    if (document.ContinuesToNext != 0) {
+        PrintAt(console, BottomRow(document), markColumn, kDownMark, kKeepAttribute);
+    }
+}
+
+// The frame's colours swapped; the blink bit becomes the foreground's intensity.
+int ScrollArrowAttribute(int frameColor) {
+    const int attribute = frameColor & 0xFF;
+    return attribute / 16 + (attribute % 16) % 8 * 16;
+}
+
+void DrawScrollBar(Console& console, HelpDocument& document) {
+    document.ScrollThumbRow = 0;
+    document.ScrollBarShown = 0;
+    if (document.LineCount <= document.WindowHeight ||
+        document.WindowHeight <= kRowsWithoutScrollBar) {
+        return;
+    }
+    document.ScrollBarShown = -1;
+    const int right = RightColumn(document);
+    const int arrows = ScrollArrowAttribute(document.FrameColor);
+    PrintAt(console, document.WindowTop + 1, right, std::string(1, kScrollUpArrow), arrows);
+    for (int row = document.WindowTop + 2; row < LastTextRow(document); ++row) {
+        PrintAt(console, row, right, std::string(1, kScrollTrack), kKeepAttribute);
+    }
+    PrintAt(console, LastTextRow(document), right, std::string(1, kScrollDownArrow), arrows);
+}
+
+void ClampTopLine(HelpDocument& document) {
+    if (document.TopLine + document.WindowHeight > document.LineCount + 1) {
+        document.TopLine = static_cast<std::int16_t>(document.LineCount - document.WindowHeight + 1);
+    }
+    if (document.TopLine < 1) document.TopLine = 1;
+}
+
+void DrawLine(Console& console, const HelpDocument& document, const LineTable& lineTable,
+              int line) {
+    console.MoveCursor(ScreenRowOfLine(document, line), document.WindowLeft + 1);
+    std::string text = FetchLine(document, static_cast<std::int16_t>(line), lineTable);
+    if (document.RecolourLinks != 0) {
+        text = RecolourCodes(std::move(text), document.LinkColor, document.TextColor);
+    }
+    PrintCodedLine(console, text, document.WindowWidth, document.TextColor);
+}
+
+void PlaceScrollThumb(Console& console, HelpDocument& document) {
+    if (document.ScrollBarShown == 0) return;
+    const std::int32_t track = document.WindowHeight - 3;
+    const std::int32_t span = document.LineCount - document.WindowHeight;
+    const int row = document.WindowTop + 2 + static_cast<int>(track * (document.TopLine - 1) / span);
+    if (row == document.ScrollThumbRow) return;
+    const int right = RightColumn(document);
+    if (document.ScrollThumbRow != 0) {
+        PrintAt(console, document.ScrollThumbRow, right, std::string(1, kScrollTrack), kKeepAttribute);
+    }
+    PrintAt(console, row, right, std::string(1, kScrollThumb), kKeepAttribute);
+    document.ScrollThumbRow = static_cast<std::int16_t>(row);
+}
+
+}  // namespace
+
+void SaveScreen(const Screen& screen, ScreenBuffer& buffer, CursorState& cursor) {
+    SaveRectangle(screen, 1, 1, kScreenRows, kScreenColumns, buffer);
+    cursor = GetCursorState(screen);
+}
+
+void RestoreScreen(Screen& screen, const ScreenBuffer& buffer, const CursorState& cursor,
+                   bool withCursor) {
+    RestoreRectangle(screen, 1, 1, kScreenRows, kScreenColumns, buffer);
+    if (withCursor) SetCursorState(screen, cursor);
+}
+
+void HideCursor(Console& console) { console.MoveCursor(std::nullopt, std::nullopt, 0); }
+
+void DrawTopicFrame(Console& console, HelpDocument& document) {
+    Screen& screen = console.screen();
+    const int bottom = BottomRow(document);
+    const int right = RightColumn(document);
+    ClearRectangle(screen, document.WindowTop, document.WindowLeft, bottom, right,
+                   document.TextColor);
+    DrawFrame(screen, document.WindowTop, document.WindowLeft, bottom, right,
+              std::abs(document.FrameValue), document.FrameColor);
+    if (document.FrameValue < 0) DrawShadow(screen, document);
+    DrawMarks(console, document);
+    DrawScrollBar(console, document);
+}
+
+void DrawTopicLines(Console& console, HelpDocument& document, const LineTable& lineTable) {
+    if (document.TopLine == document.DrawnTopLine) return;
+    ClampTopLine(document);
+    // The clamp can take TopLine back to the lines already shown.
+    if (document.TopLine == document.DrawnTopLine) return;
+    HideCursor(console);
+    Screen& screen = console.screen();
+    const int top = document.WindowTop + 1;
+    const int left = document.WindowLeft + 1;
+    const int bottom = LastTextRow(document);
+    const int right = LastTextColumn(document);
+    const int first = document.TopLine;
+    const int last = first + document.WindowHeight - 1;
+    if (first == document.DrawnTopLine - 1) {
+        ShiftRowsDown(screen, top, left, bottom, right, 1);
+        DrawLine(console, document, lineTable, first);
+    } else if (first == document.DrawnTopLine + 1) {
+        ShiftRowsUp(screen, top, left, bottom, right, 1);
+        DrawLine(console, document, lineTable, last);
+    } else {
+        for (int line = first; line <= last; ++line) DrawLine(console, document, lineTable, line);
+    }
+    PlaceScrollThumb(console, document);
+}
+
+void PrintCodedLine(Console& console, const std::string& text, int width, int baseAttribute) {
+    Screen& screen = console.screen();
+    const int row = console.CursorRow();
+    const int first = console.CursorColumn();
+    // PrintAtCursor would carry on in the next row past the screen's edge.
+    const int last = std::min(first + width - 1, kScreenColumns);
+    // The spaces give a code at the very end an attribute byte.
+    std::string shown = text + "   ";
+    std::size_t position = 0;
+    int column = first;
+    int attribute = baseAttribute;
+    while (column <= last) {
+        const std::size_t code = shown.find(kColourCode, position);
+        int run = last - column + 1;
+        int nextAttribute = attribute;
+        if (code != std::string::npos) {
+            nextAttribute = static_cast<unsigned char>(shown[code + 1]);
+            run = std::min(static_cast<int>(code - position), run);
+            shown.erase(code, 2);
+            shown.append(2, ' ');
+            position = code;
+        }
+        if (run > 0) PaintRectangle(screen, row, column, row, column + run - 1, attribute);
+        attribute = nextAttribute;
+        column += run;
+    }
+    console.MoveCursor(row, first);
+    shown.resize(static_cast<std::size_t>(std::max(last - first + 1, 0)), ' ');
+    PrintAtCursor(screen, shown, kKeepAttribute);
+}
+
+std::string RecolourCodes(std::string text, int linkColor, int textColor) {
+    bool isLinkCode = true;
+    // A 0 that ends the line has no attribute byte to overwrite and stays as it is.
+    for (std::size_t code = text.find(kColourCode); code != std::string::npos && code + 1 < text.size();
+         code = text.find(kColourCode, code + 2)) {
+        text[code + 1] = static_cast<char>(isLinkCode ? linkColor : textColor);
+        isLinkCode = !isLinkCode;
+    }
+    return text;
+}
+
+void PaintLink(Screen& screen, const HelpDocument& document, const LinkEntry& link, int attribute) {
+    const int row = ScreenRowOfLine(document, link.LinkLine);
+    if (row <= document.WindowTop || row > LastTextRow(document)) return;
+    const int start = document.WindowLeft + link.LinkColumn;
+    const int left = std::max(start, document.WindowLeft + 1);
+    const int right = std::min(start + link.LinkLength, LastTextColumn(document));
+    PaintRectangle(screen, row, left, row, right, attribute);
+}
+
+}  // namespace quol

@@ -1,0 +1,41 @@
+// Drawing the help viewer's topic window: the saved caller's screen, the frame
+// with its shadow, marks and scroll bar, the topic lines with their colour
+// codes, and single links.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "helpreader/help_document.h"
+#include "runtime/console.h"
+#include "runtime/screen_routines.h"
+
+namespace quol {
+
+// The whole screen, rows 1-25 x columns 1-80, in its first 2000 cells.
+using ScreenBuffer = std::vector<Cell>;
+constexpr std::size_t kScreenBufferCells = kScreenCells + 1;
+
+void SaveScreen(const Screen& screen, ScreenBuffer& buffer, CursorState& cursor);
+// Puts the saved cells back, and with withCursor the cursor's place and shape too.
+void RestoreScreen(Screen& screen, const ScreenBuffer& buffer, const CursorState& cursor,
+                   bool withCursor);
+// Hides the cursor where it stands.
+void HideCursor(Console& console);
+
+// The empty window of the loaded topic; resets the scroll-bar state.
+void DrawTopicFrame(Console& console, HelpDocument& document);
+// Brings the text area up to date with TopLine, clamping it to the topic first.
+// A move by one line shifts the rows and draws only the uncovered line.
+void DrawTopicLines(Console& console, HelpDocument& document, const LineTable& lineTable);
+// Prints a line holding colour codes (0 and an attribute byte) at the cursor,
+// exactly width cells wide, or up to the screen's right edge.
+void PrintCodedLine(Console& console, const std::string& text, int width, int baseAttribute);
+// The line with its odd-numbered colour codes set to linkColor and the even ones
+// to textColor.
+std::string RecolourCodes(std::string text, int linkColor, int textColor);
+// Recolours the cell before the link and its LinkLength characters, as far as
+// they lie in the window's text area.
+void PaintLink(Screen& screen, const HelpDocument& document, const LinkEntry& link, int attribute);
+
+}  // namespace quol

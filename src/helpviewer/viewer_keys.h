@@ -1,0 +1,55 @@
+// The help viewer's navigation: key codes, the key table, the link focus,
+// following links and the history of visited topics.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "helpreader/help_document.h"
+#include "helpviewer/history.h"
+#include "runtime/console.h"
+
+namespace quol {
+
+// Viewer key codes: ordinary keys by character code (letters upper-cased),
+// extended keys as minus their scan code.
+namespace viewer_key {
+constexpr std::int16_t kNone = 0;
+constexpr std::int16_t kTab = 9;
+constexpr std::int16_t kEnter = 13;
+constexpr std::int16_t kEscape = 27;
+constexpr std::int16_t kSpace = 32;
+constexpr std::int16_t kShiftTab = -scan::kShiftTab;
+constexpr std::int16_t kLeft = -scan::kLeft;
+constexpr std::int16_t kRight = -scan::kRight;
+constexpr std::int16_t kUp = -scan::kUp;
+constexpr std::int16_t kDown = -scan::kDown;
+constexpr std::int16_t kPageUp = -scan::kPageUp;
+constexpr std::int16_t kPageDown = -scan::kPageDown;
+constexpr std::int16_t kHome = -scan::kHome;
+// Hot keys: digits, the characters 58-64 and the letters A-Z.
+constexpr std::int16_t kFirstHotKey = 48;
+constexpr std::int16_t kLastHotKey = 90;
+}  // namespace viewer_key
+
+// PriorTopic asking HandleViewerKey's end to go back in the history.
+constexpr std::int16_t kGoBack = -1;
+// PriorTopic after a change of topic, so that the viewer loop loads the new one.
+constexpr std::int16_t kTopicChanged = 0;
+
+// The code of a key in PollKey's form; 0 for no key.
+std::int16_t ViewerKeyCode(const std::string& key);
+// Waits for the next key: the viewer reads a key only once the screen is up to date.
+std::int16_t ReadViewerKey(Console& console);
+
+// Acts on LastKey. A change of topic is only requested: the loop loads it.
+void HandleViewerKey(Console& console, HelpDocument& document, const LinkArray& links,
+                     History& history);
+// Moves the focus to the nearest link one line further (direction +1 or -1).
+void MoveLinkFocus(HelpDocument& document, int direction, const LinkArray& links);
+// Repaints the links whose look changed and puts the cursor on the focused link.
+// A focus moved out of the window falls back to the link focused before.
+void ShowLinkFocus(Console& console, HelpDocument& document, const LinkArray& links);
+bool IsLinkVisible(const HelpDocument& document, const LinkEntry& link);
+
+}  // namespace quol
