@@ -283,23 +283,8 @@ NcursesTerminal::NcursesTerminal() : state_(std::make_unique<State>()) {
     const char* termValue = std::getenv("TERM");
     const std::string term = termValue ? termValue : "";
 
-    // Open the screen, on a private terminfo entry without the alternate
-    // screen when one can be made (before any handler is installed, since it
-    // runs infocmp and tic).
-    if (ncrules::IsSafeTerminalName(term)) {
-        TemporaryFolder folder;
-        if (!folder.Path().empty() && BuildPrivateTerminfo(term, folder.Path())) {
-            ScopedEnvironment terminfo("TERMINFO", folder.Path() + "/db");
-            s.screen = newterm(term.c_str(), stdout, stdin);
-            if (s.screen != nullptr) s.normalScreen = Capability("smcup").empty();
-        }
-    }
-
     int pipeFds[2];
-    if (::pipe(pipeFds) != 0) {
-        if (s.screen) { endwin(); delscreen(s.screen); }
-        throw std::runtime_error("cannot create a pipe");
-    }
+    if (::pipe(pipeFds) != 0) throw std::runtime_error("cannot create a pipe");
     for (int fd : pipeFds) {
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
         ::fcntl(fd, F_SETFD, FD_CLOEXEC);
@@ -309,18 +294,36 @@ NcursesTerminal::NcursesTerminal() : state_(std::make_unique<State>()) {
     gWakeWrite = s.wakeWrite;
     gTerminationSignal = 0;
     gResized = 0;
-    // Our handlers go in before ncurses looks, so that it installs none of its own
-    // for these signals.
+    // Our handlers go in before newterm, so that ncurses installs none of its
+    // own for these signals.
     InstallSignalHandlers();
 
+    // Open the screen on a private terminfo entry without the alternate
+    // screen when one can be made, else on the terminal's own entry.
+    if (ncrules::IsSafeTerminalName(term)) {
+        TemporaryFolder folder;
+        if (!folder.Path().empty() && BuildPrivateTerminfo(term, folder.Path())) {
+            ScopedEnvironment terminfo("TERMINFO", folder.Path() + "/db");
+            s.screen = newterm(term.c_str(), stdout, stdin);
+        }
+    }
     if (s.screen == nullptr && !term.empty()) s.screen = newterm(term.c_str(), stdout, stdin);
-    if (s.screen == nullptr) {
+    auto giveUp = [&](const std::string& why) {
+        if (s.screen != nullptr) {
+            endwin();
+            delscreen(s.screen);
+            ::tcsetattr(STDIN_FILENO, TCSADRAIN, &gSavedTermios);
+        }
         RestoreSignalHandlers();
         gWakeWrite = -1;
         ::close(s.wakeRead);
         ::close(s.wakeWrite);
-        throw std::runtime_error("cannot use the terminal type \"" + term + "\"");
-    }
+        throw std::runtime_error(why);
+    };
+    if (s.screen == nullptr) giveUp("cannot use the terminal type \"" + term + "\"");
+    // A terminal that cannot place the cursor (TERM=dumb) cannot show the screen.
+    if (Capability("cup").empty()) giveUp("the terminal type \"" + term + "\" cannot place the cursor");
+    s.normalScreen = Capability("smcup").empty();
     set_term(s.screen);
 
     raw();

@@ -178,6 +178,15 @@ if check "kill-pane: starts" start_demo xterm-256color C.UTF-8; then
     check "kill-pane: the program ends within a second" qt_poll_until 1 qt_process_ended "$pid"
 fi
 
+# --- Terminal types that cannot be used ------------------------------------------
+echo "== unusable terminal types"
+for term in unknown-terminal-type dumb; do
+    qt_setup && qt_start --term "$term" --lang C.UTF-8 -- "$demo"
+    check "TERM=$term: the demo's error status" status_is 2
+    check "TERM=$term: says why" screen_has "terminal_demo: "
+    check "TERM=$term: terminal settings untouched" stty_sane
+done
+
 # --- Not a terminal -------------------------------------------------------------
 echo "== not a terminal"
 err=$("$demo" </dev/null 2>&1 >/dev/null); status=$?

@@ -1,0 +1,393 @@
+// The real terminal in a pseudo-terminal: a child process runs NcursesTerminal
+// on the pty's slave side, the test plays the user (and the terminal) on the
+// master side.
+#include "terminal/ncurses_terminal.h"
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <clocale>
+#include <cstdlib>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include "runtime/errors.h"
+
+namespace quol {
+namespace {
+
+using namespace std::chrono_literals;
+using Body = std::function<int(NcursesTerminal&)>;
+
+Screen ReadyScreen() {
+    Screen screen;
+    const std::string text = "READY";
+    for (std::size_t i = 0; i < text.size(); ++i)
+        screen.grid.At(1, static_cast<int>(i) + 1) = MakeCell(static_cast<std::uint8_t>(text[i]), 0x1F);
+    return screen;
+}
+
+struct Child {
+    pid_t pid = -1;
+    int master = -1;
+    std::string output;  // everything the child wrote so far
+    bool ended = false;
+    int status = 0;
+    struct rusage usage {};
+
+    ~Child() {
+        if (!ended && pid > 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+        if (master >= 0) ::close(master);
+    }
+
+    // Reads what the child writes for up to `time`, or until `until` shows.
+    bool ReadUntil(const std::string& until, std::chrono::milliseconds time) {
+        const auto end = std::chrono::steady_clock::now() + time;
+        while (std::chrono::steady_clock::now() < end) {
+            if (!until.empty() && output.find(until) != std::string::npos) return true;
+            if (master < 0) break;
+            struct pollfd fd = {master, POLLIN, 0};
+            if (::poll(&fd, 1, 20) > 0) {
+                char buffer[4096];
+                const ssize_t n = ::read(master, buffer, sizeof buffer);
+                if (n > 0) output.append(buffer, static_cast<std::size_t>(n));
+                else if (n < 0 && errno != EINTR && errno != EAGAIN) break;
+            }
+            Reap();
+        }
+        return !until.empty() && output.find(until) != std::string::npos;
+    }
+
+    void Send(const std::string& bytes) { ASSERT_EQ(::write(master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
+
+    void Reap() {
+        if (ended) return;
+        int s = 0;
+        if (::wait4(pid, &s, WNOHANG, &usage) == pid) {
+            ended = true;
+            status = s;
+        }
+    }
+
+    // Waits for the end while reading the output; false after `time`.
+    bool WaitEnd(std::chrono::milliseconds time) {
+        const auto end = std::chrono::steady_clock::now() + time;
+        while (!ended && std::chrono::steady_clock::now() < end) {
+            if (master >= 0) ReadUntil("", 20ms);
+            else std::this_thread::sleep_for(10ms);
+            Reap();
+        }
+        return ended;
+    }
+
+    int ExitCode() const { return WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status); }
+    double CpuSeconds() const {
+        return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+               static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    }
+};
+
+void StartChild(Child& child, Body body, int rows = 25, int columns = 80, const char* escdelay = nullptr) {
+    struct winsize size = {};
+    size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_col = static_cast<unsigned short>(columns);
+    const pid_t pid = ::forkpty(&child.master, nullptr, nullptr, &size);
+    ASSERT_GE(pid, 0) << "forkpty";
+    if (pid == 0) {
+        ::setenv("TERM", "xterm-256color", 1);
+        if (escdelay) ::setenv("ESCDELAY", escdelay, 1);
+        else ::unsetenv("ESCDELAY");
+        std::setlocale(LC_ALL, "C.UTF-8");
+        int code = 0;
+        try {
+            NcursesTerminal terminal;
+            code = body(terminal);
+        } catch (const ProgramEnd& end) {
+            code = end.status;
+        } catch (...) {
+            code = 99;
+        }
+        ::_exit(code);
+    }
+    child.pid = pid;
+}
+
+termios SlaveSettings(const Child& child) {
+    termios settings{};
+    ::tcgetattr(child.master, &settings);  // a pty's master reports the slave's settings
+    return settings;
+}
+
+TEST(NcursesTerminalPty, TakesOverAndRestoresTheTerminal) {
+    Child child;
+    StartChild(child, [](NcursesTerminal& t) {
+        t.Show(ReadyScreen());
+        auto key = t.NextKey(std::nullopt);
+        return key ? key->code : 0;
+    });
+    ASSERT_TRUE(child.ReadUntil("READY", 5s)) << child.output;
+    const termios during = SlaveSettings(child);
+    EXPECT_FALSE(during.c_lflag & ICANON);
+    EXPECT_FALSE(during.c_lflag & ECHO);
+    EXPECT_FALSE(during.c_lflag & ISIG);  // Ctrl+C is a key
+    child.Send("q");
+    ASSERT_TRUE(child.WaitEnd(5s));
+    EXPECT_EQ(child.ExitCode(), 'q');
+    const termios after = SlaveSettings(child);
+    EXPECT_TRUE(after.c_lflag & ICANON);
+    EXPECT_TRUE(after.c_lflag & ECHO);
+    EXPECT_TRUE(after.c_lflag & ISIG);
+    // Normal screen: no switch to the alternate screen, cursor shown at the end.
+    EXPECT_EQ(child.output.find("\033[?1049h"), std::string::npos);
+    EXPECT_NE(child.output.rfind("\033[?25h"), std::string::npos);
+}
+
+TEST(NcursesTerminalPty, DecodesKeysAndWaitsEscdelayForALoneEscape) {
+    Child child;
+    StartChild(child, [](NcursesTerminal& t) {
+        t.Show(ReadyScreen());
+        std::string got;
+        for (int i = 0; i < 4; ++i) {
+            auto key = t.NextKey(std::nullopt);
+            if (!key) return 2;
+            got += std::to_string(key->code) + ":" + std::to_string(key->scan) + " ";
+        }
+        return got == "0:72 27:0 0:115 130:0 " ? 0 : 1;
+    });
+    ASSERT_TRUE(child.ReadUntil("READY", 5s));
+    child.Send("\033[A");
+    std::this_thread::sleep_for(10ms);
+    child.Send("\033");  // alone: Esc after ESCDELAY (25 ms)
+    std::this_thread::sleep_for(150ms);
+    child.Send("\033[1;");  // a sequence in two writes
+    std::this_thread::sleep_for(5ms);
+    child.Send("5D\xc3\xa9");
+    ASSERT_TRUE(child.WaitEnd(5s));
+    EXPECT_EQ(child.ExitCode(), 0);
+}
+
+TEST(NcursesTerminalPty, EscdelayFromTheEnvironment) {
+    Child child;
+    StartChild(child, [](NcursesTerminal& t) {
+        t.Show(ReadyScreen());
+        auto key = t.NextKey(std::nullopt);
+        return key ? key->scan : 1;
+    }, 25, 80, "400");
+    ASSERT_TRUE(child.ReadUntil("READY", 5s));
+    child.Send("\033");
+    std::this_thread::sleep_for(100ms);  // within the 400 ms: still one sequence
+    child.Send("[A");
+    ASSERT_TRUE(child.WaitEnd(5s));
+    EXPECT_EQ(child.ExitCode(), 72);
+}
+
+TEST(NcursesTerminalPty, DeadlinePassesWithoutSpinning) {
+    Child child;
+    StartChild(child, [](NcursesTerminal& t) {
+        t.Show(ReadyScreen());
+        const Elapsed start = t.Time().Now();
+        auto key = t.NextKey(start + 1s);
+        const Elapsed waited = t.Time().Now() - start;
+        if (key) return 2;
+        if (waited < 1s) return 3;
+        if (waited > 1500ms) return 4;
+        // A deadline already passed: returns at once.
+        const Elapsed before = t.Time().Now();
+        if (t.NextKey(before - 1ms)) return 5;
+        if (t.Time().Now() - before > 100ms) return 6;
+        return 0;
+    });
+    ASSERT_TRUE(child.WaitEnd(5s));
+    EXPECT_EQ(child.ExitCode(), 0);
+    EXPECT_LT(child.CpuSeconds(), 0.5) << "a second of waiting should cost next to no CPU";
+}
+
+TEST(NcursesTerminalPty, TerminalGoneEndsWith129WithoutSpinning) {
+    Child child;
+    StartChild(child, [](NcursesTerminal& t) {
+        ::signal(SIGHUP, SIG_IGN);  // only the read side tells that the terminal went away
+        t.Show(ReadyScreen());
+        for (;;) t.NextKey(std::nullopt);
+        return 0;
+    });
+    ASSERT_TRUE(child.ReadUntil("READY", 5s));
+    ::close(child.master);
+    child.master = -1;
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(child.WaitEnd(3s));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+    EXPECT_EQ(child.ExitCode(), 129);
+    EXPECT_LT(child.CpuSeconds(), 0.5);
+}
+
+TEST(NcursesTerminalPty, TerminationSignalEndsTheWaitAndRestores) {
+    for (int signo : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
+        SCOPED_TRACE(signo);
+        Child child;
+        StartChild(child, [](NcursesTerminal& t) {
+            Screen screen = ReadyScreen();
+            screen.cursor.visible = false;
+            t.Show(screen);
+            for (;;) t.NextKey(std::nullopt);
+            return 0;
+        });
+        ASSERT_TRUE(child.ReadUntil("READY", 5s));
+        ::kill(child.pid, signo);
+        ASSERT_TRUE(child.WaitEnd(3s));
+        EXPECT_EQ(child.ExitCode(), 128 + signo);
+        EXPECT_TRUE(SlaveSettings(child).c_lflag & ICANON);
+        EXPECT_NE(child.output.rfind("\033[?25h"), std::string::npos) << "cursor shown again";
+    }
+}
+
+TEST(NcursesTerminalPty, CrashRestoresTheTerminal) {
+    Child child;
+    StartChild(child, [](NcursesTerminal& t) {
+        Screen screen = ReadyScreen();
+        screen.cursor.visible = false;
+        t.Show(screen);
+        std::abort();
+        return 0;
+    });
+    ASSERT_TRUE(child.WaitEnd(5s));
+    EXPECT_TRUE(WIFSIGNALED(child.status));
+    if (WIFSIGNALED(child.status)) {
+        EXPECT_EQ(WTERMSIG(child.status), SIGABRT);
+    }
+    EXPECT_TRUE(SlaveSettings(child).c_lflag & ICANON);
+    EXPECT_TRUE(SlaveSettings(child).c_lflag & ECHO);
+    EXPECT_NE(child.output.rfind("\033[?25h"), std::string::npos);
+}
+
+TEST(NcursesTerminalPty, OnlyChangedCellsAreSent) {
+    Child child;
+    StartChild(child, [](NcursesTerminal& t) {
+        Screen screen = ReadyScreen();
+        for (int row = 2; row <= 25; ++row)
+            for (int column = 1; column <= 80; ++column)
+                screen.grid.At(row, column) = MakeCell(static_cast<std::uint8_t>('a' + (row + column) % 26), 0x17);
+        t.Show(screen);
+        if (!t.NextKey(std::nullopt)) return 2;
+        screen.grid.At(12, 40) = MakeCell('#', 0x4E);
+        t.Show(screen);
+        t.Show(screen);  // nothing changed: nothing sent
+        if (!t.NextKey(std::nullopt)) return 3;
+        return 0;
+    });
+    ASSERT_TRUE(child.ReadUntil("READY", 5s));
+    child.ReadUntil("", 200ms);
+    const std::size_t before = child.output.size();
+    EXPECT_GT(before, 2000u);  // the whole grid went out once
+    child.Send("a");
+    child.ReadUntil("#", 2s);
+    child.ReadUntil("", 200ms);
+    const std::string update = child.output.substr(before);
+    EXPECT_NE(update.find('#'), std::string::npos);
+    EXPECT_LT(update.size(), 64u) << "one cell changed";
+    child.Send("b");
+    ASSERT_TRUE(child.WaitEnd(5s));
+    EXPECT_EQ(child.ExitCode(), 0);
+}
+
+TEST(NcursesTerminalPty, SmallTerminalShowsAMessageUntilLargeEnough) {
+    Child child;
+    StartChild(child, [](NcursesTerminal& t) {
+        t.Show(ReadyScreen());
+        for (;;) {
+            auto key = t.NextKey(std::nullopt);
+            if (key && key->code == 'q') return 0;
+        }
+    });
+    ASSERT_TRUE(child.ReadUntil("READY", 5s));
+    struct winsize small = {};
+    small.ws_row = 20;
+    small.ws_col = 70;
+    ASSERT_EQ(::ioctl(child.master, TIOCSWINSZ, &small), 0);  // the child gets SIGWINCH
+    ASSERT_TRUE(child.ReadUntil("Please make this window at least 80 x 25 (it is 70 x 20).", 3s)) << child.output;
+    const std::size_t mark = child.output.size();
+    struct winsize large = {};
+    large.ws_row = 30;
+    large.ws_col = 100;
+    ASSERT_EQ(::ioctl(child.master, TIOCSWINSZ, &large), 0);
+    child.ReadUntil("", 500ms);
+    EXPECT_NE(child.output.find("READY", mark), std::string::npos) << "the grid is drawn again";
+    child.Send("q");
+    ASSERT_TRUE(child.WaitEnd(5s));
+    EXPECT_EQ(child.ExitCode(), 0);
+}
+
+TEST(NcursesTerminalPty, StartsSmallWithTheMessage) {
+    Child child;
+    StartChild(child, [](NcursesTerminal& t) {
+        t.Show(ReadyScreen());
+        auto key = t.NextKey(std::nullopt);
+        return key ? 0 : 2;
+    }, 24, 80);
+    ASSERT_TRUE(child.ReadUntil("Please make this window at least 80 x 25 (it is 80 x 24).", 3s)) << child.output;
+    EXPECT_EQ(child.output.find("READY"), std::string::npos);
+    child.Send("q");
+    ASSERT_TRUE(child.WaitEnd(5s));
+    EXPECT_EQ(child.ExitCode(), 0);
+}
+
+TEST(NcursesTerminalPty, CursorShapesBellAndTheEnd) {
+    Child child;
+    StartChild(child, [](NcursesTerminal& t) {
+        Screen screen = ReadyScreen();
+        screen.cursor.row = 3;
+        screen.cursor.column = 81;  // pending wrap: shown on column 80
+        t.Show(screen);
+        if (!t.NextKey(std::nullopt)) return 2;
+        screen.cursor.shape = CursorShape::Insert;
+        screen.grid.At(2, 1) = MakeCell('I', 0x07);
+        t.Show(screen);
+        t.Bell();
+        if (!t.NextKey(std::nullopt)) return 3;
+        return 0;
+    });
+    ASSERT_TRUE(child.ReadUntil("READY", 5s));
+    child.ReadUntil("", 100ms);
+    EXPECT_NE(child.output.find("\033[3;80H"), std::string::npos) << "cursor on row 3, column 80";
+    EXPECT_NE(child.output.find("\033[3 q"), std::string::npos) << "normal shape: underline";
+    child.Send("a");
+    ASSERT_TRUE(child.ReadUntil("\a", 2s));
+    EXPECT_NE(child.output.find("\033[1 q"), std::string::npos) << "insert shape: block";
+    const std::size_t mark = child.output.size();
+    child.Send("b");
+    ASSERT_TRUE(child.WaitEnd(5s));
+    EXPECT_EQ(child.ExitCode(), 0);
+    const std::string end = child.output.substr(mark);
+    EXPECT_NE(end.find("\033[2 q"), std::string::npos) << "shape reset (Se)";
+    EXPECT_NE(end.find("\033[?25h"), std::string::npos) << "cursor shown";
+    EXPECT_NE(end.find("\033[3;1H"), std::string::npos) << "prompt below the last row drawn (2)";
+}
+
+TEST(NcursesTerminalPty, OneTerminalAtATime) {
+    Child child;
+    StartChild(child, [](NcursesTerminal&) {
+        try {
+            NcursesTerminal second;
+        } catch (const std::logic_error&) {
+            return 0;
+        }
+        return 1;
+    });
+    ASSERT_TRUE(child.WaitEnd(5s));
+    EXPECT_EQ(child.ExitCode(), 0);
+}
+
+}  // namespace
+}  // namespace quol
