@@ -1,9 +1,7 @@
 #include "runtime/handle_files.h"
 
 #include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -13,6 +11,7 @@
 
 #include "support/current_folder.h"
 #include "support/temp_folder.h"
+#include "support/unwritable_file.h"
 
 namespace quol {
 namespace {
@@ -87,35 +86,10 @@ TEST_F(HandleFilesTest, AFifoIsRefusedWithoutBlocking) {
     EXPECT_EQ(IoErrorNumber(), 75);
 }
 
-// A file that cannot be written, even by a privileged user where the file
-// system supports the immutable flag.
-class ReadOnlyFileTest : public HandleFilesTest {
-protected:
-    void SetUp() override {
-        folder_.Write("locked.hlp", "help");
-        std::filesystem::permissions("locked.hlp", std::filesystem::perms::owner_read);
-        SetImmutable(true);
-        const int probe = ::open("locked.hlp", O_RDWR);
-        if (probe >= 0) {
-            ::close(probe);
-            GTEST_SKIP() << "cannot make a file unwritable here";
-        }
-    }
-    void TearDown() override { SetImmutable(false); }
-
-    static void SetImmutable(bool on) {
-        const int fd = ::open("locked.hlp", O_RDONLY);
-        if (fd < 0) return;
-        int flags = 0;
-        if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
-            flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-            ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
-        }
-        ::close(fd);
-    }
-};
-
-TEST_F(ReadOnlyFileTest, WritingIsDeniedWithError75AndReadingIsAllowed) {
+TEST_F(HandleFilesTest, AnUnwritableFileDeniesWritingWithError75AndAllowsReading) {
+    folder_.Write("locked.hlp", "help");
+    const test::UnwritableFile locked("locked.hlp");
+    if (!locked.Holds()) GTEST_SKIP() << "cannot make a file unwritable here";
     EXPECT_EQ(OpenHandle("locked.hlp", kAccessReadWrite, kShareCompatibility), kNoHandle);
     EXPECT_EQ(IoErrorNumber(), 75);
     EXPECT_EQ(OpenHandle("locked.hlp", kAccessWrite, kShareCompatibility), kNoHandle);

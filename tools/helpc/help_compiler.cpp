@@ -11,8 +11,11 @@ namespace quol::helpc {
 namespace {
 
 constexpr char kColourCode = '\0';
+constexpr int kLinkCodeBytes = 4;
 // Links share target entries: one a topic, one for next and one for back.
 static_assert(kMaxTopics + 2 <= kMaxLinkTargets);
+// Every shown line fits its window, so no topic can pass its text limit.
+static_assert(kMaxLines * (kScreenColumns - 2) + kMaxLinks * kLinkCodeBytes <= kMaxTopicTextBytes);
 
 // Every distinct target once, numbered from 1 in order of first use.
 class TargetTable {
@@ -61,17 +64,10 @@ private:
     CompiledTopic CompileTopic(int number) {
         const SourceTopic& topic = Topic(number);
         CompiledTopic compiled;
-        int textBytes = 0;
         for (const SourceLine& line : topic.lines) {
             const int lineNumber = static_cast<int>(compiled.lines.size() + 1);
             if (lineNumber == kMaxLines + 1) Error(line.line, "topic '" + topic.name + "' has more than 255 lines");
-            StoredLine stored = CompileLine(number, line, lineNumber, compiled.links);
-            if (textBytes <= kMaxTopicTextBytes &&
-                textBytes + static_cast<int>(stored.bytes.size()) > kMaxTopicTextBytes) {
-                Error(line.line, "topic '" + topic.name + "' has more than 32,766 bytes of text");
-            }
-            textBytes += static_cast<int>(stored.bytes.size());
-            compiled.lines.push_back(std::move(stored));
+            compiled.lines.push_back(CompileLine(number, line, lineNumber, compiled.links));
         }
         CheckTopicSettings(number, compiled.links.size());
         compiled.header = TopicHeaderOf(topic.settings, compiled);
