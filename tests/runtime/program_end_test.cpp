@@ -1,0 +1,190 @@
+#include "runtime/program_end.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "console_fixture.h"
+#include "runtime/errors.h"
+
+namespace quol::test {
+namespace {
+
+using namespace std::chrono_literals;
+using ::testing::ElementsAre;
+using ::testing::MatchesRegex;
+
+class ErrorTrapTest : public ConsoleTest {
+protected:
+    // Runs the main flow under the trap until the program ends; its exit status.
+    int Run(const std::function<void()>& start, const std::function<void()>& resumePoint,
+            const std::function<void()>& handler) {
+        try {
+            RunWithErrorTrap(console, trap, start, resumePoint, handler);
+        } catch (const ProgramEnd& end) {
+            return end.status;
+        }
+    }
+
+    ErrorTrapState trap;
+};
+
+// Counts the procedures that released what they held on the way out.
+struct Holding {
+    int& released;
+    ~Holding() { ++released; }
+};
+
+struct Nested {
+    int released = 0;
+    bool continued = false;
+
+    void First() {
+        Holding held{released};
+        Second();
+        continued = true;
+    }
+    void Second() {
+        Holding held{released};
+        Third();
+        continued = true;
+    }
+    void Third() {
+        Holding held{released};
+        RaiseError(53);
+    }
+};
+
+TEST_F(ErrorTrapTest, AnErrorThreeCallsDeepReachesTheHandlerAndNoneOfTheCallsGoesOn) {
+    Nested nested;
+    int numberInHandler = -1, releasedBeforeHandler = -1, numberAtResume = -1;
+    bool runningInHandler = false, runningAtResume = true;
+    const int status = Run([&] { nested.First(); },
+                           [&] {
+                               numberAtResume = trap.ErrorNumber();
+                               runningAtResume = trap.Running();
+                               EndProgram();
+                           },
+                           [&] {
+                               numberInHandler = trap.ErrorNumber();
+                               runningInHandler = trap.Running();
+                               releasedBeforeHandler = nested.released;
+                           });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(numberInHandler, 53);
+    EXPECT_TRUE(runningInHandler);
+    EXPECT_EQ(releasedBeforeHandler, 3);
+    EXPECT_FALSE(nested.continued);
+    EXPECT_EQ(numberAtResume, 0);
+    EXPECT_FALSE(runningAtResume);
+}
+
+TEST_F(ErrorTrapTest, ErrorsInARowAreEachHandledAndTheTrapStaysArmed) {
+    const std::vector<int> raised = {53, 64, 7};
+    std::vector<int> handled;
+    std::size_t resumes = 0;
+    const int status = Run([] {},
+                           [&] {
+                               if (resumes == raised.size()) EndProgram();
+                               RaiseError(raised[resumes++]);
+                           },
+                           [&] { handled.push_back(trap.ErrorNumber()); });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(handled, raised);
+    EXPECT_TRUE(trap.Installed());
+}
+
+TEST_F(ErrorTrapTest, AnErrorAtStartResumesAtTheResumePoint) {
+    std::vector<std::string> steps;
+    Run([&] {
+            steps.push_back("start");
+            RaiseError(62);
+        },
+        [&] {
+            steps.push_back("resume");
+            if (steps.size() == 4) EndProgram();
+        },
+        [&] { steps.push_back("handler"); });
+    EXPECT_THAT(steps, ElementsAre("start", "handler", "resume", "resume"));
+}
+
+TEST_F(ErrorTrapTest, AnErrorInTheHandlerEndsInTheFatalReport) {
+    console.SetColor(15, 1);
+    console.ClearScreen();
+    console.SetColor(4, 2);
+    PressKeys("zz");
+    terminal.Type("q", 1s);
+    bool resumed = false;
+    const int status = Run(
+        [&] {
+            console.MoveCursor(3, 5);
+            console.WriteText("abc");
+            RaiseError(53);
+        },
+        [&] { resumed = true; }, [] { RaiseError(5); });
+    EXPECT_EQ(status, 255);
+    EXPECT_FALSE(resumed);
+    EXPECT_EQ(RowBytes(3), FullRow("    abc"));
+    EXPECT_THAT(RowBytes(4), MatchesRegex("Illegal function call in module [A-Z0-9 ]{8} at "
+                                          "address [0-9A-F]{4}:[0-9A-F]{4} *"));
+    EXPECT_EQ(RowBytes(5), FullRow(""));
+    EXPECT_EQ(RowBytes(6), FullRow("Hit any key to return to system"));
+    EXPECT_EQ(cursor().row, 7);
+    EXPECT_EQ(cursor().column, 1);
+    for (int column = 1; column <= kScreenColumns; ++column) {
+        ASSERT_EQ(CellAttribute(At(4, column)), 0x1F) << "the report keeps the screen's colours";
+    }
+    EXPECT_FALSE(terminal.KeysLeft()) << "keys typed ahead are discarded, then one key is read";
+    EXPECT_EQ(terminal.Shown().grid, console.screen().grid);
+}
+
+TEST_F(ErrorTrapTest, TheFatalReportWaitsForAKey) {
+    EXPECT_THROW(Run([] { RaiseError(53); }, [] {}, [] { RaiseError(62); }), ScriptExhausted);
+    std::string shown;
+    for (int column = 1; column <= kScreenColumns; ++column) {
+        shown += static_cast<char>(CellCharacter(terminal.Shown().grid.At(4, column)));
+    }
+    EXPECT_EQ(shown, FullRow("Hit any key to return to system"));
+    EXPECT_THAT(RowBytes(2), MatchesRegex("Input past end of file in module .*"));
+}
+
+TEST_F(ErrorTrapTest, CtrlCInATypedLineIsNeverTrapped) {
+    PressKeys("\x03");
+    terminal.Type("q", 1s);
+    bool handled = false;
+    const int status = Run([] {}, [&] { console.ReadLine("? "); }, [&] { handled = true; });
+    EXPECT_EQ(status, 0);
+    EXPECT_FALSE(handled);
+}
+
+struct Message {
+    int number;
+    const char* text;
+};
+
+void PrintTo(const Message& m, std::ostream* out) { *out << m.number; }
+
+class ErrorMessageTest : public ::testing::TestWithParam<Message> {};
+
+TEST_P(ErrorMessageTest, HasItsText) { EXPECT_STREQ(ErrorMessage(GetParam().number), GetParam().text); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, ErrorMessageTest,
+    ::testing::Values(Message{5, "Illegal function call"}, Message{7, "Out of memory"},
+                      Message{9, "Subscript out of range"}, Message{10, "Duplicate definition"},
+                      Message{14, "Out of string space"}, Message{52, "Bad file name or number"},
+                      Message{53, "File not found"}, Message{55, "File already open"},
+                      Message{57, "Device I/O error"}, Message{62, "Input past end of file"},
+                      Message{64, "Bad file name"}, Message{67, "Too many files"},
+                      Message{68, "Device unavailable"}, Message{70, "Permission denied"},
+                      Message{71, "Disk not ready"}, Message{72, "Disk-media error"},
+                      Message{75, "Path/File access error"}, Message{76, "Path not found"},
+                      Message{0, "Unprintable error"}, Message{6, "Unprintable error"},
+                      Message{54, "Unprintable error"}, Message{255, "Unprintable error"}));
+
+}  // namespace
+}  // namespace quol::test
