@@ -1,0 +1,72 @@
+// Prints the median time to load, index and search a 1000-line rhyme file.
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/rhyme_index.h"
+#include "runtime/text_files.h"
+
+namespace {
+
+using Microseconds = std::chrono::duration<double, std::micro>;
+
+constexpr int kRuns = 301;
+constexpr int kGroups = 100;
+constexpr int kWordLinesPerGroup = 9;
+
+// 100 groups of a header and 9 word lines: 1000 lines, as full as the tables allow.
+std::string RhymeFile() {
+    std::string file;
+    for (int group = 1; group <= kGroups; ++group) {
+        file += "-G" + std::to_string(group) + "  free text of the header\r\n";
+        for (int line = 1; line <= kWordLinesPerGroup; ++line) {
+            file += "word'one word'two word'three word'four word'five word'six " +
+                    std::to_string(line) + "\r\n";
+        }
+    }
+    return file;
+}
+
+Microseconds MedianOf(const std::function<void()>& step) {
+    std::vector<Microseconds> times;
+    for (int run = 0; run < kRuns; ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        step();
+        times.push_back(std::chrono::steady_clock::now() - start);
+    }
+    std::nth_element(times.begin(), times.begin() + kRuns / 2, times.end());
+    return times[kRuns / 2];
+}
+
+}  // namespace
+
+int main() {
+    std::string folderName = (std::filesystem::temp_directory_path() / "quol-bench-XXXXXX").string();
+    if (::mkdtemp(folderName.data()) == nullptr) return 1;
+    const std::filesystem::path folder = folderName;
+    std::ofstream(folder / "OW.1", std::ios::binary) << RhymeFile();
+
+    quol::TextFiles files(folder);
+    std::vector<std::string> lines = quol::LoadRhymeLines(files, "OW.1");
+    // The last group is the slowest to find: every line before it is scanned.
+    const std::string key = quol::MakeSearchKey("g100");
+    // Keeps the results alive, so that the timed calls are not optimised away.
+    volatile std::size_t sink = 0;
+
+    const Microseconds load = MedianOf([&] { lines = quol::LoadRhymeLines(files, "OW.1"); });
+    const Microseconds index = MedianOf([&] { sink = quol::BuildGroupNames(lines).size(); });
+    const Microseconds search = MedianOf([&] { sink = quol::FindGroup(lines, key).size(); });
+
+    std::printf("browser: %zu-line file, median of %d runs\n", lines.size(), kRuns);
+    std::printf("  load     %9.1f us\n", load.count());
+    std::printf("  index    %9.1f us\n", index.count());
+    std::printf("  search   %9.1f us  (the last group)\n", search.count());
+    std::filesystem::remove_all(folder);
+}

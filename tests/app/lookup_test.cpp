@@ -1,0 +1,193 @@
+// Whole lookups through the shell: menus, browser, error pages and the way back.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/browser.h"
+#include "app/shell.h"
+#include "runtime/console.h"
+#include "runtime/program_end.h"
+#include "runtime/strings.h"
+#include "support/screen_rows.h"
+#include "support/temp_folder.h"
+#include "terminal/scripted_terminal.h"
+
+namespace quol {
+namespace {
+
+using test::TempFolder;
+using test::TextRow;
+
+// Keys for the two title pages.
+constexpr std::string_view kPastTitles = "  ";
+
+struct ExpectedRow {
+    int row;
+    std::string text;
+};
+
+// One run of the program in its own terminal, from the title pages until it
+// waits for a key the script does not have.
+class ProgramRun {
+public:
+    ProgramRun(const TempFolder& folder, std::string_view keys)
+        : console_(terminal_), app_(console_, folder.Path()) {
+        terminal_.Type(keys);
+        try {
+            RunProgram(app_);
+        } catch (const ScriptExhausted&) {
+        }
+    }
+
+    std::string Row(int row) const { return TrimRight(TextRow(terminal_.Shown(), row)); }
+
+    void ExpectRows(const std::vector<ExpectedRow>& rows) const {
+        for (const ExpectedRow& expected : rows) {
+            SCOPED_TRACE("row " + std::to_string(expected.row));
+            EXPECT_EQ(Row(expected.row), expected.text);
+        }
+    }
+
+    const App& app() const { return app_; }
+
+private:
+    ScriptedTerminal terminal_;
+    Console console_;
+    App app_;
+};
+
+const std::vector<ExpectedRow> kMainMenu = {
+    {1, ""},
+    {8, "╔═══════════════╗"},
+    {9, "║ Enter number  ║"},
+    {19, "╚═══════════════╝"},
+    {23, ""},
+};
+
+class LookupTest : public testing::Test {
+protected:
+    LookupTest() {
+        folder.Write("OW.1",
+                     "-OW  cow words\r\ncow\r\nnow\r\n"
+                     "-OWL  \r\nowl\r\n");
+    }
+    TempFolder folder;
+};
+
+TEST_F(LookupTest, AWholeLookupFromTheMainMenuBackToIt) {
+    std::string keys(kPastTitles);
+    ProgramRun(folder, keys).ExpectRows(kMainMenu);
+
+    keys += "1";
+    ProgramRun(folder, keys).ExpectRows({
+        {3, "║(Single Rhymes)║"},
+        {23, "╚═══════════════╝       the rhyming vowel sound desired -"},
+    });
+
+    keys += "oW\r";  // the sound code in either case
+    ProgramRun(folder, keys).ExpectRows({
+        {1, "╔════════════════════════════╗"},
+        {2, "║   Search Letters for (ow)  ║"},
+        {3, "║ -ow                        ║"},
+        {4, "║ -owl                       ║"},
+        {5, "║                            ║"},
+        {23, "║                            ║    Enter search letter group: -"},
+        {24, "╚════════════════════════════╝"},
+    });
+
+    keys += "ow\r";
+    ProgramRun(folder, keys).ExpectRows({
+        {1, "╔══════════════════════════════════════════════════════════════════════════════╗"},
+        {2, "║-OW  cow words                                                                ║"},
+        {3, "║cow                                                                           ║"},
+        {4, "║now                                                                           ║"},
+        {5, "║                       Search for another group? Y/N                          ║"},
+        {6, "╚══════════════════════════════════════════════════════════════════════════════╝"},
+        {7, ""},
+    });
+
+    keys += "Y";
+    ProgramRun(folder, keys).ExpectRows({
+        {2, "║   Search Letters for (ow)  ║"},
+        {4, "║ -owl                       ║"},
+        {23, "║                            ║    Enter search letter group: -"},
+    });
+
+    keys += "owl\r";
+    ProgramRun(folder, keys).ExpectRows({
+        {1, "╔══════════════════════════════════════════════════════════════════════════════╗"},
+        {2, "║-OWL                                                                          ║"},
+        {3, "║owl                                                                           ║"},
+        {4, "║                       Search for another group? Y/N                          ║"},
+        {5, "╚══════════════════════════════════════════════════════════════════════════════╝"},
+        {6, ""},
+    });
+
+    keys += "N";
+    ProgramRun(folder, keys).ExpectRows(kMainMenu);
+}
+
+TEST_F(LookupTest, AMissingFileEndsOnTheFileNotFoundPageAndTheNextLookupWorks) {
+    std::string keys = std::string(kPastTitles) + "1ur\r";
+    ProgramRun(folder, keys).ExpectRows({
+        {1, "***** ERROR *****  File not found"},
+        {2, ""},
+        {5, "The Rhyme File that you attempted to retrieve was not found."},
+        {23, "Press any key to continue"},
+    });
+
+    keys += " ";
+    ProgramRun(folder, keys).ExpectRows(kMainMenu);
+
+    keys += "1ow\r";
+    ProgramRun(folder, keys).ExpectRows({{2, "║   Search Letters for (ow)  ║"}});
+}
+
+// A lookup abandoned after its open must not leave the data file open: the
+// next lookup would then fail on its open with error 55.
+TEST_F(LookupTest, ALookupAbandonedByAnErrorLeavesNoFileOpen) {
+    folder.Write("OW.2", "-OW  \r\n" + std::string(40000, 'w') + "\r\n");
+    folder.Write("OW.3", "-OWT  \r\n");
+    std::string keys = std::string(kPastTitles) + "2ow\r";
+    const ProgramRun abandoned(folder, keys);
+    abandoned.ExpectRows(kMainMenu);
+    EXPECT_EQ(abandoned.app().shell.TrappedError, 5);
+
+    keys += "3ow\r";
+    const ProgramRun next(folder, keys);
+    next.ExpectRows({{2, "║   Search Letters for (ow)  ║"}, {3, "║ -owt                       ║"}});
+}
+
+TEST_F(LookupTest, AGroupOf23LinesEndsAtOnceBackAtTheMainMenu) {
+    std::string file = "-BIG  \r\n";
+    for (int i = 1; i <= 22; ++i) file += "w" + std::to_string(i) + "\r\n";
+    folder.Write("OW.1", file);
+    const ProgramRun run(folder, std::string(kPastTitles) + "1ow\rbig\r");
+    run.ExpectRows(kMainMenu);
+    EXPECT_EQ(run.app().shell.TrappedError, 5);
+}
+
+// The menus only offer valid sound codes, so a bad data-file name reaches the
+// browser only from another caller; its error page is the one for 64.
+TEST_F(LookupTest, ABadFileNameEndsOnTheBadFileNamePage) {
+    ScriptedTerminal terminal;
+    Console console(terminal);
+    App app(console, folder.Path());
+    app.shell.RhymeType = "1";
+    app.shell.VowelCode = "O*";
+    try {
+        RunWithErrorTrap(
+            console, app.trap, [&] { BrowseRhymeFile(app); }, [&] { MainMenu(app); },
+            [&] { ErrorTrap(app); });
+    } catch (const ScriptExhausted&) {
+    }
+    EXPECT_EQ(app.shell.TrappedError, 64);
+    EXPECT_EQ(TrimRight(TextRow(terminal.Shown(), 1)), "***** ERROR *****  Bad file name");
+    EXPECT_EQ(TrimRight(TextRow(terminal.Shown(), 10)), "Bad File Name.");
+    EXPECT_EQ(TrimRight(TextRow(terminal.Shown(), 23)), " Press any key to continue");
+}
+
+}  // namespace
+}  // namespace quol
