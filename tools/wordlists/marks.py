@@ -5,7 +5,8 @@ SECOND_MARK = "'"
 THIRD_MARK = "-"
 # A morpheme boundary before these endings wins over the consonant rules.
 SUFFIXES = ("ing", "ings", "est", "ish", "ed")
-LEFT_STICKY = ("gh", "ck", "w", "y", "x")   # stay with the vowel before them
+LEFT_STICKY = ("gh", "ck", "x")            # stay with the vowel before them
+GLIDES = ("w", "y")                        # stay left after a, e, o: flow'er, play'er
 DIGRAPHS = ("ch", "sh", "th", "ph", "wh", "qu", "ng")
 SOFTENED = ("c", "t", "s", "g")              # before i + vowel: na'tion, spe'cial
 ONSETS = frozenset(
@@ -44,16 +45,26 @@ def _is_suffix(word, b_start):
     return ending in SUFFIXES and (ending != "ed" or word[b_start - 1:b_start] in ("t", "d"))
 
 
+def _after_sticky(word, pos, end):
+    """Skip the letters that stay with the vowel before them."""
+    while pos < end:
+        if word.startswith(LEFT_STICKY, pos):
+            pos += next(len(s) for s in LEFT_STICKY if word.startswith(s, pos))
+        elif word[pos] in GLIDES and word[pos - 1] in "aeo":
+            pos += 1
+        else:
+            return pos
+    return pos
+
+
 def split_consonants(word, a_end, b_span, stressed_short, lexicon):
     """Where the syllable boundary falls in the consonant letters between a
     vowel ending at a_end and the vowel letters of b_span."""
     b_start, b_end = b_span
     if _is_suffix(word, b_start):
         return b_start - 1 if _undoubled_stem(word, b_start, lexicon) else b_start
-    pos = a_end
-    while pos < b_start and word.startswith(LEFT_STICKY, pos):
-        pos += next(len(s) for s in LEFT_STICKY if word.startswith(s, pos))
-        stressed_short = False
+    pos = _after_sticky(word, a_end, b_start)
+    stressed_short = stressed_short and pos == a_end
     rest = word[pos:b_start]
     if not rest:
         return pos
@@ -70,12 +81,11 @@ def split_consonants(word, a_end, b_span, stressed_short, lexicon):
 
 
 def boundary(word, alignment, k, stressed_short, lexicon):
-    """Letter position of the boundary between rhyming vowels k and k + 1."""
-    spans = alignment.vowel_spans
-    a, b = spans[k], spans[k + 1]
-    b = b if b is not None else (len(word), len(word))
-    if a is None:
-        return b[0]
+    """Letter position of the boundary between rhyming vowels k and k + 1, or
+    None when either is a syllabic consonant without vowel letters (rhythm)."""
+    a, b = alignment.vowel_spans[k], alignment.vowel_spans[k + 1]
+    if a is None or b is None:
+        return None
     silent = [s for s in alignment.silent_spans if a[1] <= s[0] and s[1] <= b[0]]
     if silent:
         return silent[-1][1]          # hope'less: the silent e stays with its stem
@@ -84,13 +94,14 @@ def boundary(word, alignment, k, stressed_short, lexicon):
 
 def mark_word(word, alignment, stressed, rhyme_type, stressed_short, lexicon):
     """The word with its syllable marks; stressed is the index of the stressed
-    vowel among the pronunciation's vowels. A mark that would not fall
-    strictly inside the word, in order, is left out."""
+    vowel among the pronunciation's vowels. A mark without a boundary, or one
+    that would not fall strictly inside the word after the mark before it, is
+    left out."""
     positions = [boundary(word, alignment, stressed + k, stressed_short and k == 0, lexicon)
                  for k in range(rhyme_type - 1)]
     out, last = [], 0
     for mark, pos in zip((SECOND_MARK, THIRD_MARK), positions):
-        if last < pos < len(word):
+        if pos is not None and last < pos < len(word):
             out += [word[last:pos], mark]
             last = pos
     out.append(word[last:])

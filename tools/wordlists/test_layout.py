@@ -1,0 +1,121 @@
+"""Groups, lines, screens, the order of the headers and the fitting."""
+
+import unittest
+
+from checks import file_problems, unreachable_headers
+from entries import Entry
+from layout import Screen, make_groups, make_screens, order_screens, render, wrap
+from rhymefile import build_file, fit
+
+
+def entry(word, count=1, cluster=("T",), remainder=(), variant=0, short=False, shown=None):
+    return Entry(word, count, variant, "AT", 1 if not remainder else 2, short, cluster,
+                 remainder, ("AE",) + cluster + remainder, 1, shown or word)
+
+
+def labels(screens):
+    return [s.label for s in screens]
+
+
+def screens_for(*names):
+    return [Screen(name.rstrip("0123456789"), int(name[-1]) if name[-1].isdigit() else 1, 1)
+            for name in names]
+
+
+class LinesTest(unittest.TestCase):
+    def test_wrap_keeps_lines_within_78_and_marks_continuation(self):
+        words = [entry("w%03d" % i) for i in range(40)]
+        lines = [line.text for line in wrap(words)]
+        self.assertGreater(len(lines), 1)
+        self.assertTrue(all(len(t) <= 78 for t in lines))
+        self.assertTrue(all(t.endswith(",") for t in lines[:-1]))
+        self.assertFalse(lines[-1].endswith(","))
+        self.assertEqual(", ".join(t.rstrip(",") for t in lines).split(", "),
+                         [e.word for e in words])
+
+    def test_groups_blocks_and_order(self):
+        entries = [entry("cat", 5), entry("hat", 9), entry("scat", 1),
+                   entry("chapel", 3, ("P",), ("AH", "L")), entry("happy", 8, ("P",), ("IY",)),
+                   entry("snappy", 2, ("P",), ("IY",)), entry("lone", 1, ("Z",))]
+        groups = {g.letters: g for g in make_groups("AT", entries)}
+        self.assertNotIn("Z", groups)                     # a word alone is left out
+        blocks = [[e.word for e in b.ordered()] for b in groups["P"].blocks]
+        self.assertEqual(blocks, [["happy", "snappy"], ["chapel"]])  # most frequent first
+        self.assertEqual([e.word for e in groups["T"].blocks[0].ordered()],
+                         ["cat", "hat", "scat"])
+
+    def test_a_word_keeps_one_line_per_group(self):
+        entries = [entry("read", 5, ("D",), ("AH",), variant=0), entry("read", 5, ("D",), ("IY",), variant=1),
+                   entry("reedy", 1, ("D",), ("IY",)), entry("needy", 1, ("D",), ("IY",))]
+        (group,) = make_groups("E", entries)
+        self.assertEqual([[e.word for e in b.entries] for b in group.blocks],
+                         [["read", "reedy", "needy"]])
+
+
+class HeaderOrderTest(unittest.TestCase):
+    def test_open_group_first_then_letters_read_backwards(self):
+        order = order_screens(screens_for("ST", "T", "NT", "A", "D", "FT", "T2", "ND"), "AT")
+        self.assertEqual(labels(order), ["A", "D", "ND", "T", "T2", "FT", "NT", "ST"])
+
+    def test_fix_up_moves_a_header_found_inside_an_earlier_one(self):
+        # W  occurs in -OW  , and the open group must come first otherwise
+        order = order_screens(screens_for("W", "OW", "T"), "OW")
+        self.assertEqual(labels(order), ["W", "OW", "T"])
+
+    def test_every_header_is_findable(self):
+        entries = [entry(w, 1, c) for c in [("T",), ("N", "T"), ("S", "T"), ("P", "S", "T"),
+                                            ("NG",), ("NG", "K"), ("D",), ()]
+                   for w in ("x" + "".join(c).lower(), "y" + "".join(c).lower())]
+        lines = build_file("AT", 1, entries).lines(frozenset())
+        self.assertEqual(unreachable_headers(lines), [])
+
+
+class ScreensTest(unittest.TestCase):
+    def test_a_large_group_is_split_with_numbered_headers(self):
+        entries = [entry("word%04d" % i, 1000 - i) for i in range(300)]
+        (group,) = make_groups("AT", entries)
+        screens = make_screens(group)
+        self.assertEqual(labels(screens), ["T", "T2", "T3"])
+        headers = [s.header(frozenset()) for s in screens]
+        self.assertEqual(headers[0], "-T  as in word0000 (1 of 3)")
+        self.assertTrue(headers[1].startswith("-T2  as in "))
+        self.assertTrue(all(len(s.lines) <= 21 for s in screens))
+        self.assertEqual(file_problems("".join(l + "\r\n" for l in render(screens, frozenset()))
+                                       .encode()), [])
+
+    def test_four_letters_cannot_take_a_screen_number(self):
+        entries = [entry("word%04d" % i, 1, ("N", "K", "T", "S")) for i in range(300)]
+        (group,) = make_groups("AT", entries)
+        self.assertEqual(make_screens(group), [])
+        few = make_groups("AT", entries[:5])[0]
+        self.assertEqual(labels(make_screens(few)), ["NKTS"])
+
+    def test_vulgar_words_are_no_examples(self):
+        (group,) = make_groups("AT", [entry("blat", 9), entry("cat", 2), entry("hat", 3)])
+        (screen,) = make_screens(group)
+        self.assertEqual(screen.header({"blat"}), "-T  as in hat")
+        self.assertEqual(screen.header(set()), "-T  as in blat")
+
+
+class FittingTest(unittest.TestCase):
+    def test_weakest_groups_go_until_the_file_fits(self):
+        clusters = [(a, b) for a in "PBTDKGFVSZMN" for b in "MNLRPBTDKGF" if a != b][:105]
+        self.assertEqual(len(clusters), 105)
+        entries = [entry(w + "".join(c).lower(), n, c)
+                   for n, c in enumerate(clusters, 1) for w in ("a", "b")]
+        screens, dropped = fit(make_groups("AT", entries))
+        self.assertEqual(len(screens), 100)
+        # the five clusters with the lowest counts are the ones dropped
+        self.assertEqual(sorted(e.count for e in dropped), [1, 1, 2, 2, 3, 3, 4, 4, 5, 5])
+
+    def test_line_limit_also_binds(self):
+        entries = [entry("w%05d" % i, 1, (c,)) for c in "PBTDKG" for i in range(2000)]
+        rhyme_file = build_file("AT", 1, entries)
+        lines = rhyme_file.lines(frozenset())
+        self.assertLessEqual(len(lines), 1000)
+        self.assertTrue(rhyme_file.dropped)
+        self.assertEqual(file_problems("".join(l + "\r\n" for l in lines).encode()), [])
+
+
+if __name__ == "__main__":
+    unittest.main()

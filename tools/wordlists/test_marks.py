@@ -1,0 +1,87 @@
+"""Vowel-letter alignment and the syllable marks of double and triple rhymes."""
+
+import unittest
+
+from entries import make_entry
+from spelling import align, vowel_groups
+
+LEXICON = {"run", "pad", "add", "kiss", "fall"}
+
+
+def marked(word, pron):
+    return make_entry(word, 1, 0, pron.split(), {}, LEXICON).shown
+
+
+def spelled_vowels(word, pron):
+    spans = align(word, pron.split()).vowel_spans
+    return [word[s[0]:s[1]] if s else None for s in spans]
+
+
+class AlignmentTest(unittest.TestCase):
+    def test_vowel_letter_runs(self):
+        cases = [("quality", ["a", "i", "y"]),   # u after q is a consonant
+                 ("gym", ["y"]), ("yes", ["e"]), ("player", ["a", "e"]),
+                 ("beautiful", ["eau", "i", "u"])]
+        for word, runs in cases:
+            with self.subTest(word=word):
+                self.assertEqual([word[s:e] for s, e in vowel_groups(word)], runs)
+
+    def test_alignment_with_cmudict_vowels(self):
+        cases = [
+            ("table", "T EY1 B AH0 L", ["a", "e"]),
+            ("makes", "M EY1 K S", ["a"]),                          # silent e
+            ("hopeless", "HH OW1 P L AH0 S", ["o", "e"]),           # stem e silent
+            ("going", "G OW1 IH0 NG", ["o", "i"]),
+            ("seeing", "S IY1 IH0 NG", ["ee", "i"]),                # hiatus split
+            ("serious", "S IH1 R IY0 AH0 S", ["e", "i", "ou"]),
+            ("business", "B IH1 Z N AH0 S", ["u", "e"]),            # syncope in the middle
+            ("family", "F AE1 M L IY0", ["a", "y"]),
+            ("rhythm", "R IH1 DH AH0 M", ["y", None]),              # syllabic m
+        ]
+        for word, pron, vowels in cases:
+            with self.subTest(word=word):
+                self.assertEqual(spelled_vowels(word, pron), vowels)
+
+
+class MarksTest(unittest.TestCase):
+    CASES = [
+        ("happy", "HH AE1 P IY0", "hap'py"),             # a double letter splits
+        ("unhappy", "AH0 N HH AE1 P IY0", "unhap'py"),   # earlier syllables unmarked
+        ("beautiful", "B Y UW1 T AH0 F AH0 L", "beau'ti-ful"),
+        ("covering", "K AH1 V ER0 IH0 NG", "cov'er-ing"),
+        ("nation", "N EY1 SH AH0 N", "na'tion"),          # t before i + vowel goes right
+        ("action", "AE1 K SH AH0 N", "ac'tion"),
+        ("table", "T EY1 B AH0 L", "ta'ble"),             # consonant + le goes right
+        ("mother", "M AH1 DH ER0", "moth'er"),            # th is one consonant
+        ("master", "M AE1 S T ER0", "mas'ter"),           # a stressed short vowel keeps one
+        ("city", "S IH1 T IY0", "cit'y"),
+        ("lemon", "L EH1 M AH0 N", "lem'on"),
+        ("story", "S T AO1 R IY0", "sto'ry"),             # long vowel: maximal onset
+        ("going", "G OW1 IH0 NG", "go'ing"),
+        ("hopeless", "HH OW1 P L AH0 S", "hope'less"),
+        ("business", "B IH1 Z N AH0 S", "busi'ness"),
+        ("wanted", "W AO1 N T IH0 D", "want'ed"),         # morpheme boundary
+        ("running", "R AH1 N IH0 NG", "run'ning"),        # doubled by the suffix
+        ("padded", "P AE1 D IH0 D", "pad'ded"),
+        ("added", "AE1 D AH0 D", "add'ed"),
+        ("falling", "F AO1 L IH0 NG", "fall'ing"),
+        ("babbled", "B AE1 B AH0 L D", "bab'bled"),       # -ed is no syllable here
+        ("player", "P L EY1 ER0", "play'er"),             # y after a vowel stays left
+        ("pocket", "P AA1 K AH0 T", "pock'et"),           # ck stays left
+        ("taxi", "T AE1 K S IY0", "tax'i"),
+        ("serious", "S IH1 R IY0 AH0 S", "se'ri-ous"),
+        ("rhythm", "R IH1 DH AH0 M", "rhythm"),           # no letters for the m syllable
+        ("citywide", "S IH1 T IY0 W AY2 D", "cit'y-wide"),   # w after y is no glide
+    ]
+
+    def test_marks(self):
+        for word, pron, shown in self.CASES:
+            with self.subTest(word=word):
+                self.assertEqual(marked(word, pron), shown)
+
+    def test_single_rhymes_are_unmarked(self):
+        self.assertEqual(marked("understand", "AH0 N D ER0 S T AE1 N D"), "understand")
+
+
+if __name__ == "__main__":
+    unittest.main()

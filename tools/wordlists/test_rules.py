@@ -1,0 +1,136 @@
+"""Vowel codes, rhyme types, search letters and casual variants."""
+
+import unittest
+
+import fixture
+from entries import distinct_pronunciations, is_reduced, make_entry
+from letters import cluster_letters, group_letters, resolve_letters
+from pronounce import rhyme_part
+from vowelcode import is_er_stem_word
+
+LEXICON = {"fur", "stir", "hurry", "furry", "stirring"}
+CMU_EXTRA = {"fur": [["F", "ER1"]], "stir": [["S", "T", "ER1"]]}
+
+
+def entry(word, pron, cmudict=CMU_EXTRA, lexicon=LEXICON):
+    return make_entry(word, 1, 0, pron.split(), cmudict, lexicon)
+
+
+class VowelCodeTest(unittest.TestCase):
+    # (word, pronunciation, code): one row or more for each rule of the table
+    CASES = [
+        ("day", "D EY1", "A"), ("cat", "K AE1 T", "AT"), ("love", "L AH1 V", "UP"),
+        ("cow", "K AW1", "OW"), ("night", "N AY1 T", "I"), ("boy", "B OY1", "OY"),
+        ("go", "G OW1", "O"), ("see", "S IY1", "E"),
+        ("near", "N IH1 R", "E"), ("beard", "B IH1 R D", "E"), ("hero", "HH IH1 R OW0", "E"),
+        ("mirror", "M IH1 R ER0", "IT"), ("city", "S IH1 T IY0", "IT"),
+        ("care", "K EH1 R", "A"), ("marry", "M EH1 R IY0", "AT"),
+        ("fairy", "F EH1 R IY0", "A"), ("vary", "V EH1 R IY0", "A"),
+        ("parent", "P EH1 R AH0 N T", "A"), ("various", "V EH1 R IY0 AH0 S", "A"),
+        ("charity", "CH EH1 R IH0 T IY0", "AT"), ("very", "V EH1 R IY0", "EH"),
+        ("bed", "B EH1 D", "EH"),
+        ("hurry", "HH ER1 IY0", "UP"), ("furry", "F ER1 IY0", "UR"),
+        ("stirring", "S T ER1 IH0 NG", "UR"), ("person", "P ER1 S AH0 N", "UR"),
+        ("cute", "K Y UW1 T", "U"), ("food", "F UW1 D", "OO"), ("book", "B UH1 K", "OO"),
+        ("bought", "B AA1 T", "AH"), ("hot", "HH AA1 T", "OB"), ("sorry", "S AA1 R IY0", "OB"),
+        ("car", "K AA1 R", "AH"), ("want", "W AA1 N T", "OB"), ("quality", "K W AA1 L AH0 T IY0", "OB"),
+        ("father", "F AA1 DH ER0", "AH"), ("calm", "K AA1 M", "AH"),
+        ("for", "F AO1 R", "O"), ("war", "W AO1 R", "O"), ("wanted", "W AO1 N T IH0 D", "OB"),
+        ("law", "L AO1", "AH"), ("walk", "W AO1 K", "AH"), ("water", "W AO1 T ER0", "AH"),
+        ("thought", "TH AO1 T", "AH"), ("dog", "D AO1 G", "OB"), ("coffee", "K AO1 F IY0", "OB"),
+    ]
+
+    def test_codes(self):
+        for word, pron, code in self.CASES:
+            with self.subTest(word=word):
+                self.assertEqual(entry(word, pron).code, code)
+
+    def test_er_before_a_vowel_opens_an_r_group(self):
+        self.assertEqual(entry("hurry", "HH ER1 IY0").cluster, ("R",))
+        self.assertEqual(entry("furry", "F ER1 IY0").cluster, ())
+
+    def test_er_stem_needs_a_known_stem_with_stressed_er(self):
+        self.assertTrue(is_er_stem_word("furry", CMU_EXTRA, LEXICON))
+        self.assertFalse(is_er_stem_word("furry", CMU_EXTRA, set()))
+        self.assertFalse(is_er_stem_word("hurry", CMU_EXTRA, LEXICON))
+
+    def test_short_oo_is_uh_not_before_r(self):
+        self.assertTrue(entry("book", "B UH1 K").short_oo)
+        self.assertFalse(entry("poor", "P UH1 R").short_oo)
+        self.assertFalse(entry("food", "F UW1 D").short_oo)
+
+
+class RhymeTypeTest(unittest.TestCase):
+    CASES = [  # (pronunciation, type, cluster, remainder)
+        ("K AE1 T", 1, ("T",), ()),
+        ("HH AE1 P IY0", 2, ("P",), ("IY",)),
+        ("K R IH1 T IH0 K AH0 L", 3, ("T",), ("IH", "K", "AH", "L")),
+        ("F AY1 ER0", 1, ("R",), ()),                  # fire: one syllable with R
+        ("T AY1 ER0 D", 1, ("R", "D"), ()),            # tired
+        ("AH0 N D ER0 S T AE1 N D", 1, ("N", "D"), ()),  # the last primary stress counts
+    ]
+
+    def test_types(self):
+        for pron, rhyme_type, cluster, remainder in self.CASES:
+            with self.subTest(pron=pron):
+                part = rhyme_part(pron.split())
+                self.assertEqual((part.rhyme_type, part.cluster, part.remainder),
+                                 (rhyme_type, cluster, remainder))
+
+    def test_unusable(self):
+        for pron in ("EH1 V R IY0 B AA2 D IY0", "DH AH0", "AH0 B AW2 T"):
+            with self.subTest(pron=pron):
+                self.assertIsNone(rhyme_part(pron.split()))
+
+
+class LettersTest(unittest.TestCase):
+    CASES = [
+        (("T",), "T"), (("N", "T"), "NT"), (("NG",), "NG"), (("NG", "K"), "NK"),
+        (("NG", "K", "S"), "NKS"), (("K", "S"), "X"), (("K", "S", "T"), "XT"),
+        (("JH",), "J"), (("HH",), "H"), (("DH",), "TH"), (("NG", "G"), "NG"),
+        (("CH",), "CH"), (("ZH",), "ZH"), (("S", "K", "S"), "SKS"),
+    ]
+
+    def test_cluster_letters(self):
+        for cluster, letters in self.CASES:
+            with self.subTest(cluster=cluster):
+                self.assertEqual(cluster_letters(cluster), letters)
+
+    def test_open_and_short_oo_letters(self):
+        cases = [("AT", False, (), "A"), ("IT", False, (), "I"), ("OB", False, (), "O"),
+                 ("UP", False, (), "U"), ("AH", False, (), "AH"), ("OO", False, (), "OO"),
+                 ("OO", True, ("K",), "UK"), ("OO", True, ("T",), "UT")]
+        for code, short, cluster, letters in cases:
+            with self.subTest(code=code, cluster=cluster):
+                self.assertEqual(group_letters(code, short, cluster), letters)
+
+    def test_clashes_take_the_distinguishing_spelling(self):
+        keys = {(False, ("TH",)), (False, ("DH",)), (False, ("NG",)), (False, ("NG", "G")),
+                (False, ("DH", "Z"))}
+        self.assertEqual(resolve_letters("E", keys), {
+            (False, ("TH",)): "TH", (False, ("DH",)): "DH", (False, ("NG",)): "NG",
+            (False, ("NG", "G")): "NGG", (False, ("DH", "Z")): "THZ"})
+
+
+class VariantsTest(unittest.TestCase):
+    def test_casual_forms(self):
+        cases = [(("AE", "S"), ("AE", "S", "T"), True),          # las' for last
+                 (("OW", "IH", "N"), ("OW", "IH", "NG"), True),  # goin'
+                 (("EH", "V", "R", "IY"), ("EH", "V", "ER", "IY"), True),
+                 (("IY", "D"), ("EH", "D"), False),              # read / read
+                 (("AE", "S", "T"), ("AE", "S"), False),
+                 (("AE", "N"), ("AE", "NG"), True),
+                 (("AE", "N", "Z"), ("AE", "NG", "Z"), False)]   # only a final NG
+        for tail, fuller, reduced in cases:
+            with self.subTest(tail=tail, fuller=fuller):
+                self.assertEqual(is_reduced(tail, fuller), reduced)
+
+    def test_heteronyms_stay_casual_forms_go(self):
+        cmu = fixture.cmudict()
+        self.assertEqual([v for v, _ in distinct_pronunciations(cmu["read"])], [0, 1])
+        self.assertEqual([v for v, _ in distinct_pronunciations(cmu["last"])], [0])
+        self.assertEqual([v for v, _ in distinct_pronunciations(cmu["going"])], [0])
+
+
+if __name__ == "__main__":
+    unittest.main()
