@@ -294,6 +294,11 @@ NcursesTerminal::NcursesTerminal() : state_(std::make_unique<State>()) {
     gWakeWrite = s.wakeWrite;
     gTerminationSignal = 0;
     gResized = 0;
+    // What a crash writes until the terminal's own sequences are known.
+    static constexpr char kPlainReset[] = "\033[0m\033[?25h\r\n";
+    gResetLength = sizeof kPlainReset - 1;
+    std::memcpy(gResetBytes, kPlainReset, gResetLength);
+    gInstalled = 1;
     // Our handlers go in before newterm, so that ncurses installs none of its
     // own for these signals.
     InstallSignalHandlers();
@@ -315,6 +320,7 @@ NcursesTerminal::NcursesTerminal() : state_(std::make_unique<State>()) {
             ::tcsetattr(STDIN_FILENO, TCSADRAIN, &gSavedTermios);
         }
         RestoreSignalHandlers();
+        gInstalled = 0;
         gWakeWrite = -1;
         ::close(s.wakeRead);
         ::close(s.wakeWrite);
@@ -354,7 +360,6 @@ NcursesTerminal::NcursesTerminal() : state_(std::make_unique<State>()) {
     reset += "\r\n";
     gResetLength = std::min(reset.size(), sizeof gResetBytes);
     std::memcpy(gResetBytes, reset.data(), gResetLength);
-    gInstalled = 1;
     gInstanceAlive = true;
 
     s.rows = LINES;

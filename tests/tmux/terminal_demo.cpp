@@ -2,6 +2,7 @@
 // and colours, the decoded keys echoed into it.
 //   x: exit 0   i/n: insert/normal cursor   h: hide/show cursor
 //   t: wait 300 ms for a key   b: bell   C: crash (abort)
+//   z: fill row 25 (its last cell too)
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -92,6 +93,11 @@ void Run(quol::NcursesTerminal& terminal) {
             case 'n': screen.cursor.shape = quol::CursorShape::Normal; screen.cursor.visible = true; break;
             case 'h': screen.cursor.visible = !screen.cursor.visible; break;
             case 'b': terminal.Bell(); break;
+            case 'z':
+                Fill(screen, 25, 0x70);
+                Put(screen, 25, 2, "Row 25", 0x70);
+                screen.grid.At(25, 80) = MakeCell('>', 0x74);
+                break;
             case 'C': std::abort();
             case 't': {
                 terminal.Show(screen);

@@ -125,6 +125,19 @@ if check "cursor: starts" start_demo tmux-256color C.UTF-8; then
     check "cursor: visible after the end, though hidden before" cursor_visible
 fi
 
+# --- Row 25 in use: its last cell drawn, the prompt below it ---------------------
+echo "== row 25"
+if check "row 25: starts" start_demo xterm-256color C.UTF-8; then
+    qt_send z
+    row25_drawn() { qt_row 25 | grep -q '^ Row 25 .*>$'; }
+    check "row 25: drawn up to column 80" qt_poll_until 3 row25_drawn
+    qt_send x
+    check "row 25: exit 0" status_is 0
+    row24_is_row25() { qt_row 24 | grep -q '^ Row 25 .*>$'; }
+    check "row 25: the screen moved up one row for the prompt" row24_is_row25
+    check "row 25: prompt on the last row" prompt_on_row 25
+fi
+
 # --- Signals and crashes --------------------------------------------------------
 echo "== signals"
 for signal in TERM HUP INT QUIT; do
