@@ -51,4 +51,7 @@ private:
     std::unique_ptr<State> state_;
 };
 
+// The same check as a free function, for main.
+inline bool StandardStreamsAreTerminals() { return NcursesTerminal::StandardStreamsAreTerminals(); }
+
 }  // namespace quol
