@@ -238,7 +238,19 @@ private:
     std::vector<int> taken_;
 };
 
+// The sanitizers' runtime needs free descriptors of its own while an error is thrown.
+#if defined(__SANITIZE_ADDRESS__)
+#define QUOL_SANITIZED_BUILD 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUOL_SANITIZED_BUILD 1
+#endif
+#endif
+
 TEST_F(FileNames, NoFreeSystemHandleRaises67) {
+#ifdef QUOL_SANITIZED_BUILD
+    GTEST_SKIP() << "needs a build without sanitizers";
+#endif
     NoFreeHandles exhausted;
     EXPECT_EQ(RaisedError([&] { files.OpenTextFile("A.1", 1); }), 67);
 }
