@@ -107,12 +107,16 @@ void RunVowelSoundMenu(App& app) {
     BrowseRhymeFile(app);
 }
 
-// The resume point: clear the screen and run the main menu, for ever.
-[[noreturn]] void MenuStart(App& app) {
-    for (;;) {
-        app.console.ClearScreen();
-        MainMenu(app);
-    }
+// The resume point of the main loop, run again each time the main menu returns.
+void MenuStart(App& app) {
+    app.console.ClearScreen();
+    MainMenu(app);
+}
+
+void SetShellColours(ShellState& shell) {
+    shell.TextFg = 15;
+    shell.TextBg = 1;
+    shell.FrameFg = 12;
 }
 
 }  // namespace
@@ -146,28 +150,13 @@ void MainMenu(App& app) {
 }
 
 void RunProgram(App& app) {
-    app.trap.SetErrorTrap();
-    app.shell.TextFg = 15;
-    app.shell.TextBg = 1;
-    app.shell.FrameFg = 12;
-    bool titlesShown = false;
-    for (;;) {
-        try {
-            if (!titlesShown) {
-                titlesShown = true;
-                ShowTitlePages(app);
-            }
-            MenuStart(app);
-        } catch (const RuntimeError& error) {
-            app.trap.Enter(error.Number());
-            try {
-                ErrorTrap(app);
-            } catch (const RuntimeError& whileHandling) {
-                FatalErrorReport(app.console, whileHandling);
-            }
-            app.trap.ResumeAt();
-        }
-    }
+    RunWithErrorTrap(
+        app.console, app.trap,
+        [&app] {
+            SetShellColours(app.shell);
+            ShowTitlePages(app);
+        },
+        [&app] { MenuStart(app); }, [&app] { ErrorTrap(app); });
 }
 
 }  // namespace quol

@@ -1,0 +1,420 @@
+#include "app/shell.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "runtime/console.h"
+#include "runtime/errors.h"
+#include "support/screen_rows.h"
+#include "support/temp_folder.h"
+#include "terminal/scripted_terminal.h"
+
+namespace quol {
+namespace {
+
+using test::AttributeRow;
+using test::TempFolder;
+using test::TextRow;
+using Rows = std::map<int, std::string>;
+
+// White on black, frame (12 on 1), text (15 on 1), black on white.
+const std::map<std::uint8_t, char> kLegend = {
+    {0x07, '.'}, {0x1C, 'F'}, {0x1F, 'T'}, {0x70, 'P'}};
+
+// A row of glyphs (UTF-8) padded with blanks to 80 columns.
+std::string Pad(std::string_view glyphs) {
+    std::string row(glyphs);
+    int columns = 0;
+    for (unsigned char c : glyphs) columns += (c & 0xC0) != 0x80;
+    row.append(static_cast<std::size_t>(kScreenColumns - columns), ' ');
+    return row;
+}
+
+// An attribute row from runs of legend letters.
+std::string Runs(std::initializer_list<std::pair<int, char>> runs) {
+    std::string letters;
+    for (auto [count, letter] : runs) letters.append(static_cast<std::size_t>(count), letter);
+    return letters;
+}
+
+std::chrono::nanoseconds AfterTicks(std::int64_t ticks) {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(Ticks{ticks});
+}
+
+class ShellTest : public ::testing::Test {
+protected:
+    // No data files: the drive is an empty folder.
+    ShellTest() : console(terminal), app(console, folder.Path()) {}
+
+    // Runs the program on the keys typed so far: its exit status, or nullopt
+    // when it waits for a key the script does not have.
+    std::optional<int> Run(std::string_view keys = "") {
+        terminal.Type(keys);
+        try {
+            RunProgram(app);
+        } catch (const ProgramEnd& end) {
+            return end.status;
+        } catch (const ScriptExhausted&) {
+        }
+        return std::nullopt;
+    }
+
+    const Screen& Shown() const { return terminal.Shown(); }
+
+    // The shown screen is these rows, every other row blank.
+    void ExpectScreen(const Rows& rows) const {
+        for (int row = 1; row <= kScreenRows; ++row) {
+            const auto found = rows.find(row);
+            EXPECT_EQ(TextRow(Shown(), row), Pad(found == rows.end() ? "" : found->second))
+                << "row " << row;
+        }
+    }
+
+    std::string Attributes(int row) const { return AttributeRow(Shown(), row, kLegend); }
+
+    ScriptedTerminal terminal;
+    Console console;
+    TempFolder folder;
+    App app;
+};
+
+// Two keys close the title pages.
+constexpr std::string_view kPastTitles = "  ";
+
+// ---- Title pages ----
+
+const Rows kTitlePage1 = {
+    {8, "              ╔═════════════════════════════════════════════════╗"},
+    {9, "              ║                                                 ║"},
+    {10, "              ║                THE QUOLVANTESSA                 ║"},
+    {11, "              ║                  Version 1.0                    ║"},
+    {12, "              ║                                                 ║"},
+    {13, "              ║  An interactive rhyming dictionary. Its words   ║"},
+    {14, "              ║  come from public pronunciation data (CMUdict), ║"},
+    {15, "              ║  ranked by film-subtitle frequencies (SUBTLEX)  ║"},
+    {16, "              ║  and checked against the SCOWL word lists.      ║"},
+    {17, "              ║                                                 ║"},
+    {18, "              ║                                                 ║"},
+    {19, "              ╚═════════════════════════════════════════════════╝"},
+    {21, "                          Press any key to continue"},
+};
+
+TEST_F(ShellTest, TitlePage1) {
+    EXPECT_EQ(Run(), std::nullopt);
+    ExpectScreen(kTitlePage1);
+    EXPECT_EQ(Attributes(1), Runs({{80, '.'}}));
+    EXPECT_EQ(Attributes(8), Runs({{14, '.'}, {51, 'F'}, {15, '.'}}));
+    EXPECT_EQ(Attributes(10), Runs({{14, '.'}, {17, 'F'}, {16, 'T'}, {18, 'F'}, {15, '.'}}));
+    EXPECT_EQ(Attributes(21), Runs({{26, '.'}, {25, 'P'}, {29, '.'}}));
+    EXPECT_FALSE(Shown().cursor.visible);
+}
+
+TEST_F(ShellTest, TitlePage2ShowsTheEmblem) {
+    EXPECT_EQ(Run(" "), std::nullopt);
+    ExpectScreen({
+        {8, "              ╔═════════════════════════════════════════════════╗"},
+        {9, "              ║         ♫      ♦      ♫      ♦      ♫           ║"},
+        {10, "              ║       ╔══════════════╗ ╔══════════════╗         ║"},
+        {11, "              ║       ║ day    play  ║ ║ night  light ║         ║"},
+        {12, "              ║       ║ say    way   ║ ║ bright sight ║         ║"},
+        {13, "              ║       ║ stay   ray   ║ ║ flight might ║         ║"},
+        {14, "              ║       ╚══════════════╩═╩══════════════╝         ║"},
+        {15, "              ║        ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀         ║"},
+        {16, "              ║            rhyme  ·  chime  ·  time             ║"},
+        {17, "              ║                                                 ║"},
+        {18, "              ║                                                 ║"},
+        {19, "              ╚═════════════════════════════════════════════════╝"},
+        {21, "                          Press any key to continue"},
+    });
+    EXPECT_EQ(Attributes(11), Runs({{14, '.'}, {7, 'F'}, {34, 'T'}, {10, 'F'}, {15, '.'}}));
+    EXPECT_EQ(Attributes(21), Runs({{26, '.'}, {25, 'P'}, {29, '.'}}));
+}
+
+TEST_F(ShellTest, ExtendedKeysCloseTheTitlePages) {
+    terminal.PressExtended(scan::kUp);
+    terminal.PressExtended(scan::kF1);
+    EXPECT_EQ(Run(), std::nullopt);
+    EXPECT_EQ(TextRow(Shown(), 9), Pad("║ Enter number  ║")) << "the main menu follows";
+}
+
+// ---- Main menu ----
+
+const Rows kMainMenu = {
+    {8, "╔═══════════════╗"},  {9, "║ Enter number  ║"},  {10, "║ for rhyme type║"},
+    {11, "║               ║"}, {12, "║ 1 - Single    ║"}, {13, "║ 2 - Double    ║"},
+    {14, "║ 3 - Triple    ║"}, {15, "║               ║"}, {16, "║   or Enter    ║"},
+    {17, "║  H for Help   ║"}, {18, "║  X to exit.   ║"}, {19, "╚═══════════════╝"},
+};
+
+TEST_F(ShellTest, MainMenu) {
+    EXPECT_EQ(Run(kPastTitles), std::nullopt);
+    ExpectScreen(kMainMenu);
+    EXPECT_EQ(Attributes(8), Runs({{17, 'F'}, {63, '.'}}));
+    EXPECT_EQ(Attributes(9), Runs({{2, 'F'}, {12, 'T'}, {3, 'F'}, {63, '.'}}));
+    EXPECT_EQ(Attributes(10), Runs({{2, 'F'}, {14, 'T'}, {1, 'F'}, {63, '.'}}));
+    EXPECT_EQ(Attributes(22), Runs({{80, '.'}}));
+    EXPECT_FALSE(Shown().cursor.visible);
+}
+
+struct MenuKey {
+    const char* name;
+    std::string key;
+};
+
+void PrintTo(const MenuKey& k, std::ostream* out) { *out << k.name; }
+
+class UnusableMenuKeyTest : public ShellTest, public ::testing::WithParamInterface<MenuKey> {};
+
+TEST_P(UnusableMenuKeyTest, OnlyRedrawsTheMainMenu) {
+    EXPECT_EQ(Run(std::string(kPastTitles) + GetParam().key), std::nullopt);
+    EXPECT_EQ(app.shell.RhymeType, GetParam().key);
+    ExpectScreen(kMainMenu);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shell, UnusableMenuKeyTest,
+    ::testing::Values(MenuKey{"Enter", "\r"}, MenuKey{"Escape", "\x1B"}, MenuKey{"Digit0", "0"},
+                      MenuKey{"Digit4", "4"}, MenuKey{"LetterQ", "q"}, MenuKey{"Blank", " "},
+                      MenuKey{"ExtendedKey", std::string(1, '\0')}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class HelpKeyTest : public ShellTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(HelpKeyTest, OpensTheInstructionsPage) {
+    EXPECT_EQ(Run(std::string(kPastTitles) + GetParam()), std::nullopt);
+    EXPECT_NE(TextRow(Shown(), 2).find("QUOLVANTESSA INSTRUCTIONS"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shell, HelpKeyTest, ::testing::Values("h", "H"));
+
+TEST_F(ShellTest, AfterTheInstructionsTheMainMenuIsOnABlackScreen) {
+    EXPECT_EQ(Run(std::string(kPastTitles) + "hq"), std::nullopt);
+    ExpectScreen(kMainMenu);
+    for (int row = 1; row <= kScreenRows; ++row) {
+        EXPECT_EQ(Attributes(row).find_first_not_of(".TF"), std::string::npos) << "row " << row;
+    }
+    EXPECT_EQ(Attributes(1), Runs({{80, '.'}}));
+}
+
+// ---- Vowel-sound menu ----
+
+TEST_F(ShellTest, VowelSoundMenuCoversTheMainMenu) {
+    EXPECT_EQ(Run(std::string(kPastTitles) + "2"), std::nullopt);
+    ExpectScreen({
+        {1, "╔═══════════════╗"},
+        {2, "║ VOWEL / SOUND ║"},
+        {3, "║(Double Rhymes)║"},
+        {4, "║    A (a)      ║"},
+        {5, "║    A (ah)     ║"},
+        {6, "║    A (at)     ║"},
+        {7, "║               ║"},
+        {8, "║    E (e)      ║"},
+        {9, "║    E (eh)     ║"},
+        {10, "║               ║"},
+        {11, "║    I (i)      ║"},
+        {12, "║    I (it)     ║"},
+        {13, "║               ║"},
+        {14, "║    O (o)      ║"},
+        {15, "║    O (ob)     ║"},
+        {16, "║    O (oo)     ║"},
+        {17, "║    O (oy)     ║"},
+        {18, "║    O (ow)     ║"},
+        {19, "║               ║"},
+        {20, "║    U (u)      ║"},
+        {21, "║    U (up)     ║"},
+        {22, "║    U (ur)     ║       Enter the non-capitalized letters of"},
+        {23, "╚═══════════════╝       the rhyming vowel sound desired - "},
+    });
+    EXPECT_EQ(Attributes(3), Runs({{1, 'F'}, {15, 'T'}, {1, 'F'}, {63, '.'}}));
+    EXPECT_EQ(Attributes(23), Runs({{17, 'F'}, {7, '.'}, {34, 'T'}, {22, '.'}}));
+    EXPECT_EQ(Shown().cursor.row, 23);
+    EXPECT_EQ(Shown().cursor.column, 59);
+    EXPECT_TRUE(Shown().cursor.visible) << "the line editor shows the cursor";
+}
+
+struct HeadingCase {
+    const char* key;
+    const char* heading;
+};
+
+void PrintTo(const HeadingCase& c, std::ostream* out) { *out << c.key; }
+
+class VowelHeadingTest : public ShellTest, public ::testing::WithParamInterface<HeadingCase> {};
+
+TEST_P(VowelHeadingTest, NamesTheRhymeType) {
+    EXPECT_EQ(Run(std::string(kPastTitles) + GetParam().key), std::nullopt);
+    EXPECT_EQ(TextRow(Shown(), 3), Pad(GetParam().heading));
+}
+
+INSTANTIATE_TEST_SUITE_P(Shell, VowelHeadingTest,
+                         ::testing::Values(HeadingCase{"1", "║(Single Rhymes)║"},
+                                           HeadingCase{"2", "║(Double Rhymes)║"},
+                                           HeadingCase{"3", "║(Triple Rhymes)║"}));
+
+struct CodeCase {
+    const char* typed;
+    const char* code;  // "" when rejected
+};
+
+void PrintTo(const CodeCase& c, std::ostream* out) { *out << '"' << c.typed << '"'; }
+
+class VowelCodeTest : public ShellTest, public ::testing::WithParamInterface<CodeCase> {};
+
+// An accepted code goes on to its data file, which is missing here: the
+// file-not-found page proves the lookup started. A rejected one redraws the menu.
+TEST_P(VowelCodeTest, AcceptsOnlyTheCodesInEitherCase) {
+    EXPECT_EQ(Run(std::string(kPastTitles) + "1" + GetParam().typed + "\r"), std::nullopt);
+    EXPECT_EQ(app.shell.VowelCode, GetParam().code);
+    if (*GetParam().code != '\0') {
+        EXPECT_EQ(TextRow(Shown(), 1), Pad("***** ERROR *****  File not found"));
+    } else {
+        ExpectScreen(kMainMenu);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shell, VowelCodeTest,
+    ::testing::Values(CodeCase{"ah", "AH"}, CodeCase{"AH", "AH"}, CodeCase{"aH", "AH"},
+                      CodeCase{"a", "A"}, CodeCase{"ur", "UR"}, CodeCase{"Oy", "OY"},
+                      CodeCase{" ah", ""}, CodeCase{"ah ", ""}, CodeCase{"a h", ""},
+                      CodeCase{"", ""}, CodeCase{"ahh", ""}, CodeCase{"y", ""},
+                      CodeCase{"\x83h", ""}));
+
+// ---- Error pages ----
+
+struct ErrorPageCase {
+    int number;
+    Rows rows;
+    bool waitsForKey;
+};
+
+void PrintTo(const ErrorPageCase& c, std::ostream* out) { *out << "error " << c.number; }
+
+const Rows kFileNamePageBody = {
+    {11, ""},
+    {12, "File names must not exceed eight characters and"},
+    {13, "are limited to the following:"},
+    {14, ""},
+    {15, "The letters a-z and A-Z"},
+    {16, "The numbers 0-9"},
+    {17, "The following special characters:"},
+    {18, "() [] @ # $ % ^ & ! - _ ' ~"},
+    {23, " Press any key to continue"},
+};
+
+Rows With(Rows rows, const Rows& more) {
+    rows.insert(more.begin(), more.end());
+    return rows;
+}
+
+class ErrorPageTest : public ShellTest, public ::testing::WithParamInterface<ErrorPageCase> {
+protected:
+    void SetUp() override {
+        console.SetColor(14, 4);
+        console.ClearScreen();
+        console.WriteText("left over from the screen that failed");
+        app.trap.SetErrorTrap();
+        app.trap.Enter(GetParam().number);
+    }
+};
+
+TEST_P(ErrorPageTest, ShowsItsPageInWhiteOnBlack) {
+    terminal.Type("k");
+    ErrorTrap(app);
+    console.Present();
+    ExpectScreen(GetParam().rows);
+    for (int row = 1; row <= kScreenRows; ++row) EXPECT_EQ(Attributes(row), Runs({{80, '.'}}));
+    EXPECT_EQ(app.shell.TrappedError, GetParam().number);
+    EXPECT_EQ(terminal.KeysLeft(), !GetParam().waitsForKey) << "the page reads one key or none";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shell, ErrorPageTest,
+    ::testing::Values(
+        ErrorPageCase{52,
+                      With({{1, "***** ERROR *****  Bad file name or number"},
+                            {10, "Improper File Name."}},
+                           kFileNamePageBody),
+                      true},
+        ErrorPageCase{53,
+                      {{1, "***** ERROR *****  File not found"},
+                       {5, "The Rhyme File that you attempted to retrieve was not found."},
+                       {23, "Press any key to continue"}},
+                      true},
+        ErrorPageCase{64,
+                      With({{1, "***** ERROR *****  Bad file name"}, {10, "Bad File Name."}},
+                           kFileNamePageBody),
+                      true},
+        ErrorPageCase{5,
+                      {{1, "***** ERROR *****  Unanticipated error, stops program"},
+                       {10, "An error has been detected that causes the program to stop."},
+                       {12, "This may occur if you have used the function keys many times."},
+                       {14, "When you re-start your program you can retreive your current"},
+                       {15, "poem from the last time that it was saved.  If not previously"},
+                       {16, "saved with a file name, it may have been saved as WORKFILE."}},
+                      false},
+        ErrorPageCase{62,
+                      {{1, "***** ERROR *****  Unanticipated error, stops program"},
+                       {10, "An error has been detected that causes the program to stop."},
+                       {12, "This may occur if you have used the function keys many times."},
+                       {14, "When you re-start your program you can retreive your current"},
+                       {15, "poem from the last time that it was saved.  If not previously"},
+                       {16, "saved with a file name, it may have been saved as WORKFILE."}},
+                      false}));
+
+// ---- Exit page ----
+
+const Rows kExitPage = {
+    {11, "              ╔═════════════════════════════════════════════════╗"},
+    {12, "              ║                                                 ║"},
+    {13, "              ║  Exiting to DOS                                 ║"},
+    {14, "              ║  Thank you for using the QUOLVANTESSA program.  ║"},
+    {15, "              ║                                                 ║"},
+    {16, "              ╚═════════════════════════════════════════════════╝"},
+};
+
+class ExitKeyTest : public ShellTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ExitKeyTest, EndsOnTheExitPageAfterOneSecondWithStatus0) {
+    EXPECT_EQ(Run(std::string(kPastTitles) + GetParam()), 0);
+    ExpectScreen(kExitPage);
+    EXPECT_EQ(Attributes(13), Runs({{14, '.'}, {3, 'F'}, {14, 'T'}, {34, 'F'}, {15, '.'}}));
+    EXPECT_EQ(std::chrono::round<Ticks>(terminal.clock().Now()).count(), 18);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shell, ExitKeyTest, ::testing::Values("x", "X"));
+
+TEST_F(ShellTest, AKeyEndsTheExitPageAtOnce) {
+    terminal.Type(std::string(kPastTitles) + "x");
+    terminal.Type("k", AfterTicks(3));
+    EXPECT_EQ(Run(), 0);
+    ExpectScreen(kExitPage);
+    EXPECT_EQ(std::chrono::round<Ticks>(terminal.clock().Now()).count(), 3);
+}
+
+// ---- DrawDoubleBox ----
+
+TEST_F(ShellTest, DrawDoubleBoxOfTheSmallestSizes) {
+    console.SetColor(12, 1);
+    DrawDoubleBox(console, 2, 3, 3, 4);
+    DrawDoubleBox(console, 5, 1, 7, 5);
+    console.Present();
+    EXPECT_EQ(TextRow(Shown(), 2), Pad("  ╔╗"));
+    EXPECT_EQ(TextRow(Shown(), 3), Pad("  ╚╝"));
+    EXPECT_EQ(TextRow(Shown(), 4), Pad(""));
+    EXPECT_EQ(TextRow(Shown(), 5), Pad("╔═══╗"));
+    EXPECT_EQ(TextRow(Shown(), 6), Pad("║   ║"));
+    EXPECT_EQ(TextRow(Shown(), 7), Pad("╚═══╝"));
+    EXPECT_EQ(Attributes(6), Runs({{5, 'F'}, {75, '.'}})) << "the inside is blanked in the frame's colour";
+    EXPECT_FALSE(Shown().cursor.visible);
+}
+
+}  // namespace
+}  // namespace quol
