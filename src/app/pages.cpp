@@ -141,8 +141,8 @@ void ShowExitPage(App& app) {
     DrawFramedPage(app, 11, 15, 16, 65);
     WriteAt(app.console, {13, 18, "Exiting to DOS"});
     WriteAt(app.console, {14, 18, "Thank you for using the QUOLVANTESSA program."});
+    // The pause shows the page; it stays on the screen after the end.
     app.console.PauseSeconds(1);
-    app.console.Present();
     EndProgram();
 }
 

@@ -124,7 +124,7 @@ void Console::Act(std::uint8_t character) {
         case 12: ClearScreen(); break;
         case 28: cursor.column = std::min(cursor.column + 1, kScreenColumns); break;
         case 29: cursor.column = std::max(std::min(cursor.column, kScreenColumns) - 1, 1); break;
-        case 30: cursor.row = std::max(std::min(cursor.row, kTextViewBottom) - 1, 1); break;
+        case 30: cursor.row = std::clamp(cursor.row - 1, 1, kTextViewBottom); break;
         case 31: cursor.row = std::min(cursor.row + 1, kTextViewBottom); break;
         default: break;
     }

@@ -193,8 +193,10 @@ INSTANTIATE_TEST_SUITE_P(
         ControlCase{"LeftStopsAtColumn1", "\x1D", 5, 1, 5, 1, 0},
         ControlCase{"Up", "\x1E", 5, 10, 4, 10, 0},
         ControlCase{"UpStopsAtRow1", "\x1E", 1, 10, 1, 10, 0},
+        ControlCase{"UpFromRow25GoesToRow24", "\x1E", 25, 10, 24, 10, 0},
         ControlCase{"Down", "\x1F", 5, 10, 6, 10, 0},
-        ControlCase{"DownStaysInTheTextView", "\x1F", 24, 10, 24, 10, 0}),
+        ControlCase{"DownStaysInTheTextView", "\x1F", 24, 10, 24, 10, 0},
+        ControlCase{"DownFromRow25StaysInTheTextView", "\x1F", 25, 10, 24, 10, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct TabCase {
