@@ -27,7 +27,8 @@ constexpr int kMaxLinkTargets = 4096;
 constexpr int kLowestLinkKey = 48;
 constexpr int kHighestLinkKey = 90;
 
-// Line entry flag: the line is stored compressed.
+// A line entry: the stored length, then the flag that is 1 for a compressed line.
+constexpr std::size_t kLineEntrySize = 2;
 constexpr std::uint8_t kCompressedLine = 1;
 
 // Link targets other than a topic number.

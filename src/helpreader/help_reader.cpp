@@ -12,7 +12,6 @@ namespace {
 
 // How many bytes at L - 188 are read to look for the trailer.
 constexpr std::size_t kTrailerProbeSize = 32;
-constexpr std::size_t kLineEntrySize = 2;
 constexpr int kHighestOverlay = 1;
 
 // Reads a record's stored bytes over its current content, so that bytes a short

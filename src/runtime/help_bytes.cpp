@@ -7,10 +7,9 @@
 namespace quol {
 namespace {
 
-constexpr std::uint8_t kFirstSpacePair = 0x80;  // 0x80-0xFB: a space, then the byte - 0x80
-constexpr std::uint8_t kLiteral = 0xFC;         // the next byte as it is
-constexpr std::uint8_t kSpaceRun = 0xFF;        // count spaces
-// 0xFD and 0xFE: count copies of the byte after the count.
+using line_code::kFirstSpacePair;
+using line_code::kLiteral;
+using line_code::kSpaceRun;
 
 // Appends count copies of byte, as far as the string limit leaves room.
 void AppendRun(std::string& out, std::size_t count, std::uint8_t byte) {

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "helpc/hex_text.h"
 #include "helpreader/help_reader.h"
 #include "runtime/handle_files.h"
 #include "terminal/cp437.h"
@@ -9,10 +10,7 @@
 namespace quol::helpc {
 namespace {
 
-std::string Hex2(unsigned value) {
-    constexpr char kDigits[] = "0123456789ABCDEF";
-    return {kDigits[value >> 4 & 0xF], kDigits[value & 0xF]};
-}
+std::string Hex2(unsigned value) { return Hex(value & 0xFF, 2); }
 
 std::string StatusMeaning(std::int16_t status) {
     switch (status) {
@@ -46,7 +44,7 @@ void DumpHeader(const HelpDocument& document, std::ostream& out) {
         << "; help header at " << location.position << '\n';
     const HelpHeader& header = document.Header;
     out << "header: FormatVersion " << header.FormatVersion << ", Signature "
-        << Hex2(header.Signature >> 8) << Hex2(header.Signature & 0xFF) << ", TopicCount "
+        << Hex(header.Signature, 4) << ", TopicCount "
         << header.TopicCount << ", TopicTablePos " << header.TopicTablePos
         << ", LinkTargetTablePos " << header.LinkTargetTablePos << '\n';
 }

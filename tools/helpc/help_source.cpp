@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "helpc/hex_text.h"
 #include "helpreader/help_format.h"
 #include "terminal/cp437.h"
 
@@ -108,16 +109,6 @@ std::optional<DecodedCharacter> DecodeUtf8(std::string_view text) {
         return std::nullopt;
     }
     return DecodedCharacter{codePoint, length};
-}
-
-// Upper-case hexadecimal digits of value, at least minDigits of them.
-std::string Hex(std::uint32_t value, int minDigits) {
-    constexpr char kDigits[] = "0123456789ABCDEF";
-    std::string digits;
-    for (; value != 0 || static_cast<int>(digits.size()) < minDigits; value >>= 4) {
-        digits.insert(digits.begin(), kDigits[value & 0xF]);
-    }
-    return digits;
 }
 
 // ---- settings ----

@@ -9,7 +9,6 @@ namespace {
 
 constexpr std::int32_t kFormatVersion = 200;
 constexpr char kIdentity[] = "QUOLVANTESSA help document\r\n\x1A";
-constexpr std::size_t kLineEntrySize = 2;
 
 template <std::size_t N>
 void Append(std::string& out, const RecordBytes<N>& bytes) {

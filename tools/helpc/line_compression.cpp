@@ -3,14 +3,16 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "runtime/handle_files.h"
+
 namespace quol::helpc {
 namespace {
 
-constexpr std::uint8_t kFirstSpacePair = 0x80;
-constexpr std::uint8_t kHighestPairedByte = 0x7B;
-constexpr std::uint8_t kLiteral = 0xFC;
-constexpr std::uint8_t kRun = 0xFD;
-constexpr std::uint8_t kSpaceRun = 0xFF;
+using line_code::kFirstSpacePair;
+using line_code::kLiteral;
+using line_code::kRun;
+using line_code::kSpaceRun;
+constexpr std::uint8_t kHighestPairedByte = kLiteral - kFirstSpacePair - 1;
 constexpr std::size_t kLongestRun = 255;
 // A run code takes 3 bytes and a space run 2, so shorter runs are cheaper as they are.
 constexpr std::size_t kShortestRun = 4;
