@@ -5,12 +5,12 @@
 
 namespace quol {
 
-RuntimeError::RuntimeError(int number, std::source_location where)
+RuntimeError::RuntimeError(int number, RaisedAt where)
     : number_(number), where_(where) {}
 
 const char* RuntimeError::what() const noexcept { return ErrorMessage(number_); }
 
-void RaiseError(int number, std::source_location where) { throw RuntimeError(number, where); }
+void RaiseError(int number, RaisedAt where) { throw RuntimeError(number, where); }
 
 const char* ErrorMessage(int number) {
     switch (number) {
@@ -36,8 +36,8 @@ const char* ErrorMessage(int number) {
     }
 }
 
-std::string ModuleName(const std::source_location& where) {
-    std::string_view path = where.file_name();
+std::string ModuleName(const RaisedAt& where) {
+    std::string_view path = where.file;
     // The application layer is the one main module.
     if (path.find("/app/") != std::string_view::npos) return "QUOLVANT";
     std::string_view stem = path.substr(path.find_last_of('/') + 1);

@@ -2,27 +2,36 @@
 #pragma once
 
 #include <exception>
-#include <source_location>
 #include <string>
 
 namespace quol {
+
+// Where an error was raised. The compiler builtins work in every compiler we
+// build with, where std::source_location does not.
+struct RaisedAt {
+    const char* file = "";
+    unsigned line = 0;
+
+    static RaisedAt Here(const char* file = __builtin_FILE(), unsigned line = __builtin_LINE()) {
+        return {file, line};
+    }
+};
 
 // A numbered error raised by the console, string, text-file and array services.
 // It never returns to the raiser: it unwinds to the one trap in the main flow.
 class RuntimeError : public std::exception {
 public:
-    RuntimeError(int number, std::source_location where);
+    RuntimeError(int number, RaisedAt where);
     int Number() const noexcept { return number_; }
-    const std::source_location& Where() const noexcept { return where_; }
+    const RaisedAt& Where() const noexcept { return where_; }
     const char* what() const noexcept override;
 
 private:
     int number_;
-    std::source_location where_;
+    RaisedAt where_;
 };
 
-[[noreturn]] void RaiseError(int number,
-                             std::source_location where = std::source_location::current());
+[[noreturn]] void RaiseError(int number, RaisedAt where = RaisedAt::Here());
 
 // Ends the program with an exit status. Thrown, never trapped, so that every
 // scope between the raiser and main() releases what it holds on the way out.
@@ -35,7 +44,7 @@ const char* ErrorMessage(int number);
 
 // Eight-character module name of the source file an error was raised in
 // ("QUOLVANT" for the application's main module).
-std::string ModuleName(const std::source_location& where);
+std::string ModuleName(const RaisedAt& where);
 
 // State of the one error trap: no handler, installed and idle, or running.
 class ErrorTrapState {

@@ -23,8 +23,7 @@ constexpr Ticks kDelayBeforeLastKey{4};
 
 std::string CodeLocation(const RuntimeError& error) {
     char location[16];
-    std::snprintf(location, sizeof location, "%04X:%04X", error.Where().column() & 0xFFFF,
-                  error.Where().line() & 0xFFFF);
+    std::snprintf(location, sizeof location, "0000:%04X", error.Where().line & 0xFFFF);
     return location;
 }
 

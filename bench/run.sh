@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Prints the benchmark figures: the in-process ones, then the whole program in a pty.
+set -euo pipefail
+build=${1:-build}
+for benchmark in "$build"/bench/*_bench; do
+  [ -x "$benchmark" ] && "$benchmark"
+done
+python3 "$(dirname "$0")/pty_bench.py" "$build/quolvantessa" "$build/data"
