@@ -41,10 +41,16 @@ protected:
         }
     }
 
-    // The characters of a row as bytes, trailing blanks kept.
-    std::string RowBytes(int row) const {
+    // The characters of a row as bytes, trailing blanks kept: of the console's
+    // screen, or of what the terminal was last given to show.
+    std::string RowBytes(int row) const { return BytesOf(console.screen(), row); }
+    std::string ShownRow(int row) const { return BytesOf(terminal.Shown(), row); }
+
+    static std::string BytesOf(const Screen& screen, int row) {
         std::string bytes;
-        for (int column = 1; column <= kScreenColumns; ++column) bytes += CharAt(row, column);
+        for (int column = 1; column <= kScreenColumns; ++column) {
+            bytes += static_cast<char>(CellCharacter(screen.grid.At(row, column)));
+        }
         return bytes;
     }
 

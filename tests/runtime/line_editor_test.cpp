@@ -57,13 +57,6 @@ protected:
         EXPECT_THROW(console.ReadLine(prompt), ScriptExhausted);
     }
     const Screen& Shown() const { return terminal.Shown(); }
-    std::string ShownRow(int row) const {
-        std::string bytes;
-        for (int column = 1; column <= kScreenColumns; ++column) {
-            bytes += static_cast<char>(CellCharacter(Shown().grid.At(row, column)));
-        }
-        return bytes;
-    }
 };
 
 // ---- The key table ----

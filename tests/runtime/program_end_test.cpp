@@ -144,11 +144,7 @@ TEST_F(ErrorTrapTest, AnErrorInTheHandlerEndsInTheFatalReport) {
 
 TEST_F(ErrorTrapTest, TheFatalReportWaitsForAKey) {
     EXPECT_THROW(Run([] { RaiseError(53); }, [] {}, [] { RaiseError(62); }), ScriptExhausted);
-    std::string shown;
-    for (int column = 1; column <= kScreenColumns; ++column) {
-        shown += static_cast<char>(CellCharacter(terminal.Shown().grid.At(4, column)));
-    }
-    EXPECT_EQ(shown, FullRow("Hit any key to return to system"));
+    EXPECT_EQ(ShownRow(4), FullRow("Hit any key to return to system"));
     EXPECT_THAT(RowBytes(2), MatchesRegex("Input past end of file in module .*"));
 }
 
