@@ -24,6 +24,7 @@ void ReadRecordOver(Handle handle, Record& record) {
 }
 
 void ReadLinksOver(Handle handle, std::span<LinkEntry> entries) {
+    if (entries.empty()) return;
     std::array<std::uint8_t, kMaxLinks * LinkEntry::kSize> bytes{};
     const std::span<std::uint8_t> stored = std::span(bytes).first(entries.size() * LinkEntry::kSize);
     for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -78,6 +79,15 @@ bool LinkFitsWindow(const LinkEntry& link, const HelpDocument& document) {
     return link.LinkColumn >= 0 && link.LinkColumn + link.LinkLength <= document.WindowWidth;
 }
 
+// Follows the topic table entry at the file position to the topic header.
+void ReadTopicHeader(HelpDocument& document) {
+    TopicTableEntry entry;
+    ReadRecordOver(document.FileHandle, entry);
+    SeekHandle(document.FileHandle, entry.BlockPos);
+    ReadRecordOver(document.FileHandle, document.Topic);
+    UnpackTopicHeader(document);
+}
+
 // Returns false when the positions would not fit the table's 16-bit entries.
 bool BuildLineTable(const std::string& entries, int lineCount, LineTable& table) {
     table.fill(0);
@@ -95,6 +105,13 @@ bool BuildLineTable(const std::string& entries, int lineCount, LineTable& table)
         table[line] = static_cast<std::int16_t>(isCompressed(line) ? -position : position);
     }
     return true;
+}
+
+// Line entries that cannot be read count as spaces.
+bool ReadLineTable(Handle handle, int lineCount, LineTable& table) {
+    std::string entries(lineCount * kLineEntrySize, ' ');
+    if (!entries.empty()) ReadIntoString(handle, entries);
+    return BuildLineTable(entries, lineCount, table);
 }
 
 void EnterTopic(HelpDocument& document, std::uint8_t initialLink) {
@@ -146,36 +163,27 @@ void LoadTopic(HelpDocument& document, LineTable& lineTable, LinkArray& links) {
         document.Status = IoErrorNumber();
         return;
     }
-    TopicTableEntry entry;
-    ReadRecordOver(handle, entry);
-    SeekHandle(handle, entry.BlockPos);
-    ReadRecordOver(handle, document.Topic);
-    UnpackTopicHeader(document);
+    ReadTopicHeader(document);
     if (!IsTopicHeaderSound(document)) {
         document.Status = kStatusBadTopicHeader;
         return;
     }
-
-    const int linkCount = document.LinkCount;
-    std::array<LinkEntry, kMaxLinks> topicLinks{};
-    const std::span<LinkEntry> loaded = std::span(topicLinks).first(linkCount);
-    std::copy_n(links.begin() + 1, linkCount, loaded.begin());
-    if (linkCount > 0) ReadLinksOver(handle, loaded);
-
-    std::string lineEntries(document.LineCount * kLineEntrySize, ' ');
-    if (!lineEntries.empty()) ReadIntoString(handle, lineEntries);
-    LineTable builtTable;
-    const bool linesFit = BuildLineTable(lineEntries, document.LineCount, builtTable);
+    // Read into copies: a rejected topic leaves the tables as they were.
+    LinkArray loadedLinks = links;
+    const auto topicLinks = std::span(loadedLinks).subspan(1, document.LinkCount);
+    ReadLinksOver(handle, topicLinks);
+    LineTable loadedLines;
+    const bool linesFit = ReadLineTable(handle, document.LineCount, loadedLines);
     const bool linksFit = std::ranges::all_of(
-        loaded, [&](const LinkEntry& link) { return LinkFitsWindow(link, document); });
+        topicLinks, [&](const LinkEntry& link) { return LinkFitsWindow(link, document); });
     if (!linesFit || !linksFit) {
         document.Status = kStatusBadTopicHeader;
         return;
     }
-
-    std::ranges::copy(loaded, links.begin() + 1);
-    lineTable = builtTable;
+    links = loadedLinks;
+    lineTable = loadedLines;
     EnterTopic(document, document.Topic.TopicSettings[setting::kInitialLink]);
+    // The position is now just after the line entries, where line 1's text starts.
     document.TextBase = OffsetPosition(HandlePosition(handle), -1);
     document.DrawnTopLine = kNothingDrawn;
     document.DrawnFocusLink = 0;

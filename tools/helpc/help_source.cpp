@@ -19,6 +19,7 @@ constexpr std::string_view kEscapable = "\\{}|[#";
 // Frame characters 0-4 would read as line styles or lose the shadow's sign.
 constexpr int kLowestPlainFrameCharacter = 5;
 constexpr int kFrameCharacterFlag = 256;
+// Larger numbers are refused before any arithmetic on them could overflow.
 constexpr int kLargestNumber = 1'000'000;
 
 std::string_view TrimView(std::string_view text) {
