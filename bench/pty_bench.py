@@ -8,6 +8,7 @@ import argparse
 import fcntl
 import os
 import pty
+import re
 import select
 import statistics
 import struct
@@ -16,6 +17,12 @@ import time
 
 ROWS, COLUMNS = 25, 80
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
+# Escape sequences, and the blanks a terminal update may skip over with moves.
+NOT_TEXT = re.compile(rb"\x1b(\[[0-?]*[ -/]*[@-~]|[()][0-9A-Za-z]|[=>78])| ")
+
+
+def shown_text(output):
+    return NOT_TEXT.sub(b"", output)
 
 
 class Session:
@@ -51,11 +58,12 @@ class Session:
         """Reads until `text` has appeared after the current mark; returns the bytes read."""
         mark = len(self.output)
         deadline = time.monotonic() + seconds
-        needle = text.encode()
-        while needle not in self.output[mark:]:
+        needle = shown_text(text.encode())
+        while needle not in shown_text(self.output[mark:]):
             left = deadline - time.monotonic()
             if left <= 0 or not self._read_once(left):
                 raise RuntimeError(f"timed out waiting for {text!r}")
+        self.found_at = time.monotonic()
         self.read_for(0.05)  # the rest of the same screen update
         return len(self.output) - mark
 
@@ -64,7 +72,7 @@ class Session:
         started = time.monotonic()
         os.write(self.fd, keys.encode())
         received = self.wait_for(text)
-        return received, time.monotonic() - started
+        return received, self.found_at - started
 
     def cpu_seconds(self):
         with open(f"/proc/{self.pid}/stat") as stat:
@@ -97,8 +105,8 @@ def one_run(args):
     session = Session(args.program, args.data, args.term)
     try:
         session.wait_for("Press any key to continue")
-        figures["start to first full screen (ms)"] = (time.monotonic() - session.start) * 1000
-        session.step(" ", "Press any key to continue")
+        figures["start to first full screen (ms)"] = (session.found_at - session.start) * 1000
+        session.step(" ", "chime")
         session.step(" ", "X to exit.")
         figures[f"CPU idling {args.idle:g} s in the main menu (s)"] = session.idle_cpu(args.idle)
         session.step("1", "desired - ")
@@ -123,12 +131,13 @@ def main():
     parser.add_argument("--idle", type=float, default=3.0)
     parser.add_argument("--term", default="xterm-256color")
     args = parser.parse_args()
+    args.program = os.path.abspath(args.program)
     runs = [one_run(args) for _ in range(args.runs)]
     print(f"| figure (median of {args.runs} runs, TERM={args.term}) | value |")
     print("|---|---|")
     for name in runs[0]:
         value = statistics.median(run[name] for run in runs)
-        print(f"| {name} | {value:.3f} |" if isinstance(value, float) else f"| {name} | {value} |")
+        print(f"| {name} | {value:g} |")
 
 
 if __name__ == "__main__":
