@@ -1,4 +1,4 @@
-// Turns the bytes a terminal sends for keys into PC keystrokes (Part 5.3).
+// Turns the bytes a terminal sends for keys into PC keystrokes.
 // Pure: no I/O, no clock. The real terminal feeds it what read() returned and,
 // when it holds the start of an unfinished sequence, waits ESCDELAY for more
 // and then calls Flush().
