@@ -10,7 +10,9 @@ RuntimeError::RuntimeError(int number, RaisedAt where)
 
 const char* RuntimeError::what() const noexcept { return ErrorMessage(number_); }
 
-void RaiseError(int number, RaisedAt where) { throw RuntimeError(number, where); }
+void RaiseError(int number, const char* file, unsigned line) {
+    throw RuntimeError(number, RaisedAt{file, line});
+}
 
 const char* ErrorMessage(int number) {
     switch (number) {

@@ -6,15 +6,10 @@
 
 namespace quol {
 
-// Where an error was raised. The compiler builtins work in every compiler we
-// build with, where std::source_location does not.
+// Where an error was raised.
 struct RaisedAt {
     const char* file = "";
     unsigned line = 0;
-
-    static RaisedAt Here(const char* file = __builtin_FILE(), unsigned line = __builtin_LINE()) {
-        return {file, line};
-    }
 };
 
 // A numbered error raised by the console, string, text-file and array services.
@@ -31,7 +26,10 @@ private:
     RaisedAt where_;
 };
 
-[[noreturn]] void RaiseError(int number, RaisedAt where = RaisedAt::Here());
+// The caller's file and line come from compiler builtins, which every compiler
+// we build with has (std::source_location is missing in one of them).
+[[noreturn]] void RaiseError(int number, const char* file = __builtin_FILE(),
+                             unsigned line = __builtin_LINE());
 
 // Ends the program with an exit status. Thrown, never trapped, so that every
 // scope between the raiser and main() releases what it holds on the way out.
