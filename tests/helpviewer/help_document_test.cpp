@@ -1,0 +1,202 @@
+// The help document the build compiles into the run folder, opened by the
+// reader and from the instructions page.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/instructions.h"
+#include "helpreader/help_reader.h"
+#include "runtime/handle_files.h"
+#include "support/temp_folder.h"
+#include "viewer_session.h"
+
+namespace quol::test {
+namespace {
+
+const std::string kDocumentPath = std::string(QUOL_RUN_DIR) + "/" + kHelpFileName;
+
+struct LoadedTopic {
+    HelpDocument header;  // the document right after the load
+    std::vector<std::string> lines;
+    std::vector<std::int16_t> linkTargets;
+};
+
+// Every topic of the document, loaded in turn.
+class HelpDocumentTest : public testing::Test {
+protected:
+    HelpDocumentTest() {
+        document.TopicNumber = 1;
+        OpenHelpFile(kDocumentPath, document);
+    }
+    ~HelpDocumentTest() override {
+        if (document.FileHandle != kNoHandle) CloseHandle(document.FileHandle);
+    }
+
+    LoadedTopic Load(std::int16_t topic) {
+        document.TopicNumber = topic;
+        document.FreshEntry = -1;
+        LoadTopic(document, lineTable, links);
+        LoadedTopic loaded{document, {}, {}};
+        for (std::int16_t line = 1; line <= document.LineCount; ++line) {
+            loaded.lines.push_back(FetchLine(document, line, lineTable));
+        }
+        for (int link = 1; link <= document.LinkCount; ++link) {
+            loaded.linkTargets.push_back(TargetOf(links[static_cast<std::size_t>(link)]));
+        }
+        return loaded;
+    }
+
+    std::int16_t TargetOf(const LinkEntry& link) {
+        SeekHandle(document.FileHandle, EntryPosition(document.Header.LinkTargetTablePos,
+                                                      link.LinkTarget, LinkTargetEntry::kSize));
+        RecordBytes<LinkTargetEntry::kSize> entry{};
+        ReadIntoVariable(document.FileHandle, entry);
+        return LinkTargetEntry::Decode(entry).TargetTopic;
+    }
+
+    HelpDocument document{};
+    LineTable lineTable{};
+    LinkArray links{};
+};
+
+TEST_F(HelpDocumentTest, HasTwentyOrMoreTopicsWhoseWindowsAndShadowsFitTheScreen) {
+    ASSERT_EQ(document.Status, kStatusOk);
+    EXPECT_GE(document.Header.TopicCount, 20);
+    for (std::int16_t topic = 1; topic <= document.Header.TopicCount; ++topic) {
+        SCOPED_TRACE("topic " + std::to_string(topic));
+        const HelpDocument shown = Load(topic).header;
+        ASSERT_EQ(shown.Status, kStatusOk);
+        const int shadow = shown.FrameValue < 0 ? 1 : 0;
+        EXPECT_EQ(shadow, 1);
+        EXPECT_LE(shown.WindowTop + shown.WindowHeight + 1 + shadow, kScreenRows);
+        EXPECT_LE(shown.WindowLeft + shown.WindowWidth + 1 + 2 * shadow, kScreenColumns);
+        EXPECT_GE(shown.WindowTop, 1);
+        EXPECT_GE(shown.WindowLeft, 1);
+    }
+}
+
+// The monochrome viewer gives odd-numbered codes the link colour and the others
+// the text colour: that reads right only when every code opens or closes a link.
+TEST_F(HelpDocumentTest, LinksAreTheOnlyColouredText) {
+    for (std::int16_t topic = 1; topic <= document.Header.TopicCount; ++topic) {
+        SCOPED_TRACE("topic " + std::to_string(topic));
+        const LoadedTopic loaded = Load(topic);
+        int codes = 0;
+        for (const std::string& line : loaded.lines) {
+            for (std::size_t at = line.find('\0'); at != std::string::npos; at = line.find('\0', at + 2)) {
+                ASSERT_LT(at + 1, line.size());
+                const int expected = codes % 2 == 0 ? loaded.header.LinkColor : loaded.header.TextColor;
+                EXPECT_EQ(static_cast<unsigned char>(line[at + 1]), expected);
+                ++codes;
+            }
+            EXPECT_EQ(codes % 2, 0) << "a link runs past its line";
+        }
+        EXPECT_EQ(codes, 2 * loaded.header.LinkCount);
+    }
+}
+
+TEST_F(HelpDocumentTest, EveryTopicIsReachedFromTheFirstAndCanBeLeftBackwards) {
+    const int count = document.Header.TopicCount;
+    std::set<int> reached = {1};
+    std::vector<int> open = {1};
+    bool someTopicContinues = false;
+    while (!open.empty()) {
+        const int topic = open.back();
+        open.pop_back();
+        const LoadedTopic loaded = Load(static_cast<std::int16_t>(topic));
+        std::vector<int> next;
+        for (std::int16_t target : loaded.linkTargets) {
+            EXPECT_TRUE(target == kTargetBack || target == kTargetNextTopic ||
+                        (target >= 1 && target <= count))
+                << "topic " << topic << " links to " << target;
+            if (target > 0) next.push_back(target);
+            if (target == kTargetNextTopic) next.push_back(topic + 1);
+        }
+        if (loaded.header.ContinuesToNext != 0) {
+            someTopicContinues = true;
+            next.push_back(topic + 1);
+        }
+        if (topic != 1) {
+            const bool leadsBack = std::ranges::any_of(loaded.linkTargets, [](std::int16_t target) {
+                return target == kTargetBack || target == 1;
+            });
+            EXPECT_TRUE(leadsBack || loaded.header.ContinuesToNext != 0)
+                << "topic " << topic << " has no way back";
+        }
+        for (int target : next) {
+            if (reached.insert(target).second) open.push_back(target);
+        }
+    }
+    EXPECT_EQ(static_cast<int>(reached.size()), count);
+    EXPECT_TRUE(someTopicContinues);
+}
+
+// Runs the program in another folder for the length of a test.
+class CurrentFolder {
+public:
+    explicit CurrentFolder(const std::filesystem::path& folder)
+        : previous_(std::filesystem::current_path()) {
+        std::filesystem::current_path(folder);
+    }
+    ~CurrentFolder() { std::filesystem::current_path(previous_); }
+    CurrentFolder(const CurrentFolder&) = delete;
+    CurrentFolder& operator=(const CurrentFolder&) = delete;
+
+private:
+    std::filesystem::path previous_;
+};
+
+struct InstructionsKey {
+    char key;
+    std::uint8_t frameAttribute;
+    std::uint8_t focusAttribute;
+};
+
+class InstructionsHelpTest : public ViewerSession,
+                             public testing::WithParamInterface<InstructionsKey> {
+protected:
+    // The instructions page clears the screen to its text colours, 15 on 1.
+    void ExpectClearedToTheFrameBackground() {
+        for (Cell cell : console.screen().grid.Cells()) ASSERT_EQ(cell, MakeCell(' ', 0x1F));
+    }
+
+    App app{console};
+};
+
+TEST_P(InstructionsHelpTest, OpensTheDocumentAtItsContentsAndEscapeReturns) {
+    const CurrentFolder runFolder(QUOL_RUN_DIR);
+    Keys({key::Char(GetParam().key), key::kEscape});
+    ShowInstructions(app);
+    EXPECT_FALSE(terminal.scripted.KeysLeft());
+    ExpectClearedToTheFrameBackground();
+
+    LookAfterKeys(1);
+    EXPECT_NE(Text(3, 4, 77).find("QUOLVANTESSA HELP: CONTENTS"), std::string::npos);
+    const Screen& shown = terminal.atKeyWaits[1];
+    EXPECT_EQ(CellAttribute(shown.grid.At(2, 3)), GetParam().frameAttribute);
+    // The first link, About the program, has the focus.
+    EXPECT_EQ(CellAttribute(shown.grid.At(8, 9)), GetParam().focusAttribute);
+    EXPECT_EQ(shown.cursor.row, 8);
+    EXPECT_EQ(shown.cursor.column, 9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, InstructionsHelpTest,
+                         testing::Values(InstructionsKey{'C', 0x1C, 0x70},
+                                         InstructionsKey{'c', 0x1C, 0x70},
+                                         InstructionsKey{'M', 0x07, 0x70},
+                                         InstructionsKey{'m', 0x07, 0x70}));
+
+TEST_F(InstructionsHelpTest, AMissingHelpFileReturnsToTheCaller) {
+    const TempFolder empty;
+    const CurrentFolder elsewhere(empty.Path());
+    Keys({key::Char('C')});
+    ShowInstructions(app);
+    ExpectClearedToTheFrameBackground();
+}
+
+}  // namespace
+}  // namespace quol::test

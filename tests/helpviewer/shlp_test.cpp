@@ -1,0 +1,174 @@
+#include "helpviewer/shlp.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "helpreader/help_format.h"
+#include "runtime/screen_routines.h"
+#include "support/temp_folder.h"
+#include "viewer_session.h"
+
+namespace quol::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The fixture with one byte of a topic's header replaced.
+std::string FixtureWithTopicByte(std::int16_t topic, std::size_t offset, std::uint8_t value) {
+    std::string bytes = ReadFile(FixturePath());
+    const auto data = std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    const std::int32_t table = LoadInt32(data, 58);  // TopicTablePos
+    const std::int32_t block = LoadInt32(data, static_cast<std::size_t>(EntryPosition(table, topic, 10)));
+    bytes[static_cast<std::size_t>(block) + offset] = static_cast<char>(value);
+    return bytes;
+}
+
+constexpr std::size_t kOverlayByte = 13;
+
+class ShlpTest : public ViewerSession {
+protected:
+    // A caller's screen where every cell differs from its neighbours, and a
+    // hidden block cursor off the window.
+    void PaintCallersScreen() {
+        auto& cells = console.screen().grid.Cells();
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            cells[i] = MakeCell(static_cast<std::uint8_t>('A' + i % 26), static_cast<std::uint8_t>(i % 251));
+        }
+        console.screen().cursor = Cursor{7, 33, false, CursorShape::Insert};
+        before = console.screen();
+    }
+
+    void ExpectCallersScreen() {
+        EXPECT_TRUE(console.screen().grid == before.grid);
+        EXPECT_EQ(GetCursorState(console.screen()), GetCursorState(before));
+    }
+
+    Screen before;
+    TempFolder folder;
+};
+
+TEST_F(ShlpTest, EscapeRestoresEveryCellAndTheCursor) {
+    PaintCallersScreen();
+    status = 99;
+    // Over an overlay and back, down a page and on to the next topic, then Esc.
+    Keys({key::kTab, key::kEnter, key::kEnter, key::kPageDown, key::kPageDown, key::kEscape});
+    EXPECT_TRUE(RunShlp());
+    ExpectCallersScreen();
+    EXPECT_EQ(status, 99);
+}
+
+TEST_F(ShlpTest, EscapeRightAfterTheFirstTopicRestoresTheScreen) {
+    PaintCallersScreen();
+    Keys({key::kEscape});
+    EXPECT_TRUE(RunShlp());
+    ExpectCallersScreen();
+    EXPECT_EQ(status, 0);
+}
+
+enum class HelpFile { kMissing, kNotHelp, kFixture };
+
+struct OpenFailure {
+    const char* name;
+    HelpFile file;
+    std::int16_t firstTopic;
+    std::int16_t status;
+};
+
+class OpenFailureTest : public ShlpTest, public testing::WithParamInterface<OpenFailure> {};
+
+// The viewer hands the reader's Status back and never touches the screen.
+TEST_P(OpenFailureTest, ReturnsTheStatusWithoutDrawing) {
+    const OpenFailure& c = GetParam();
+    std::string path = (folder.Path() / "help.hlp").string();
+    if (c.file == HelpFile::kNotHelp) folder.Write("help.hlp", std::string(300, 'x'));
+    if (c.file == HelpFile::kFixture) path = FixturePath();
+    PaintCallersScreen();
+    EXPECT_TRUE(RunShlp(c.firstTopic, path));
+    EXPECT_EQ(status, c.status);
+    ExpectCallersScreen();
+    EXPECT_EQ(terminal.scripted.ShowCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, OpenFailureTest,
+    testing::Values(OpenFailure{"MissingFile", HelpFile::kMissing, 1, 53},
+                    OpenFailure{"NotAHelpFile", HelpFile::kNotHelp, 1, -1},
+                    OpenFailure{"TopicZero", HelpFile::kFixture, 0, -2},
+                    OpenFailure{"TopicAfterTheLast", HelpFile::kFixture, 18, -2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ShlpTest, ABadOverlayByteEndsTheViewerWithTheScreenRestored) {
+    folder.Write("bad.hlp", FixtureWithTopicByte(topic::kAlpha, kOverlayByte, 2));
+    PaintCallersScreen();
+    Keys({key::kEnter});  // Alpha leads to the topic with Overlay 2
+    EXPECT_TRUE(RunShlp(topic::kStart, (folder.Path() / "bad.hlp").string()));
+    EXPECT_EQ(status, -4);
+    ExpectCallersScreen();
+    // The first topic was drawn before.
+    ASSERT_FALSE(terminal.atKeyWaits.empty());
+    EXPECT_FALSE(terminal.atKeyWaits.front().grid == before.grid);
+}
+
+TEST_F(ShlpTest, TheViewerWaitsForAKeyWithoutPolling) {
+    terminal.scripted.Press(key::kEscape, 10s);
+    EXPECT_TRUE(RunShlp());
+    // One showing of the topic, then a single wait that lasts until the key.
+    EXPECT_EQ(terminal.scripted.ShowCount(), 1);
+    EXPECT_EQ(terminal.scripted.clock().Now(), Elapsed{10s});
+}
+
+TEST_F(ShlpTest, ShlpoPutsTheCallersColoursOnEveryTopicAndRecoloursTheLinks) {
+    EXPECT_FALSE(RunShlpo(0, 7, 7, 15, 112));
+    ExpectRows(3, kStartWindow, 12);
+    // Frame and text 7 (m), links 15 (W), the focus 112 (R), and the scroll
+    // arrows in 112: the frame colours swapped.
+    EXPECT_EQ(Attributes(3, 9, 44), ".mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm...");
+    EXPECT_EQ(Attributes(4, 9, 44), ".mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmRss.");
+    EXPECT_EQ(Attributes(5, 9, 44), ".mRRRRRRmmmmmWWWWmmmmmmmmmmmmmmmmss.");
+    EXPECT_EQ(Attributes(7, 9, 44), ".mmWWWWWmmmmmmmmmmmmmmmmmmmmmmmmmss.");
+}
+
+TEST_F(ShlpTest, ShlpoKeepsTheTopicsColourWhereTheCallerPassesZero) {
+    EXPECT_FALSE(RunShlpo(0, 0, 0, 15, 0));
+    EXPECT_EQ(Attributes(5, 9, 44), ".FRRRRRRtttttWWWWtttttttttttttttFss.");
+}
+
+struct PlacementCase {
+    int cursorRow;
+    int cursorColumn;
+    int windowTop;
+    int windowLeft;
+};
+
+class PlacementTest : public ShlpTest, public testing::WithParamInterface<PlacementCase> {};
+
+// Topic 1 is 8 rows by 30 columns inside its frame, with a shadow: the frame
+// and shadow take 11 rows and 34 columns.
+TEST_P(PlacementTest, PutsTheWindowAtTheCursorAsFarAsItFits) {
+    const PlacementCase& c = GetParam();
+    console.MoveCursor(c.cursorRow, c.cursorColumn);
+    EXPECT_FALSE(RunShlpo(1, 7, 7, 15, 112));
+    const int bottom = c.windowTop + 9;
+    const int right = c.windowLeft + 31;
+    EXPECT_EQ(Text(c.windowTop, c.windowLeft, c.windowLeft), "╔");
+    EXPECT_EQ(Text(bottom, right, right), "╝");
+    EXPECT_EQ(Attributes(bottom + 1, c.windowLeft + 2, right + 2), std::string(32, 's'));
+    EXPECT_EQ(Attributes(c.windowTop + 1, right + 1, right + 2), "ss");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cursors, PlacementTest,
+                         testing::Values(PlacementCase{5, 5, 5, 5}, PlacementCase{20, 60, 15, 47},
+                                         PlacementCase{14, 47, 14, 47}, PlacementCase{25, 80, 15, 47},
+                                         PlacementCase{1, 1, 1, 1}));
+
+}  // namespace
+}  // namespace quol::test

@@ -1,0 +1,128 @@
+#include "viewer_session.h"
+
+#include <functional>
+
+#include "helpviewer/shlp.h"
+#include "runtime/strings.h"
+#include "support/screen_rows.h"
+#include "terminal/cp437.h"
+
+namespace quol::test {
+namespace {
+
+// Caller's screen, the fixture's frame, text, link and focus colours, the
+// shadow, the scroll arrows (frame colours swapped) and the monochrome colours.
+const std::map<std::uint8_t, char> kLegend = {
+    {0x02, '.'}, {0x1E, 'F'}, {0x17, 't'}, {0x1B, 'L'}, {0x70, 'R'},
+    {0x08, 's'}, {0x61, 'a'}, {0x07, 'm'}, {0x0F, 'W'}};
+
+bool RunUntilEscape(const std::function<void()>& viewer) {
+    try {
+        viewer();
+        return true;
+    } catch (const ScriptExhausted&) {
+        return false;
+    }
+}
+
+}  // namespace
+
+const Rows kStartWindow = {
+    "         ╔══════════════════════════════╗",
+    "         ║Start line 1                  ↑",
+    "         ║ Alpha and Beta               █",
+    "         ║line 3                        ░",
+    "         ║ Apple                        ░",
+    "         ║line 5                        ░",
+    "         ║line 6                        ░",
+    "         ║line 7                        ░",
+    "         ║line 8                        ↓",
+    "         ╚══════════════════════════ ▼ ═╝",
+};
+
+const Rows kStartLastPage = {
+    "         ╔══════════════════════════════╗",
+    "         ║line 7                        ↑",
+    "         ║line 8                        ░",
+    "         ║line 9                        ░",
+    "         ║ Gamma                        ░",
+    "         ║line 11                       ░",
+    "         ║line 12                       ░",
+    "         ║ Omega                        █",
+    "         ║line 14 is the last           ↓",
+    "         ╚══════════════════════════ ▼ ═╝",
+};
+
+const std::string& FixturePath() {
+    static const std::string path = QUOL_VIEWER_FIXTURE;
+    return path;
+}
+
+void RecordingTerminal::Show(const Screen& screen) {
+    frames.push_back({scripted.clock().Now(), screen});
+    scripted.Show(screen);
+}
+
+std::optional<KeyStroke> RecordingTerminal::NextKey(std::optional<Elapsed> deadline) {
+    if (!deadline) atKeyWaits.push_back(scripted.Shown());
+    return scripted.NextKey(deadline);
+}
+
+ViewerSession::ViewerSession() : console(terminal) {
+    console.SetColor(2, 0);
+    console.ClearScreen();
+}
+
+void ViewerSession::Keys(std::initializer_list<KeyStroke> keys) {
+    for (KeyStroke stroke : keys) terminal.scripted.Press(stroke);
+}
+
+void ViewerSession::Keys(const std::vector<KeyStroke>& keys) {
+    for (KeyStroke stroke : keys) terminal.scripted.Press(stroke);
+}
+
+void ViewerSession::LookAfterKeys(std::size_t count) {
+    ASSERT_LT(count, terminal.atKeyWaits.size());
+    viewed_ = &terminal.atKeyWaits[count];
+}
+
+const Screen& ViewerSession::Viewed() const { return viewed_ ? *viewed_ : console.screen(); }
+
+bool ViewerSession::RunShlp(std::int16_t firstTopic, const std::string& file) {
+    return RunUntilEscape([&] { SHLP(console, file, firstTopic, status); });
+}
+
+bool ViewerSession::RunShlpo(std::int16_t placeAtCursor, std::int16_t frame, std::int16_t text,
+                             std::int16_t link, std::int16_t focus) {
+    return RunUntilEscape([&] {
+        SHLPO(console, FixturePath(), topic::kStart, status, placeAtCursor, frame, text, link, focus);
+    });
+}
+
+void ViewerSession::ExpectRows(int firstRow, const Rows& expected, int lastRow) {
+    for (int row = firstRow; row <= lastRow; ++row) {
+        SCOPED_TRACE("row " + std::to_string(row));
+        const auto index = static_cast<std::size_t>(row - firstRow);
+        EXPECT_EQ(TrimRight(TextRow(Viewed(), row)),
+                  index < expected.size() ? expected[index] : "");
+    }
+}
+
+std::string ViewerSession::Attributes(int row) const {
+    return AttributeRow(Viewed(), row, kLegend);
+}
+
+std::string ViewerSession::Attributes(int row, int first, int last) const {
+    return Attributes(row).substr(static_cast<std::size_t>(first - 1),
+                                  static_cast<std::size_t>(last - first + 1));
+}
+
+std::string ViewerSession::Text(int row, int first, int last) const {
+    std::string bytes;
+    for (int column = first; column <= last; ++column) {
+        bytes += static_cast<char>(CellCharacter(Viewed().grid.At(row, column)));
+    }
+    return Cp437ToUtf8(bytes);
+}
+
+}  // namespace quol::test

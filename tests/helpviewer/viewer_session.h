@@ -1,0 +1,99 @@
+// A help viewer run on the scripted terminal over a known caller's screen, with
+// the fixture help file compiled from viewer_fixture.txt.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <initializer_list>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "runtime/console.h"
+#include "terminal/scripted_terminal.h"
+
+namespace quol::test {
+
+using Rows = std::vector<std::string>;
+
+// Topic numbers of the fixture.
+namespace topic {
+constexpr std::int16_t kStart = 1, kStartPage2 = 2, kAlpha = 3, kBeta = 4, kGamma = 5, kOmega = 6;
+constexpr std::int16_t kCycle1 = 7;
+constexpr std::int16_t kFrameSingle = 11, kFrameDoubleHorizontal = 12, kFrameDoubleVertical = 13;
+constexpr std::int16_t kFrameChar = 14, kNarrow = 15, kMarked = 16;
+}  // namespace topic
+
+namespace key {
+constexpr KeyStroke kTab{9, 0}, kEnter{13, 0}, kEscape{27, 0}, kSpace{32, 0};
+constexpr KeyStroke kShiftTab{0, scan::kShiftTab}, kLeft{0, scan::kLeft}, kRight{0, scan::kRight};
+constexpr KeyStroke kUp{0, scan::kUp}, kDown{0, scan::kDown}, kHome{0, scan::kHome};
+constexpr KeyStroke kPageUp{0, scan::kPageUp}, kPageDown{0, scan::kPageDown};
+constexpr KeyStroke Char(char c) { return KeyStroke{static_cast<std::uint8_t>(c), 0}; }
+}  // namespace key
+
+const std::string& FixturePath();
+
+// Topic 1 from its first line (the first link focused) and on its last page,
+// rows 3 to 12.
+extern const Rows kStartWindow;
+extern const Rows kStartLastPage;
+
+// The scripted terminal, keeping every screen it was shown with the time, and
+// the screen shown each time a key was waited for.
+class RecordingTerminal final : public Terminal {
+public:
+    struct Frame {
+        Elapsed shownAt;
+        Screen screen;
+    };
+
+    void Show(const Screen& screen) override;
+    std::optional<KeyStroke> NextKey(std::optional<Elapsed> deadline) override;
+    void Bell() override { scripted.Bell(); }
+    Clock& Time() override { return scripted.Time(); }
+
+    ScriptedTerminal scripted;
+    std::vector<Frame> frames;
+    // Entry k: the screen when the viewer waited for key k + 1.
+    std::vector<Screen> atKeyWaits;
+};
+
+class ViewerSession : public testing::Test {
+protected:
+    // The caller's screen: blank in green on black (attribute 2), cursor at 1, 1.
+    ViewerSession();
+
+    void Keys(std::initializer_list<KeyStroke> keys);
+    void Keys(const std::vector<KeyStroke>& keys);
+    // Runs SHLP on the file until it returns (true) or waits for a key the script
+    // does not have (false); the screen then shows where the viewer stands.
+    bool RunShlp(std::int16_t firstTopic = topic::kStart, const std::string& file = FixturePath());
+    bool RunShlpo(std::int16_t placeAtCursor, std::int16_t frame, std::int16_t text,
+                  std::int16_t link, std::int16_t focus);
+
+    // Looks at the screen as it was after the first `count` keys, instead of the
+    // screen at the end.
+    void LookAfterKeys(std::size_t count);
+
+    // Rows from firstRow on, without trailing blanks; rows after them are blank.
+    void ExpectRows(int firstRow, const Rows& expected, int lastRow = kScreenRows);
+    // A row's attributes in the legend's letters ('?' for others).
+    std::string Attributes(int row) const;
+    // The attribute letters of columns first to last of a row.
+    std::string Attributes(int row, int first, int last) const;
+    // The characters of columns first to last of a row.
+    std::string Text(int row, int first, int last) const;
+
+    const Screen& Viewed() const;
+
+    RecordingTerminal terminal;
+    Console console;
+    std::int16_t status = 0;
+
+private:
+    const Screen* viewed_ = nullptr;
+};
+
+}  // namespace quol::test
