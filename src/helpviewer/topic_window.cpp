@@ -35,10 +35,6 @@ int LastTextColumn(const HelpDocument& document) {
     return document.WindowLeft + document.WindowWidth;
 }
 
-int ScreenRowOfLine(const HelpDocument& document, int line) {
-    return document.WindowTop + line - document.TopLine + 1;
-}
-
 void PrintAt(Console& console, int row, int column, const std::string& text, int attribute) {
     console.MoveCursor(row, column);
     PrintAtCursor(console.screen(), text, attribute);
@@ -119,6 +115,10 @@ void PlaceScrollThumb(Console& console, HelpDocument& document) {
 }
 
 }  // namespace
+
+int ScreenRowOfLine(const HelpDocument& document, int line) {
+    return document.WindowTop + line - document.TopLine + 1;
+}
 
 void SaveScreen(const Screen& screen, ScreenBuffer& buffer, CursorState& cursor) {
     SaveRectangle(screen, 1, 1, kScreenRows, kScreenColumns, buffer);

@@ -34,6 +34,8 @@ void PrintCodedLine(Console& console, const std::string& text, int width, int ba
 // The line with its odd-numbered colour codes set to linkColor and the even ones
 // to textColor.
 std::string RecolourCodes(std::string text, int linkColor, int textColor);
+// The screen row that shows a topic line at the current TopLine.
+int ScreenRowOfLine(const HelpDocument& document, int line);
 // Recolours the cell before the link and its LinkLength characters, as far as
 // they lie in the window's text area.
 void PaintLink(Screen& screen, const HelpDocument& document, const LinkEntry& link, int attribute);

@@ -13,6 +13,9 @@ constexpr int kFlashFrames = 4;
 constexpr std::int32_t kLineWeight = 256;
 constexpr std::int32_t kFarthest = 0x00FFFFFF;
 constexpr std::int16_t kNoTarget = 0;
+// HistoryMode of the later pages of a continued topic: leaving one is recorded
+// as the topic before it.
+constexpr std::int16_t kRecordAsPrevious = 2;
 
 std::int32_t LinkPosition(const LinkEntry& link) {
     return std::int32_t{link.LinkLine} * kLineWeight + link.LinkColumn;
@@ -169,7 +172,7 @@ void RecordTopicChange(HelpDocument& document, History& history) {
         document.TopLine = entry.TopLine;
     } else {
         if (document.HistoryMode != 0) {
-            const std::int16_t recorded = document.HistoryMode == 2
+            const std::int16_t recorded = document.HistoryMode == kRecordAsPrevious
                                               ? static_cast<std::int16_t>(document.PriorTopic - 1)
                                               : document.PriorTopic;
             PushHistory(history, document.HistoryDepth,
@@ -182,7 +185,7 @@ void RecordTopicChange(HelpDocument& document, History& history) {
 
 // The cursor stands on the focused link's first character.
 void PutCursorOnLink(Console& console, const HelpDocument& document, const LinkEntry& link) {
-    console.MoveCursor(document.WindowTop + link.LinkLine - document.TopLine + 1,
+    console.MoveCursor(ScreenRowOfLine(document, link.LinkLine),
                        document.WindowLeft + link.LinkColumn + 1, 1);
 }
 
