@@ -8,17 +8,6 @@ source "$here/lib.sh"
 program=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 data=$(cd "$2" && pwd)
 
-failures=0
-check() {  # check DESCRIPTION COMMAND...
-    local what=$1; shift
-    if "$@"; then
-        echo "ok   $what"
-    else
-        echo "FAIL $what" >&2
-        qt_dump
-        failures=$((failures + 1))
-    fi
-}
 row_is() { [ "$(qt_row "$1")" = "$2" ]; }
 row_starts() { qt_row "$1" | grep -qF -- "$2"; }
 status_is() { [ "$(qt_wait_exit 5)" = "$1" ]; }
@@ -30,42 +19,41 @@ start_at_main_menu() {
 }
 
 echo "== title pages, main menu, a lookup, exit"
-if check "reaches the main menu through both title pages" start_at_main_menu; then
-    check "main menu frame top" row_is 8 "╔═══════════════╗"
-    check "main menu: rhyme types" row_is 12 "║ 1 - Single    ║"
-    check "main menu: help" row_is 17 "║  H for Help   ║"
-    check "main menu: exit" row_is 18 "║  X to exit.   ║"
+if qt_check "reaches the main menu through both title pages" start_at_main_menu; then
+    qt_check "main menu frame top" row_is 8 "╔═══════════════╗"
+    qt_check "main menu: rhyme types" row_is 12 "║ 1 - Single    ║"
+    qt_check "main menu: help" row_is 17 "║  H for Help   ║"
+    qt_check "main menu: exit" row_is 18 "║  X to exit.   ║"
     qt_send 1
-    check "vowel-sound menu" qt_wait_for "the rhyming vowel sound desired -" 5
+    qt_check "vowel-sound menu" qt_wait_for "the rhyming vowel sound desired -" 5
     qt_type "at"; qt_send Enter
-    check "index of AT.1" qt_wait_for "Search Letters for (at)" 5
+    qt_check "index of AT.1" qt_wait_for "Search Letters for (at)" 5
     qt_type "t"; qt_send Enter
-    check "group page" qt_wait_for "Search for another group? Y/N" 5
-    check "group header on row 2" row_starts 2 "║-T  as in "
+    qt_check "group page" qt_wait_for "Search for another group? Y/N" 5
+    qt_check "group header on row 2" row_starts 2 "║-T  as in "
     qt_send n
-    check "back at the main menu" qt_wait_for "X to exit." 5
+    qt_check "back at the main menu" qt_wait_for "X to exit." 5
     qt_send x
-    check "exit status 0" status_is 0
-    check "exit page kept" qt_screen_has "Thank you for using the QUOLVANTESSA program."
-    check "prompt right below the exit page" qt_poll_until 3 row_starts 17 'PROMPT$'
+    qt_check "exit status 0" status_is 0
+    qt_check "exit page kept" qt_screen_has "Thank you for using the QUOLVANTESSA program."
+    qt_check "prompt right below the exit page" qt_poll_until 3 row_starts 17 'PROMPT$'
 fi
 
 echo "== Ctrl+C in a typed line"
-if check "reaches the main menu" start_at_main_menu; then
+if qt_check "reaches the main menu" start_at_main_menu; then
     qt_send 2
     qt_wait_for "the rhyming vowel sound desired -" 5
     qt_type "a"; qt_send C-c
-    check "*Break* shown" qt_wait_for "*Break*" 5
-    check "asks for a key" qt_wait_for "Hit any key to return to system" 5
+    qt_check "*Break* shown" qt_wait_for "*Break*" 5
+    qt_check "asks for a key" qt_wait_for "Hit any key to return to system" 5
     sleep 0.5  # pending keys are discarded just before the last key is read
     qt_send Space
-    check "exit status 0" status_is 0
+    qt_check "exit status 0" status_is 0
 fi
 
 echo "== not a terminal"
-check "stdin not a terminal: status 1" bash -c '"$0" </dev/null >/dev/null 2>&1; [ $? = 1 ]' "$program"
-check "stdin not a terminal: one line on stderr" \
+qt_check "stdin not a terminal: status 1" bash -c '"$0" </dev/null >/dev/null 2>&1; [ $? = 1 ]' "$program"
+qt_check "stdin not a terminal: one line on stderr" \
     bash -c '[ "$("$0" </dev/null 2>&1 >/dev/null | wc -l)" = 1 ]' "$program"
 
-[ $failures -eq 0 ] && echo "all passed" || echo "$failures failed"
-[ $failures -eq 0 ]
+qt_finish

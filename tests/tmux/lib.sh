@@ -19,6 +19,8 @@
 #   qt_process_ended PID          # true when PID is gone or a zombie (an orphan init may never reap)
 #   qt_dump                       # prints the pane and what is known, for a failure report
 #   qt_fail MESSAGE               # qt_dump, the message on stderr, exit 1
+#   qt_check DESCRIPTION CMD...   # runs CMD; prints ok/FAIL, dumps the pane and counts a failure
+#   qt_finish                     # the count of failed checks; exits 1 when any failed
 #
 # The program runs as `PROGRAM ARGS` in its own 80x25 pane (no status line) under
 # a runner that records its exit status and the terminal settings after it ends,
@@ -181,4 +183,25 @@ qt_fail() {
     qt_dump
     echo "FAIL: $*" >&2
     exit 1
+}
+
+QT_FAILURES=0
+
+qt_check() {
+    local what=$1; shift
+    if "$@"; then
+        echo "ok   $what"
+    else
+        echo "FAIL $what" >&2
+        qt_dump
+        QT_FAILURES=$((QT_FAILURES + 1))
+    fi
+}
+
+qt_finish() {
+    if [ "$QT_FAILURES" -gt 0 ]; then
+        echo "$QT_FAILURES check(s) failed" >&2
+        exit 1
+    fi
+    echo "all checks passed"
 }

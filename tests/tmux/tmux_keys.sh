@@ -10,17 +10,6 @@ demo=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 [ -x "$demo" ] || { echo "no demo program at $1" >&2; exit 1; }
 
 title="QUOLVANTESSA terminal demo"
-failures=0
-check() {  # check DESCRIPTION COMMAND...: runs the command, notes a failure
-    local what=$1; shift
-    if "$@"; then
-        echo "ok   $what"
-    else
-        echo "FAIL $what" >&2
-        qt_dump
-        failures=$((failures + 1))
-    fi
-}
 screen_has() { qt_capture | grep -qF -- "$1"; }
 key_shows() {  # key_shows TMUX-KEY "code:scan"
     qt_send "$1" && qt_wait_for "Key $2" 3 >/dev/null
@@ -40,175 +29,171 @@ start_demo() {  # start_demo TERM LANG [more qt_start options]
 # --- Keys, glyphs, colours and the end, on each terminal type -------------------
 for term in xterm-256color tmux-256color screen-256color xterm linux; do
     echo "== TERM=$term LANG=C.UTF-8"
-    check "$term: starts" start_demo "$term" C.UTF-8 || continue
-    check "$term: box and glyphs in UTF-8" screen_has "╔═══"
-    check "$term: smileys, suits, shades, block, accents" screen_has "Glyphs: ☺ ☻ ♥ ♦ ♣ ♠ ░ ▒ ▓ █ é ü ⌂"
-    check "$term: control codes shown as glyphs" screen_has "Codes:  • ◘ ○ ◙ ♪ ← ↑ ↓ ▲ ▼  |"
-    check "$term: Up" key_shows Up "0:72"
-    check "$term: Down" key_shows Down "0:80"
-    check "$term: Left" key_shows Left "0:75"
-    check "$term: Right" key_shows Right "0:77"
-    check "$term: Home" key_shows Home "0:71"
-    check "$term: End" key_shows End "0:79"
-    check "$term: PgUp" key_shows PPage "0:73"
-    check "$term: PgDn" key_shows NPage "0:81"
-    check "$term: Ins" key_shows IC "0:82"
-    check "$term: Del" key_shows DC "0:83"
-    check "$term: F1" key_shows F1 "0:59"
-    check "$term: F5" key_shows F5 "0:63"
-    check "$term: F10" key_shows F10 "0:68"
-    check "$term: F11" key_shows F11 "0:133"
-    check "$term: F12" key_shows F12 "0:134"
-    check "$term: Shift+Tab" key_shows BTab "0:15"
-    check "$term: Ctrl+Left" key_shows C-Left "0:115"
-    check "$term: Ctrl+Right" key_shows C-Right "0:116"
-    check "$term: Ctrl+End" key_shows C-End "0:117"
-    check "$term: Ctrl+C is a key" key_shows C-c "3:0"
-    check "$term: Enter is 13" key_shows Enter "13:0"
-    check "$term: Backspace is 8" key_shows BSpace "8:0"
-    check "$term: Tab" key_shows Tab "9:0"
-    check "$term: Esc alone" key_shows Escape "27:0"
-    check "$term: a letter" key_shows q "113:0"
+    qt_check "$term: starts" start_demo "$term" C.UTF-8 || continue
+    qt_check "$term: box and glyphs in UTF-8" screen_has "╔═══"
+    qt_check "$term: smileys, suits, shades, block, accents" screen_has "Glyphs: ☺ ☻ ♥ ♦ ♣ ♠ ░ ▒ ▓ █ é ü ⌂"
+    qt_check "$term: control codes shown as glyphs" screen_has "Codes:  • ◘ ○ ◙ ♪ ← ↑ ↓ ▲ ▼  |"
+    qt_check "$term: Up" key_shows Up "0:72"
+    qt_check "$term: Down" key_shows Down "0:80"
+    qt_check "$term: Left" key_shows Left "0:75"
+    qt_check "$term: Right" key_shows Right "0:77"
+    qt_check "$term: Home" key_shows Home "0:71"
+    qt_check "$term: End" key_shows End "0:79"
+    qt_check "$term: PgUp" key_shows PPage "0:73"
+    qt_check "$term: PgDn" key_shows NPage "0:81"
+    qt_check "$term: Ins" key_shows IC "0:82"
+    qt_check "$term: Del" key_shows DC "0:83"
+    qt_check "$term: F1" key_shows F1 "0:59"
+    qt_check "$term: F5" key_shows F5 "0:63"
+    qt_check "$term: F10" key_shows F10 "0:68"
+    qt_check "$term: F11" key_shows F11 "0:133"
+    qt_check "$term: F12" key_shows F12 "0:134"
+    qt_check "$term: Shift+Tab" key_shows BTab "0:15"
+    qt_check "$term: Ctrl+Left" key_shows C-Left "0:115"
+    qt_check "$term: Ctrl+Right" key_shows C-Right "0:116"
+    qt_check "$term: Ctrl+End" key_shows C-End "0:117"
+    qt_check "$term: Ctrl+C is a key" key_shows C-c "3:0"
+    qt_check "$term: Enter is 13" key_shows Enter "13:0"
+    qt_check "$term: Backspace is 8" key_shows BSpace "8:0"
+    qt_check "$term: Tab" key_shows Tab "9:0"
+    qt_check "$term: Esc alone" key_shows Escape "27:0"
+    qt_check "$term: a letter" key_shows q "113:0"
     qt_type "é"
-    check "$term: typed é is 130" qt_wait_for "Key 130:0" 3
+    qt_check "$term: typed é is 130" qt_wait_for "Key 130:0" 3
     qt_send x
-    check "$term: exit status 0" status_is 0
-    check "$term: last screen kept" screen_has "$title"
-    check "$term: last screen kept (glyphs)" screen_has "Glyphs: ☺ ☻"
-    check "$term: prompt right below the last row drawn (20)" prompt_on_row 21
-    check "$term: terminal settings restored" stty_sane
-    check "$term: cursor visible" cursor_visible
+    qt_check "$term: exit status 0" status_is 0
+    qt_check "$term: last screen kept" screen_has "$title"
+    qt_check "$term: last screen kept (glyphs)" screen_has "Glyphs: ☺ ☻"
+    qt_check "$term: prompt right below the last row drawn (20)" prompt_on_row 21
+    qt_check "$term: terminal settings restored" stty_sane
+    qt_check "$term: cursor visible" cursor_visible
 done
 
 # --- Colours (attributes as tmux stores them) ----------------------------------
 echo "== colours"
-if check "colours: starts" start_demo xterm-256color C.UTF-8; then
+if qt_check "colours: starts" start_demo xterm-256color C.UTF-8; then
     colours=$(qt_capture_e)
-    check "bright white on blue title" grep -qF $'\e[97m\e[44m QUOLVANTESSA' <<<"$colours"
-    check "light red frame on blue" grep -qF $'\e[91m\e[44m╔' <<<"$colours"
-    check "16 foregrounds" grep -qF $'\e[90m8\e[94m9\e[92mA\e[96mB\e[91mC\e[95mD\e[93mE\e[97mF' <<<"$colours"
-    check "8 backgrounds" grep -qF $'1 \e[42m2 \e[46m3 \e[41m4 \e[45m5 \e[43m6 \e[47m7' <<<"$colours"
-    check "blink" grep -qF $'\e[5m\e[93mBLINK' <<<"$colours"
-    qt_send x; check "colours: exit 0" status_is 0
+    qt_check "bright white on blue title" grep -qF $'\e[97m\e[44m QUOLVANTESSA' <<<"$colours"
+    qt_check "light red frame on blue" grep -qF $'\e[91m\e[44m╔' <<<"$colours"
+    qt_check "16 foregrounds" grep -qF $'\e[90m8\e[94m9\e[92mA\e[96mB\e[91mC\e[95mD\e[93mE\e[97mF' <<<"$colours"
+    qt_check "8 backgrounds" grep -qF $'1 \e[42m2 \e[46m3 \e[41m4 \e[45m5 \e[43m6 \e[47m7' <<<"$colours"
+    qt_check "blink" grep -qF $'\e[5m\e[93mBLINK' <<<"$colours"
+    qt_send x; qt_check "colours: exit 0" status_is 0
 fi
-if check "8 colours: starts" start_demo xterm C.UTF-8; then
-    check "8 colours: bright as bold" grep -qF $'\e[0;1m\e[34m\e[40m9' <<<"$(qt_capture_e)"
-    qt_send x; check "8 colours: exit 0" status_is 0
+if qt_check "8 colours: starts" start_demo xterm C.UTF-8; then
+    qt_check "8 colours: bright as bold" grep -qF $'\e[0;1m\e[34m\e[40m9' <<<"$(qt_capture_e)"
+    qt_send x; qt_check "8 colours: exit 0" status_is 0
 fi
 
 # --- Not UTF-8: line drawing and ASCII look-alikes -------------------------------
 echo "== LANG=C"
-if check "C locale: starts" start_demo xterm-256color C; then
+if qt_check "C locale: starts" start_demo xterm-256color C; then
     # tmux keeps line-drawing cells as their VT100 letters in capture-pane.
     # Without an acsc entry for a shade or the block, ncurses falls back to '#'.
-    check "C locale: line drawing and look-alikes" screen_has "x Glyphs: @ @ v \` % ^ "
-    check "C locale: accents as plain letters" screen_has " e u ^  "
-    check "C locale: frame corner" screen_has "lqqqq"
-    check "C locale: keys" key_shows C-Left "0:115"
-    qt_send x; check "C locale: exit 0" status_is 0
-    check "C locale: last screen kept" screen_has "$title"
+    qt_check "C locale: line drawing and look-alikes" screen_has "x Glyphs: @ @ v \` % ^ "
+    qt_check "C locale: accents as plain letters" screen_has " e u ^  "
+    qt_check "C locale: frame corner" screen_has "lqqqq"
+    qt_check "C locale: keys" key_shows C-Left "0:115"
+    qt_send x; qt_check "C locale: exit 0" status_is 0
+    qt_check "C locale: last screen kept" screen_has "$title"
 fi
 
 # --- Cursor shapes, hidden cursor, timeout --------------------------------------
 echo "== cursor and waits"
-if check "cursor: starts" start_demo tmux-256color C.UTF-8; then
-    check "cursor: shown at row 15, column 20" [ "$(qt_cursor)" = "19,14,1" ]
+if qt_check "cursor: starts" start_demo tmux-256color C.UTF-8; then
+    qt_check "cursor: shown at row 15, column 20" [ "$(qt_cursor)" = "19,14,1" ]
     qt_send h; qt_wait_for "Key 104:0" 3 >/dev/null
-    check "cursor: hidden" [ "$(qt_cursor | cut -d, -f3)" = 0 ]
+    qt_check "cursor: hidden" [ "$(qt_cursor | cut -d, -f3)" = 0 ]
     qt_send i; qt_wait_for "Key 105:0" 3 >/dev/null
-    check "cursor: shown again for the insert shape" cursor_visible
+    qt_check "cursor: shown again for the insert shape" cursor_visible
     qt_send t
-    check "timeout: NextKey with a deadline returns after it" qt_wait_for "timeout after >=300 ms" 3
+    qt_check "timeout: NextKey with a deadline returns after it" qt_wait_for "timeout after >=300 ms" 3
     qt_send h; qt_wait_for "Log 104:0 105:0 116:0 104:0" 3 >/dev/null
     qt_send x
-    check "cursor: exit 0" status_is 0
-    check "cursor: visible after the end, though hidden before" cursor_visible
+    qt_check "cursor: exit 0" status_is 0
+    qt_check "cursor: visible after the end, though hidden before" cursor_visible
 fi
 
 # --- Row 25 in use: its last cell drawn, the prompt below it ---------------------
 echo "== row 25"
-if check "row 25: starts" start_demo xterm-256color C.UTF-8; then
+if qt_check "row 25: starts" start_demo xterm-256color C.UTF-8; then
     qt_send z
     row25_drawn() { qt_row 25 | grep -q '^ Row 25 .*>$'; }
-    check "row 25: drawn up to column 80" qt_poll_until 3 row25_drawn
+    qt_check "row 25: drawn up to column 80" qt_poll_until 3 row25_drawn
     qt_send x
-    check "row 25: exit 0" status_is 0
+    qt_check "row 25: exit 0" status_is 0
     row24_is_row25() { qt_row 24 | grep -q '^ Row 25 .*>$'; }
-    check "row 25: the screen moved up one row for the prompt" row24_is_row25
-    check "row 25: prompt on the last row" prompt_on_row 25
+    qt_check "row 25: the screen moved up one row for the prompt" row24_is_row25
+    qt_check "row 25: prompt on the last row" prompt_on_row 25
 fi
 
 # --- Signals and crashes --------------------------------------------------------
 echo "== signals"
 for signal in TERM HUP INT QUIT; do
     case $signal in TERM) code=143 ;; HUP) code=129 ;; INT) code=130 ;; QUIT) code=131 ;; esac
-    if check "SIG$signal: starts" start_demo xterm-256color C.UTF-8; then
+    if qt_check "SIG$signal: starts" start_demo xterm-256color C.UTF-8; then
         qt_send h; qt_wait_for "Key 104:0" 3 >/dev/null
         qt_signal "$signal"
-        check "SIG$signal: status $code" status_is "$code"
-        check "SIG$signal: terminal settings restored" stty_sane
-        check "SIG$signal: cursor visible" cursor_visible
-        check "SIG$signal: last screen kept" screen_has "$title"
+        qt_check "SIG$signal: status $code" status_is "$code"
+        qt_check "SIG$signal: terminal settings restored" stty_sane
+        qt_check "SIG$signal: cursor visible" cursor_visible
+        qt_check "SIG$signal: last screen kept" screen_has "$title"
     fi
 done
-if check "abort: starts" start_demo xterm-256color C.UTF-8; then
+if qt_check "abort: starts" start_demo xterm-256color C.UTF-8; then
     qt_send h; qt_wait_for "Key 104:0" 3 >/dev/null
     qt_send C
-    check "abort: status 134 (SIGABRT re-raised)" status_is 134
-    check "abort: terminal settings restored" stty_sane
-    check "abort: cursor visible" cursor_visible
+    qt_check "abort: status 134 (SIGABRT re-raised)" status_is 134
+    qt_check "abort: terminal settings restored" stty_sane
+    qt_check "abort: cursor visible" cursor_visible
 fi
 
 # --- Resize ---------------------------------------------------------------------
 echo "== resize"
-if check "resize: starts" start_demo xterm-256color C.UTF-8; then
+if qt_check "resize: starts" start_demo xterm-256color C.UTF-8; then
     qt_resize 70 20
-    check "resize: message when smaller than 80x25" qt_wait_for "Please make this window at least 80 x 25 (it is 70 x 20)." 5
-    check "resize: grid gone" qt_wait_gone "$title" 3
+    qt_check "resize: message when smaller than 80x25" qt_wait_for "Please make this window at least 80 x 25 (it is 70 x 20)." 5
+    qt_check "resize: grid gone" qt_wait_gone "$title" 3
     qt_resize 80 25
-    check "resize: grid back when large enough" qt_wait_for "$title" 5
-    check "resize: whole grid redrawn" screen_has "Last row of the demo"
-    check "resize: keys still work" key_shows Up "0:72"
-    qt_send x; check "resize: exit 0" status_is 0
+    qt_check "resize: grid back when large enough" qt_wait_for "$title" 5
+    qt_check "resize: whole grid redrawn" screen_has "Last row of the demo"
+    qt_check "resize: keys still work" key_shows Up "0:72"
+    qt_send x; qt_check "resize: exit 0" status_is 0
 fi
 
 # --- No private terminfo copy: the fallback reprints the last screen -------------
 echo "== fallback without infocmp/tic"
-if check "fallback: starts" start_demo xterm-256color C.UTF-8 --env PATH=/nonexistent; then
-    check "fallback: keys" key_shows Up "0:72"
+if qt_check "fallback: starts" start_demo xterm-256color C.UTF-8 --env PATH=/nonexistent; then
+    qt_check "fallback: keys" key_shows Up "0:72"
     qt_send x
-    check "fallback: exit 0" status_is 0
-    check "fallback: last screen printed again" screen_has "$title"
-    check "fallback: glyphs printed again" screen_has "Glyphs: ☺ ☻ ♥"
-    check "fallback: terminal settings restored" stty_sane
+    qt_check "fallback: exit 0" status_is 0
+    qt_check "fallback: last screen printed again" screen_has "$title"
+    qt_check "fallback: glyphs printed again" screen_has "Glyphs: ☺ ☻ ♥"
+    qt_check "fallback: terminal settings restored" stty_sane
 fi
 
 # --- The terminal goes away -----------------------------------------------------
 echo "== pane killed"
-if check "kill-pane: starts" start_demo xterm-256color C.UTF-8; then
+if qt_check "kill-pane: starts" start_demo xterm-256color C.UTF-8; then
     pid=$(qt_pid)
     qt_kill_pane
-    check "kill-pane: the program ends within a second" qt_poll_until 1 qt_process_ended "$pid"
+    qt_check "kill-pane: the program ends within a second" qt_poll_until 1 qt_process_ended "$pid"
 fi
 
 # --- Terminal types that cannot be used ------------------------------------------
 echo "== unusable terminal types"
 for term in unknown-terminal-type dumb; do
     qt_setup && qt_start --term "$term" --lang C.UTF-8 -- "$demo"
-    check "TERM=$term: the demo's error status" status_is 2
-    check "TERM=$term: says why" screen_has "terminal_demo: "
-    check "TERM=$term: terminal settings untouched" stty_sane
+    qt_check "TERM=$term: the demo's error status" status_is 2
+    qt_check "TERM=$term: says why" screen_has "terminal_demo: "
+    qt_check "TERM=$term: terminal settings untouched" stty_sane
 done
 
 # --- Not a terminal -------------------------------------------------------------
 echo "== not a terminal"
 err=$("$demo" </dev/null 2>&1 >/dev/null); status=$?
-check "stdin not a terminal: status 1" [ "$status" = 1 ]
-check "stdin not a terminal: one line on stderr" [ "$(printf '%s\n' "$err" | wc -l)" = 1 ]
+qt_check "stdin not a terminal: status 1" [ "$status" = 1 ]
+qt_check "stdin not a terminal: one line on stderr" [ "$(printf '%s\n' "$err" | wc -l)" = 1 ]
 
 qt_cleanup
-if [ $failures -gt 0 ]; then
-    echo "$failures check(s) failed" >&2
-    exit 1
-fi
-echo "all checks passed"
+qt_finish
