@@ -152,13 +152,13 @@ void ErrorTrap(App& app) {
     console.SetColor(7, 0);
     console.ClearScreen();
     switch (app.shell.TrappedError) {
-        case 52:
+        case error::kBadFileNameOrNumber:
             WritePage(console, FileNamePage("Bad file name or number", "Improper File Name."));
             break;
-        case 53:
+        case error::kFileNotFound:
             WritePage(console, kFileNotFoundPage);
             break;
-        case 64:
+        case error::kBadFileName:
             WritePage(console, FileNamePage("Bad file name", "Bad File Name."));
             break;
         default:

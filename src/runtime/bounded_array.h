@@ -18,13 +18,13 @@ public:
 
     // Error 9 when upper < lower, 10 when the array already exists, 7 without memory.
     void Create(int lower, int upper) {
-        if (upper < lower) RaiseError(kSubscriptOutOfRange);
-        if (created_) RaiseError(kDuplicateDefinition);
+        if (upper < lower) RaiseError(error::kSubscriptOutOfRange);
+        if (created_) RaiseError(error::kDuplicateDefinition);
         const auto count = static_cast<std::int64_t>(upper) - lower + 1;
         try {
             elements_.assign(static_cast<std::size_t>(count), Element{});
         } catch (const std::bad_alloc&) {
-            RaiseError(kOutOfMemory);
+            RaiseError(error::kOutOfMemory);
         }
         lower_ = lower;
         upper_ = upper;
@@ -51,12 +51,9 @@ public:
     const Element& operator[](int index) const { return elements_[Offset(index)]; }
 
 private:
-    static constexpr int kOutOfMemory = 7;
-    static constexpr int kSubscriptOutOfRange = 9;
-    static constexpr int kDuplicateDefinition = 10;
 
     std::size_t Offset(int index) const {
-        if (!created_ || index < lower_ || index > upper_) RaiseError(kSubscriptOutOfRange);
+        if (!created_ || index < lower_ || index > upper_) RaiseError(error::kSubscriptOutOfRange);
         return static_cast<std::size_t>(static_cast<std::int64_t>(index) - lower_);
     }
 

@@ -6,8 +6,6 @@
 
 namespace quol {
 namespace {
-
-constexpr int kIllegalFunctionCall = 5;
 constexpr int kTextViewBottom = 24;
 // From 2^17 seconds on the tick count would not fit the timer's counter.
 constexpr std::int64_t kLongestTimedPause = 131072;
@@ -18,7 +16,7 @@ std::string KeyAsText(KeyStroke key) {
 }
 
 void RequireInRange(std::optional<int> value, int low, int high) {
-    if (value && (*value < low || *value > high)) RaiseError(kIllegalFunctionCall);
+    if (value && (*value < low || *value > high)) RaiseError(error::kIllegalFunctionCall);
 }
 
 }  // namespace
@@ -166,7 +164,7 @@ std::optional<KeyStroke> Console::KeyPressUntil(std::optional<Elapsed> deadline)
 }
 
 std::string Console::ReadKeys(int count) {
-    if (count < 0) RaiseError(kIllegalFunctionCall);
+    if (count < 0) RaiseError(error::kIllegalFunctionCall);
     std::string keys;
     for (int i = 0; i < count; ++i) keys += static_cast<char>(NextKeyStroke().code);
     return keys;
@@ -181,7 +179,7 @@ std::string Console::PollKey() {
 std::string Console::WaitKey() { return KeyAsText(NextKeyStroke()); }
 
 void Console::PauseSeconds(std::int64_t seconds) {
-    if (seconds < 0) RaiseError(kIllegalFunctionCall);
+    if (seconds < 0) RaiseError(error::kIllegalFunctionCall);
     std::optional<Elapsed> deadline;
     if (seconds > 0 && seconds < kLongestTimedPause) {
         const Ticks ticks{18 * seconds + (2 * seconds + 5) / 10};

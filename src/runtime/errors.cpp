@@ -16,24 +16,24 @@ void RaiseError(int number, const char* file, unsigned line) {
 
 const char* ErrorMessage(int number) {
     switch (number) {
-        case 5: return "Illegal function call";
-        case 7: return "Out of memory";
-        case 9: return "Subscript out of range";
-        case 10: return "Duplicate definition";
-        case 14: return "Out of string space";
-        case 52: return "Bad file name or number";
-        case 53: return "File not found";
-        case 55: return "File already open";
-        case 57: return "Device I/O error";
-        case 62: return "Input past end of file";
-        case 64: return "Bad file name";
-        case 67: return "Too many files";
-        case 68: return "Device unavailable";
-        case 70: return "Permission denied";
-        case 71: return "Disk not ready";
-        case 72: return "Disk-media error";
-        case 75: return "Path/File access error";
-        case 76: return "Path not found";
+        case error::kIllegalFunctionCall: return "Illegal function call";
+        case error::kOutOfMemory: return "Out of memory";
+        case error::kSubscriptOutOfRange: return "Subscript out of range";
+        case error::kDuplicateDefinition: return "Duplicate definition";
+        case error::kOutOfStringSpace: return "Out of string space";
+        case error::kBadFileNameOrNumber: return "Bad file name or number";
+        case error::kFileNotFound: return "File not found";
+        case error::kFileAlreadyOpen: return "File already open";
+        case error::kDeviceIoError: return "Device I/O error";
+        case error::kInputPastEndOfFile: return "Input past end of file";
+        case error::kBadFileName: return "Bad file name";
+        case error::kTooManyFiles: return "Too many files";
+        case error::kDeviceUnavailable: return "Device unavailable";
+        case error::kPermissionDenied: return "Permission denied";
+        case error::kDiskNotReady: return "Disk not ready";
+        case error::kDiskMediaError: return "Disk-media error";
+        case error::kPathFileAccessError: return "Path/File access error";
+        case error::kPathNotFound: return "Path not found";
         default: return "Unprintable error";
     }
 }

@@ -7,18 +7,16 @@
 namespace quol {
 namespace {
 
-constexpr int kIllegalFunctionCall = 5;
-
 void RequireNotNegative(int n) {
-    if (n < 0) RaiseError(kIllegalFunctionCall);
+    if (n < 0) RaiseError(error::kIllegalFunctionCall);
 }
 
 void RequireStringLength(std::size_t length) {
-    if (length > kMaxStringLength) RaiseError(kIllegalFunctionCall);
+    if (length > kMaxStringLength) RaiseError(error::kIllegalFunctionCall);
 }
 
 void RequireCharacterCode(int code) {
-    if (code < 0 || code > 255) RaiseError(kIllegalFunctionCall);
+    if (code < 0 || code > 255) RaiseError(error::kIllegalFunctionCall);
 }
 
 }  // namespace
@@ -48,7 +46,7 @@ std::string LeftPart(const std::string& s, int n) {
 }
 
 std::string Substring(const std::string& s, int start, int n) {
-    if (start < 1) RaiseError(kIllegalFunctionCall);
+    if (start < 1) RaiseError(error::kIllegalFunctionCall);
     RequireNotNegative(n);
     auto from = static_cast<std::size_t>(start - 1);
     if (from >= s.size()) return {};
@@ -56,7 +54,7 @@ std::string Substring(const std::string& s, int start, int n) {
 }
 
 int FindText(int start, const std::string& s, const std::string& t) {
-    if (start < 1) RaiseError(kIllegalFunctionCall);
+    if (start < 1) RaiseError(error::kIllegalFunctionCall);
     auto from = static_cast<std::size_t>(start - 1);
     if (s.empty() || from >= s.size()) return 0;
     if (t.empty()) return start;
@@ -87,7 +85,7 @@ int CompareText(const std::string& a, const std::string& b) {
 }
 
 void OverwriteSubstring(std::string& d, int start, int n, const std::string& s) {
-    if (start < 1 || static_cast<std::size_t>(start) > d.size()) RaiseError(kIllegalFunctionCall);
+    if (start < 1 || static_cast<std::size_t>(start) > d.size()) RaiseError(error::kIllegalFunctionCall);
     RequireNotNegative(n);
     auto from = static_cast<std::size_t>(start - 1);
     std::size_t count = std::min({static_cast<std::size_t>(n), s.size(), d.size() - from});

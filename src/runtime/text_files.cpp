@@ -19,18 +19,6 @@
 namespace quol {
 namespace {
 
-constexpr int kIllegalFunctionCall = 5;
-constexpr int kBadFileNameOrNumber = 52;
-constexpr int kFileNotFound = 53;
-constexpr int kFileAlreadyOpen = 55;
-constexpr int kDeviceIoError = 57;
-constexpr int kInputPastEndOfFile = 62;
-constexpr int kBadFileName = 64;
-constexpr int kTooManyFiles = 67;
-constexpr int kDeviceUnavailable = 68;
-constexpr int kPathFileAccessError = 75;
-constexpr int kPathNotFound = 76;
-
 constexpr unsigned char kNul = 0;
 constexpr unsigned char kLineFeed = 10;
 constexpr unsigned char kCarriageReturn = 13;
@@ -56,7 +44,7 @@ private:
 
 void RequireFileNumber(int fileNumber) {
     if (fileNumber < kLowestFileNumber || fileNumber > kHighestFileNumber) {
-        RaiseError(kBadFileNameOrNumber);
+        RaiseError(error::kBadFileNameOrNumber);
     }
 }
 
@@ -74,7 +62,7 @@ bool HasDriveLetter(const std::string& name) {
 // The upper-cased name without its drive letter; only the current drive exists.
 std::string PathOnCurrentDrive(const std::string& upperName) {
     if (!HasDriveLetter(upperName)) return upperName;
-    if (upperName[0] != kCurrentDrive) RaiseError(kDeviceUnavailable);
+    if (upperName[0] != kCurrentDrive) RaiseError(error::kDeviceUnavailable);
     return upperName.substr(2);
 }
 
@@ -106,7 +94,7 @@ bool IsDotEntry(const std::string& part) { return part == "." || part == ".."; }
 void RequireOneDotAtMost(const std::vector<std::string>& parts) {
     for (const std::string& part : parts) {
         if (!IsDotEntry(part) && std::count(part.begin(), part.end(), '.') > 1) {
-            RaiseError(kBadFileName);
+            RaiseError(error::kBadFileName);
         }
     }
 }
@@ -130,10 +118,10 @@ std::string ShortenPart(const std::string& part) {
 std::vector<std::string> ResolveParts(const std::vector<std::string>& parts) {
     std::vector<std::string> resolved;
     for (const std::string& part : parts) {
-        if (part.empty()) RaiseError(kPathNotFound);
+        if (part.empty()) RaiseError(error::kPathNotFound);
         if (part == ".") continue;
         if (part == "..") {
-            if (resolved.empty()) RaiseError(kPathNotFound);
+            if (resolved.empty()) RaiseError(error::kPathNotFound);
             resolved.pop_back();
             continue;
         }
@@ -148,11 +136,11 @@ std::vector<std::string> TakeOverName(const std::string& name) {
     // A colon past the drive letter is among the forbidden characters.
     if (std::any_of(path.begin(), path.end(),
                     [](char c) { return IsForbiddenNameCharacter(static_cast<unsigned char>(c)); })) {
-        RaiseError(kBadFileName);
+        RaiseError(error::kBadFileName);
     }
     std::vector<std::string> parts = SplitParts(path);
     RequireOneDotAtMost(parts);
-    if (FullPath(path).size() > kMaxFullPathLength) RaiseError(kBadFileName);
+    if (FullPath(path).size() > kMaxFullPathLength) RaiseError(error::kBadFileName);
     return ResolveParts(parts);
 }
 
@@ -174,16 +162,16 @@ std::filesystem::path MatchEntry(const std::filesystem::path& folder, const std:
 
 int OpenRefusal(int systemError) {
     switch (systemError) {
-        case ENOENT: return kFileNotFound;
-        case ENOTDIR: return kPathNotFound;
-        case EMFILE: case ENFILE: return kTooManyFiles;
-        case EACCES: case EPERM: case EISDIR: return kPathFileAccessError;
-        default: return kFileNotFound;
+        case ENOENT: return error::kFileNotFound;
+        case ENOTDIR: return error::kPathNotFound;
+        case EMFILE: case ENFILE: return error::kTooManyFiles;
+        case EACCES: case EPERM: case EISDIR: return error::kPathFileAccessError;
+        default: return error::kFileNotFound;
     }
 }
 
 int ReadFailure(int systemError) {
-    return systemError == EIO ? kDeviceIoError : kPathFileAccessError;
+    return systemError == EIO ? error::kDeviceIoError : error::kPathFileAccessError;
 }
 
 // A folder is refused as the system refuses it: access denied.
@@ -192,7 +180,7 @@ Descriptor OpenForReading(const std::filesystem::path& path) {
     if (file.get() < 0) RaiseError(OpenRefusal(errno));
     struct stat status {};
     if (::fstat(file.get(), &status) != 0) RaiseError(OpenRefusal(errno));
-    if (S_ISDIR(status.st_mode)) RaiseError(kPathFileAccessError);
+    if (S_ISDIR(status.st_mode)) RaiseError(error::kPathFileAccessError);
     return file;
 }
 
@@ -209,7 +197,7 @@ public:
     }
 
     std::string ReadLine() {
-        if (AtEnd()) RaiseError(kInputPastEndOfFile);
+        if (AtEnd()) RaiseError(error::kInputPastEndOfFile);
         std::string line;
         bool afterLineFeed = false;
         while (!AtEnd()) {
@@ -220,7 +208,7 @@ public:
                 if (Peek() == kLineFeed) Take();
                 break;
             }
-            if (line.size() == kMaxStringLength) RaiseError(kIllegalFunctionCall);
+            if (line.size() == kMaxStringLength) RaiseError(error::kIllegalFunctionCall);
             line += static_cast<char>(c);
             afterLineFeed = c == kLineFeed;
         }
@@ -261,8 +249,8 @@ TextFiles::~TextFiles() = default;
 
 void TextFiles::OpenTextFile(const std::string& name, int fileNumber) {
     RequireFileNumber(fileNumber);
-    if (name.empty()) RaiseError(kBadFileNameOrNumber);
-    if (open_.contains(fileNumber)) RaiseError(kFileAlreadyOpen);
+    if (name.empty()) RaiseError(error::kBadFileNameOrNumber);
+    if (open_.contains(fileNumber)) RaiseError(error::kFileAlreadyOpen);
     Descriptor file = OpenForReading(FindOnHost(name));
     open_.emplace(fileNumber, std::make_unique<OpenFile>(std::move(file)));
 }
@@ -275,7 +263,7 @@ void TextFiles::CloseAllFiles() { open_.clear(); }
 
 TextFiles::OpenFile& TextFiles::Opened(int fileNumber) {
     auto found = open_.find(fileNumber);
-    if (found == open_.end()) RaiseError(kBadFileNameOrNumber);
+    if (found == open_.end()) RaiseError(error::kBadFileNameOrNumber);
     return *found->second;
 }
 
@@ -286,7 +274,7 @@ std::filesystem::path TextFiles::FindOnHost(const std::string& name) const {
         here = MatchEntry(here, parts[i]);
         std::error_code error;
         bool last = i + 1 == parts.size();
-        if (!last && !std::filesystem::is_directory(here, error)) RaiseError(kPathNotFound);
+        if (!last && !std::filesystem::is_directory(here, error)) RaiseError(error::kPathNotFound);
     }
     return here;
 }
