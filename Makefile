@@ -4,7 +4,7 @@ SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 
-.PHONY: build run test test-normal test-sanitize bench clean
+.PHONY: build run test test-normal test-sanitize bench install clean
 
 build:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -29,6 +29,12 @@ test-sanitize:
 bench: build
 	cmake --build $(BUILD) -j$(JOBS) --target benchmarks
 	bash bench/run.sh $(BUILD)
+
+# Installs what `make build` built, under PREFIX when given (else the prefix
+# configured, /usr/local); DESTDIR passes through the environment. It builds
+# nothing, so that `sudo make install` leaves the build folder to its owner.
+install:
+	cmake --install $(BUILD) $(if $(PREFIX),--prefix "$(PREFIX)")
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD)

@@ -1,0 +1,123 @@
+#!/bin/bash
+# The install: under DESTDIR with a prefix of its own (a blank and a quote in
+# it), every file in place, the launcher and the manual page naming the final
+# prefix, nothing writable by group or others; then, moved to that prefix as a
+# package would be, the launcher runs the installed program in its data
+# folder from anywhere, and in a real terminal the program reads the installed
+# word lists and opens the read-only help file.
+# Usage: install_test.sh BUILD-DIR SOURCE-DATA-DIR RUN-DIR GROFF
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../tmux/lib.sh"
+build=$1
+source_data=$2
+run_dir=$3
+groff=$4
+
+qt_setup || exit 1
+# Readable by the user the program runs as below.
+chmod 755 "$QT_DIR"
+work=$QT_DIR/install
+prefix="$work/opt/it's quol"
+stage=$work/stage
+elsewhere=$work/elsewhere
+mkdir -p "$stage" "$elsewhere"
+
+# Root may write any file: the program runs as nobody, so that the read-only
+# help file is really not writable for it.
+as_reader=()
+if [ "$(id -u)" = 0 ]; then
+    as_reader=(setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups --)
+fi
+
+echo "== install under DESTDIR"
+if ! DESTDIR=$stage cmake --install "$build" --prefix "$prefix" > "$work/install.log" 2>&1; then
+    cat "$work/install.log" >&2
+    qt_fail "cmake --install failed"
+fi
+staged=$stage$prefix
+data=share/quolvantessa
+launcher=bin/quolvantessa
+program=libexec/quolvantessa/quolvantessa
+manual=share/man/man1/quolvantessa.1
+
+lists=()
+for list in "$source_data"/*.[123]; do lists+=("$(basename "$list")"); done
+
+same_files() {  # same_files FOLDER-A FOLDER-B NAME...
+    local a=$1 b=$2 name; shift 2
+    for name in "$@"; do cmp -s "$a/$name" "$b/$name" || { echo "differs: $name" >&2; return 1; }; done
+}
+folder_holds_only() {  # folder_holds_only FOLDER NAME...
+    local folder=$1; shift
+    [ "$(ls -A "$folder" | sort)" = "$(printf '%s\n' "$@" | sort)" ]
+}
+nothing_found() { [ -z "$(find "$@")" ]; }
+lacks_text() { ! grep -qF -- "$2" "$1"; }
+names_final_prefix() {  # names_final_prefix FILE: the prefix's text, never DESTDIR's
+    grep -qF -- "$prefix" "$1" && lacks_text "$1" "$stage"
+}
+
+qt_check "45 word lists in the source" [ ${#lists[@]} = 45 ]
+qt_check "the word lists as committed" same_files "$source_data" "$staged/$data" "${lists[@]}"
+qt_check "the compiled help file" same_files "$run_dir" "$staged/$data" QuolInst.EXE
+qt_check "nothing else in the data folder" folder_holds_only "$staged/$data" "${lists[@]}" QuolInst.EXE
+qt_check "the program" test -f "$staged/$program" -a -x "$staged/$program"
+qt_check "the launcher" test -f "$staged/$launcher" -a -x "$staged/$launcher"
+qt_check "the launcher does not name DESTDIR" lacks_text "$staged/$launcher" "$stage"
+qt_check "the manual page names the final data folder" names_final_prefix "$staged/$manual"
+# Every warning but a line too long to adjust, as a long prefix makes one.
+qt_check "the manual page renders without a warning" \
+    bash -c '[ -z "$("$1" -man -Tutf8 -ww -Wbreak -z "$2" 2>&1)" ]' - "$groff" "$staged/$manual"
+qt_check "nothing writable by group or others" nothing_found "$staged" -perm /022
+qt_check "word lists and help file read-only" nothing_found "$staged/$data" -type f -perm /222
+
+echo "== the launcher, moved to the prefix, started elsewhere"
+mkdir -p "$(dirname "$prefix")" && mv "$staged" "$prefix"
+not_a_terminal() {  # not_a_terminal OUT-FILE COMMAND...: stdin and stdout not a terminal
+    local out=$1; shift
+    (cd "$elsewhere" && "$@" < /dev/null > /dev/null 2> "$out.err"; echo $? > "$out.status")
+}
+not_a_terminal "$work/program" "$build/quolvantessa"
+# No environment at all, and arguments: neither changes what runs.
+not_a_terminal "$work/launcher" env -i "$prefix/$launcher" --help "$elsewhere"
+qt_check "the program's own failure: status 1" [ "$(cat "$work/program.status")" = 1 ]
+qt_check "the launcher's status is the program's" cmp -s "$work/program.status" "$work/launcher.status"
+qt_check "one line on stderr" [ "$(wc -l < "$work/launcher.err")" = 1 ]
+qt_check "the program's line" cmp -s "$work/program.err" "$work/launcher.err"
+
+echo "== in a terminal: a lookup and the help"
+real() { readlink -f -- "$1"; }
+runs_in_place() {  # the process is the installed program (exec), in the data folder
+    local pid
+    pid=$(qt_pid)
+    [ "$(real "/proc/$pid/exe")" = "$(real "$prefix/$program")" ] &&
+        [ "$(real "/proc/$pid/cwd")" = "$(real "$prefix/$data")" ]
+}
+qt_check "help file not writable for the program's user" \
+    "${as_reader[@]}" test -r "$prefix/$data/QuolInst.EXE" -a ! -w "$prefix/$data/QuolInst.EXE"
+qt_start --cwd "$elsewhere" -- "${as_reader[@]}" "$prefix/$launcher" || qt_fail "the launcher did not start"
+qt_check "first title page" qt_wait_for "Press any key to continue" 10
+qt_check "the installed program, in the data folder" runs_in_place
+qt_send Space
+qt_check "second title page" qt_wait_for "chime" 5
+qt_send Space
+qt_check "main menu" qt_wait_for "X to exit." 5
+qt_send 1
+qt_check "vowel-sound menu" qt_wait_for "the rhyming vowel sound desired -" 5
+qt_type at; qt_send Enter
+qt_check "index of the installed AT.1" qt_wait_for "Search Letters for (at)" 5
+qt_type t; qt_send Enter
+qt_check "group page" qt_wait_for "Search for another group? Y/N" 5
+qt_check "the group of -T" qt_screen_has "-T  as in that"
+qt_send n
+qt_check "main menu again" qt_wait_for "X to exit." 5
+qt_send h
+qt_check "instructions page" qt_wait_for "C for instructions in color" 5
+qt_send c
+qt_check "the help window from the read-only help file" qt_wait_for "QUOLVANTESSA HELP" 5
+qt_send Escape
+qt_check "help left, main menu" qt_wait_for "X to exit." 5
+qt_send x
+qt_check "exit status 0" [ "$(qt_wait_exit 5)" = 0 ]
+qt_finish
