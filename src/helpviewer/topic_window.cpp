@@ -216,9 +216,10 @@ std::string RecolourCodes(std::string text, int linkColor, int textColor) {
 void PaintLink(Screen& screen, const HelpDocument& document, const LinkEntry& link, int attribute) {
     const int row = ScreenRowOfLine(document, link.LinkLine);
     if (row <= document.WindowTop || row > LastTextRow(document)) return;
-    const int start = document.WindowLeft + link.LinkColumn;
-    const int left = std::max(start, document.WindowLeft + 1);
-    const int right = std::min(start + link.LinkLength, LastTextColumn(document));
+    // From the cell before the link's first character (the frame's edge for a
+    // link in the first column) to its last character.
+    const int left = document.WindowLeft + link.LinkColumn;
+    const int right = std::min(left + link.LinkLength, LastTextColumn(document));
     PaintRectangle(screen, row, left, row, right, attribute);
 }
 

@@ -36,8 +36,8 @@ void PrintCodedLine(Console& console, const std::string& text, int width, int ba
 std::string RecolourCodes(std::string text, int linkColor, int textColor);
 // The screen row that shows a topic line at the current TopLine.
 int ScreenRowOfLine(const HelpDocument& document, int line);
-// Recolours the cell before the link and its LinkLength characters, as far as
-// they lie in the window's text area.
+// Recolours the cell before the link and its LinkLength characters; nothing
+// when the link's line is outside the window's text rows.
 void PaintLink(Screen& screen, const HelpDocument& document, const LinkEntry& link, int attribute);
 
 }  // namespace quol

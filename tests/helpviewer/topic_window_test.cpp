@@ -191,10 +191,12 @@ INSTANTIATE_TEST_SUITE_P(
                     FrameCase{topic::kNarrow, {"    ╔═══╗", "    ║abc║", "    ╚═══╝"}},
                     FrameCase{topic::kMarked, {"    ╔════╗", "    ║abcd║", "    ╚ ▼ ═╝"}}));
 
-TEST_F(TopicWindowTest, AFocusedLinkInTheFirstColumnLeavesTheFrameAlone) {
+// The painted run starts one cell before the link: for a link in the first
+// column that is the frame's edge, whose character stays.
+TEST_F(TopicWindowTest, AFocusedLinkInTheFirstColumnAlsoColoursTheFrameCellBeforeIt) {
     EXPECT_FALSE(RunShlp(topic::kGamma));
     EXPECT_EQ(TrimRight(TextRow(console.screen(), 4)), "         ║Edge at column one            ║");
-    EXPECT_EQ(Attributes(4, 10, 16), "FRRRRtt");
+    EXPECT_EQ(Attributes(4, 10, 16), "RRRRRtt");
 }
 
 struct CodedLineCase {
