@@ -97,7 +97,7 @@ runs_in_place() {  # the process is the installed program (exec), in the data fo
 qt_check "help file not writable for the program's user" \
     "${as_reader[@]}" test -r "$prefix/$data/QuolInst.EXE" -a ! -w "$prefix/$data/QuolInst.EXE"
 qt_start --cwd "$elsewhere" -- "${as_reader[@]}" "$prefix/$launcher" || qt_fail "the launcher did not start"
-qt_check "first title page" qt_wait_for "Press any key to continue" 10
+qt_wait_for "Press any key to continue" 10 || qt_fail "no title page"
 qt_check "the installed program, in the data folder" runs_in_place
 qt_send Space
 qt_check "second title page" qt_wait_for "chime" 5
