@@ -174,13 +174,15 @@ int ReadFailure(int systemError) {
     return systemError == EIO ? error::kDeviceIoError : error::kPathFileAccessError;
 }
 
-// A folder is refused as the system refuses it: access denied.
+// Only a regular file is read. A folder is refused as the system refuses it,
+// access denied, and so are pipes and devices, which could keep a read waiting
+// or feeding NULs for ever; opening without blocking lets a pipe's open return.
 Descriptor OpenForReading(const std::filesystem::path& path) {
-    Descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+    Descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
     if (file.get() < 0) RaiseError(OpenRefusal(errno));
     struct stat status {};
     if (::fstat(file.get(), &status) != 0) RaiseError(OpenRefusal(errno));
-    if (S_ISDIR(status.st_mode)) RaiseError(error::kPathFileAccessError);
+    if (!S_ISREG(status.st_mode)) RaiseError(error::kPathFileAccessError);
     return file;
 }
 
