@@ -1,0 +1,227 @@
+// Reads each input as a rhyme data file and looks a group up in it twice: once
+// step by step (load, index, key, group), once as a whole lookup under the
+// shell's error trap with a scripted user typing the search letters and then
+// "n". Traps when a table limit, a line rule or the file table breaks its
+// promise.
+//
+// Input: one byte choosing how many copies of the body make the file, the
+// typed search letters up to the first LF, then the body.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/browser.h"
+#include "app/rhyme_index.h"
+#include "app/shell.h"
+#include "runtime/console.h"
+#include "runtime/errors.h"
+#include "runtime/program_end.h"
+#include "runtime/strings.h"
+#include "terminal/scripted_terminal.h"
+
+namespace quol {
+namespace {
+
+constexpr const char* kVowelCode = "AT";
+constexpr const char* kRhymeType = "1";
+// A line feed is ignored at the prompt, so it is free to end the typed letters.
+constexpr char kTypedEnd = '\n';
+// Copies let short inputs reach the 1000-line and 32767-byte limits.
+constexpr int kMaxCopies = 64;
+constexpr int kIllegalFunctionCall = 5;
+constexpr char kEndOfFileMark = 26;
+
+void Require(bool condition) {
+    if (!condition) __builtin_trap();
+}
+
+struct FuzzInput {
+    std::string typed;
+    std::string file;
+};
+
+FuzzInput Split(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return {};
+    const std::string_view rest(reinterpret_cast<const char*>(data) + 1, size - 1);
+    const std::size_t end = rest.find(kTypedEnd);
+    FuzzInput input;
+    input.typed = std::string(rest.substr(0, end));
+    if (end == std::string_view::npos) return input;
+    const std::string_view body = rest.substr(end + 1);
+    for (int copy = 0; copy <= data[0] % kMaxCopies; ++copy) input.file += body;
+    return input;
+}
+
+// The data folder: made once, removed when the process ends.
+class DataFolder {
+public:
+    DataFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "fuzz_browser.XXXXXX").string();
+        Require(::mkdtemp(pattern.data()) != nullptr);
+        path_ = pattern;
+    }
+    ~DataFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    const std::filesystem::path& Path() const { return path_; }
+    void WriteDataFile(const std::string& bytes) const {
+        std::ofstream out(path_ / RhymeFileName(kVowelCode, kRhymeType), std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        Require(out.good());
+    }
+
+private:
+    std::filesystem::path path_;
+};
+
+const DataFolder& Folder() {
+    static const DataFolder folder;
+    return folder;
+}
+
+// The next lookup can open file number 1.
+void RequireNoFileOpen(TextFiles& files) {
+    try {
+        files.OpenTextFile(RhymeFileName(kVowelCode, kRhymeType), kRhymeFileNumber);
+    } catch (const RuntimeError&) {
+        Require(false);
+    }
+    files.CloseAllFiles();
+}
+
+std::string WithoutLineCodes(std::string_view text) {
+    std::string kept;
+    for (char c : text) {
+        if (c != '\0' && c != '\r' && c != '\n') kept += c;
+    }
+    return kept;
+}
+
+// Every line within the limits and the line rules; with the whole file read,
+// every byte before the end mark is in a line, except NULs and line ends.
+void CheckLines(const std::vector<std::string>& lines, const std::string& file) {
+    Require(lines.size() <= kMaxRhymeLines);
+    std::string joined;
+    for (const std::string& line : lines) {
+        Require(line.size() <= kMaxStringLength);
+        Require(line.find('\0') == std::string::npos);
+        Require(line.find(kEndOfFileMark) == std::string::npos);
+        for (std::size_t cr = line.find('\r'); cr != std::string::npos; cr = line.find('\r', cr + 1)) {
+            Require(cr > 0 && line[cr - 1] == '\n');
+        }
+        joined += line;
+    }
+    if (lines.size() < kMaxRhymeLines) {
+        Require(WithoutLineCodes(joined) == WithoutLineCodes(file.substr(0, file.find(kEndOfFileMark))));
+    }
+}
+
+// Each name is the lower-cased start of its header, up to the first of two blanks.
+void CheckGroupNames(const std::vector<std::string>& names, const std::vector<std::string>& lines) {
+    std::vector<std::string> headers;
+    for (const std::string& line : lines) {
+        if (IsGroupHeader(line)) headers.push_back(line);
+    }
+    Require(names.size() == std::min(headers.size(), kMaxGroups));
+    for (std::size_t g = 0; g < names.size(); ++g) {
+        const std::string& name = names[g];
+        const std::string& header = headers[g];
+        Require(name.size() <= header.size());
+        Require(LowerCase(header.substr(0, name.size())) == name);
+        if (!name.empty()) Require(header.compare(name.size() - 1, 2, "  ") == 0);
+    }
+}
+
+void CheckKey(const std::string& key, const std::string& typed) {
+    Require(key.size() >= 2 && key.size() <= typed.size() + 2);
+    Require(key.compare(key.size() - 2, 2, "  ") == 0);
+    Require(UpperCase(key) == key);
+}
+
+// The group is the first line holding the key and the lines after it up to a
+// header, 25 at most.
+void CheckGroup(const std::vector<std::string>& group, const std::vector<std::string>& lines,
+                const std::string& key) {
+    std::size_t first = 0;
+    while (first < lines.size() && lines[first].find(key) == std::string::npos) ++first;
+    if (first == lines.size()) {
+        Require(group.empty());
+        return;
+    }
+    Require(!group.empty() && group.size() <= kMaxGroupLines);
+    for (std::size_t i = 0; i < group.size(); ++i) {
+        Require(group[i] == lines[first + i]);
+        if (i > 0) Require(!IsGroupHeader(group[i]));
+    }
+    const std::size_t next = first + group.size();
+    if (group.size() < kMaxGroupLines && next < lines.size()) Require(IsGroupHeader(lines[next]));
+}
+
+// Returns the error number the load raised, 0 when none.
+int LookUpStepByStep(const FuzzInput& input) {
+    TextFiles files(Folder().Path());
+    std::vector<std::string> lines;
+    try {
+        lines = LoadRhymeLines(files, RhymeFileName(kVowelCode, kRhymeType));
+    } catch (const RuntimeError& error) {
+        // Only a line over the string limit can fail.
+        Require(error.Number() == kIllegalFunctionCall && input.file.size() > kMaxStringLength);
+        RequireNoFileOpen(files);
+        return error.Number();
+    }
+    RequireNoFileOpen(files);
+    CheckLines(lines, input.file);
+    CheckGroupNames(BuildGroupNames(lines), lines);
+    const std::string key = MakeSearchKey(input.typed);
+    CheckKey(key, input.typed);
+    CheckGroup(FindGroup(lines, key), lines, key);
+    return 0;
+}
+
+// Leaves the trap's loop where the main menu would come next.
+struct LookupOver {};
+
+void LookUpAsTheUser(const FuzzInput& input, int loadError) {
+    ScriptedTerminal terminal;
+    terminal.Type(input.typed);
+    terminal.Type("\rn");
+    Console console(terminal);
+    App app(console, Folder().Path());
+    app.shell.VowelCode = kVowelCode;
+    app.shell.RhymeType = kRhymeType;
+    try {
+        RunWithErrorTrap(
+            console, app.trap, [&app] { BrowseRhymeFile(app); }, [] { throw LookupOver{}; },
+            [&app] { ErrorTrap(app); });
+    } catch (const LookupOver&) {
+    } catch (const ScriptExhausted&) {
+        // Ctrl+C among the typed keys waits for a last key; no error page here waits.
+        Require(!app.trap.Running());
+    }
+    // The range error of a group too long for the screen is the only other failure.
+    const int trapped = app.shell.TrappedError;
+    Require(trapped == loadError || (loadError == 0 && trapped == kIllegalFunctionCall));
+    const Cursor& cursor = console.screen().cursor;
+    Require(cursor.row >= 1 && cursor.row <= kScreenRows);
+    Require(cursor.column >= 1 && cursor.column <= kPendingWrapColumn);
+    RequireNoFileOpen(app.files);
+}
+
+}  // namespace
+}  // namespace quol
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace quol;
+    const FuzzInput input = Split(data, size);
+    Folder().WriteDataFile(input.file);
+    const int loadError = LookUpStepByStep(input);
+    LookUpAsTheUser(input, loadError);
+    return 0;
+}
