@@ -9,6 +9,10 @@
 #   qt_type TEXT                  # literal text (UTF-8 is sent as typed characters)
 #   qt_capture / qt_capture_e     # the pane as text / with attributes (escape sequences)
 #   qt_row N                      # row N (1-25) of the pane as text
+#   qt_rows_are N TEXT...         # rows N, N+1, ... are the TEXTs (trailing blanks ignored)
+#   qt_wait_rows N TEXT...        # qt_rows_are, polled for up to 3 s while the screen settles
+#   qt_colours N                  # row N's colours: a line of foregrounds, one of backgrounds
+#   qt_colours_at N COL FG BG     # the cells of row N from column COL on have these colours
 #   qt_wait_exit [SECONDS]        # until the program ended; prints its exit status
 #   qt_stty                       # `stty -a` of the pane, taken right after the program ended
 #   qt_cursor                     # "x,y,visible" of the pane's cursor (0-based x and y)
@@ -16,6 +20,7 @@
 #   qt_signal SIGNAL              # sends a signal to the program
 #   qt_resize W H                 # resizes the pane's window
 #   qt_kill_pane                  # kills the pane (the program loses its terminal)
+#   qt_cpu_ticks PID              # the CPU time PID has used so far, in clock ticks
 #   qt_process_ended PID          # true when PID is gone or a zombie (an orphan init may never reap)
 #   qt_dump                       # prints the pane and what is known, for a failure report
 #   qt_fail MESSAGE               # qt_dump, the message on stderr, exit 1
@@ -30,6 +35,7 @@
 QT_PROMPT=${QT_PROMPT:-'PROMPT$ '}
 QT_POLL=${QT_POLL:-0.05}
 QT_TIMEOUT=${QT_TIMEOUT:-10}
+QT_LIB_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 qt_tmux() {
     tmux -L "$QT_SOCKET" -f "$QT_DIR/tmux.conf" "$@"
@@ -110,6 +116,42 @@ qt_capture() { qt_tmux capture-pane -p -t qt; }
 qt_capture_e() { qt_tmux capture-pane -p -e -t qt; }
 qt_row() { qt_capture | sed -n "${1}p"; }
 
+qt_rows_are() {
+    local row=$1 expected mismatches=0; shift
+    local -a shown
+    mapfile -t shown < <(qt_capture | sed 's/ *$//')
+    for expected in "$@"; do
+        if [ "${shown[row - 1]-}" != "$expected" ]; then
+            printf 'row %d: expected [%s]\n        shown    [%s]\n' "$row" "$expected" "${shown[row - 1]-}" >&2
+            mismatches=$((mismatches + 1))
+        fi
+        row=$((row + 1))
+    done
+    [ "$mismatches" = 0 ]
+}
+
+qt_wait_rows() {
+    qt_poll_until 3 qt_rows_are "$@" 2>/dev/null || qt_rows_are "$@"
+}
+
+# Digits of the PC palette (1 blue, 4 red, 7 grey, C light red, F bright white);
+# '.' is a blank's foreground, which tmux does not keep for erased cells.
+qt_colours() {
+    qt_tmux capture-pane -p -e -t qt -S $(($1 - 1)) -E $(($1 - 1)) | python3 "$QT_LIB_DIR/cell_colours.py"
+}
+
+qt_colours_at() {
+    local row=$1 column=$2 fg=$3 bg=$4 shown_fg shown_bg
+    { read -r shown_fg; read -r shown_bg; } < <(qt_colours "$row")
+    shown_fg=${shown_fg:$((column - 1)):${#fg}}
+    shown_bg=${shown_bg:$((column - 1)):${#bg}}
+    if [ "$shown_fg" != "$fg" ] || [ "$shown_bg" != "$bg" ]; then
+        printf 'row %d from column %d: expected fg [%s] bg [%s]\n    shown fg [%s] bg [%s]\n' \
+            "$row" "$column" "$fg" "$bg" "$shown_fg" "$shown_bg" >&2
+        return 1
+    fi
+}
+
 # Polls until a condition command succeeds, for at most SECONDS.
 qt_poll_until() {
     local seconds=$1; shift
@@ -160,6 +202,12 @@ qt_pid() { cat "$QT_DIR/pid" 2>/dev/null; }
 qt_signal() { kill -s "$1" "$(qt_pid)"; }
 qt_resize() { qt_tmux resize-window -t qt -x "$1" -y "$2"; }
 qt_kill_pane() { qt_tmux kill-pane -t qt; }
+qt_cpu_ticks() {
+    local stat
+    stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+    set -- ${stat##*) }
+    echo $(( ${12} + ${13} ))
+}
 qt_process_ended() {
     if [ -r "/proc/$1/stat" ]; then
         local stat state
@@ -195,6 +243,7 @@ qt_check() {
         echo "FAIL $what" >&2
         qt_dump
         QT_FAILURES=$((QT_FAILURES + 1))
+        return 1
     fi
 }
 

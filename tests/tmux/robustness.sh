@@ -1,0 +1,92 @@
+#!/bin/bash
+# The real program in a tmux pane, while its help viewer is open: the pane
+# resized below 80x25 and back, SIGTERM and SIGHUP, the pane killed; and the
+# program started with its output not a terminal.
+# Usage: robustness.sh PATH/TO/quolvantessa DATA-FOLDER
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/lib.sh"
+program=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+data=$(cd "$2" && pwd)
+[ -x "$program" ] || { echo "no program at $1" >&2; exit 1; }
+
+TOPIC_TITLE="║WHERE THE WORD LISTS COME FROM                                    (1 of 2)"
+SMALL_PANE_MESSAGE="Please make this window at least 80 x 25 (it is 70 x 20)."
+NOT_A_TERMINAL="quolvantessa: needs a terminal on standard input and output"
+
+status_is() { [ "$(qt_wait_exit 5)" = "$1" ]; }
+stty_sane() {
+    local s; s=$(qt_stty)
+    grep -qE '(^|[ ])icanon( |$)' <<<"$s" && grep -qE '(^|[ ])echo( |$)' <<<"$s"
+}
+cursor_visible() { [ "$(qt_cursor | cut -d, -f3)" = 1 ]; }
+screen_is() { [ "$(qt_capture)" = "$1" ]; }
+colours_are() { [ "$(qt_colours "$1")" = "$2" ]; }
+
+# A topic that scrolls, moved down a line, so a redraw has more than a topic's start.
+open_viewer() {
+    qt_setup && qt_start --cwd "$data" -- "$program" || return 1
+    qt_wait_for "Press any key to continue" 5 && qt_send Space &&
+        qt_wait_for "day    play" 5 && qt_send Space &&
+        qt_wait_for "X to exit." 5 && qt_send h &&
+        qt_wait_for "INSTRUCTIONS" 5 && qt_send c &&
+        qt_wait_for "HELP: CONTENTS" 5 && qt_send W Enter &&
+        qt_wait_for "$TOPIC_TITLE" 5 && qt_send Down &&
+        qt_wait_gone "$TOPIC_TITLE" 5
+}
+
+echo "== resized to 70x20 and back"
+if qt_check "resize: the viewer open" open_viewer; then
+    before=$(qt_capture)
+    frame_colours=$(qt_colours 2)
+    qt_resize 70 20
+    qt_check "resize: the message when smaller than 80x25" qt_wait_for "$SMALL_PANE_MESSAGE" 5
+    qt_check "resize: the help window gone meanwhile" qt_wait_gone "THE WORD LISTS" 3
+    qt_resize 80 25
+    qt_check "resize: every row as it was" qt_poll_until 5 screen_is "$before"
+    qt_check "resize: the frame's colours as they were" colours_are 2 "$frame_colours"
+    qt_send Up
+    qt_check "resize: the viewer still takes keys" qt_wait_for "$TOPIC_TITLE" 5
+    qt_send Escape
+    qt_check "resize: Esc to the main menu" qt_wait_for "X to exit." 5
+    qt_send x
+    qt_check "resize: exit status 0" status_is 0
+fi
+
+echo "== signals in the viewer"
+for signal in TERM HUP; do
+    case $signal in TERM) code=143 ;; HUP) code=129 ;; esac
+    if qt_check "SIG$signal: the viewer open" open_viewer; then
+        qt_signal "$signal"
+        qt_check "SIG$signal: exit status $code" status_is "$code"
+        qt_check "SIG$signal: terminal settings restored (icanon, echo)" stty_sane
+        qt_check "SIG$signal: cursor visible" cursor_visible
+        qt_check "SIG$signal: the help window kept" qt_screen_has "The forty-five word lists were made once"
+    fi
+done
+
+echo "== pane killed in the viewer"
+if qt_check "kill-pane: the viewer open" open_viewer; then
+    pid=$(qt_pid)
+    ticks_before=$(qt_cpu_ticks "$pid")
+    sleep 1  # the viewer idles: a busy loop would use about a second here
+    ticks_after=$(qt_cpu_ticks "$pid")
+    qt_check "kill-pane: under 0.1 s of CPU in 1 s of idling" \
+        [ $((ticks_after - ticks_before)) -le $(( $(getconf CLK_TCK) / 10 )) ]
+    qt_kill_pane
+    qt_check "kill-pane: the program ends within a second" qt_poll_until 1 qt_process_ended "$pid"
+fi
+
+echo "== output not a terminal"
+qt_setup
+out="$QT_DIR/out"
+if qt_check "stdout to a file: starts" qt_start -- sh -c 'exec "$0" > "$1"' "$program" "$out"; then
+    qt_check "stdout to a file: status 1" status_is 1
+    qt_check "stdout to a file: one line on stderr, then the prompt" \
+        qt_rows_are 1 "$NOT_A_TERMINAL" 'PROMPT$'
+    qt_check "stdout to a file: nothing written to it" [ ! -s "$out" ]
+    qt_check "stdout to a file: terminal settings untouched" stty_sane
+fi
+
+qt_cleanup
+qt_finish
