@@ -6,8 +6,7 @@
 //
 // Input: one byte choosing how many copies of the body make the file, the
 // typed search letters up to the first LF, then the body.
-#include <unistd.h>
-
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -204,6 +203,9 @@ void LookUpAsTheUser(const FuzzInput& input, int loadError) {
     } catch (const ScriptExhausted&) {
         // Ctrl+C among the typed keys waits for a last key; no error page here waits.
         Require(!app.trap.Running());
+    } catch (const ProgramEnd& end) {
+        // Ctrl+C that found its last key.
+        Require(end.status == 0);
     }
     // The range error of a group too long for the screen is the only other failure.
     const int trapped = app.shell.TrappedError;

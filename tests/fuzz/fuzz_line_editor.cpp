@@ -9,6 +9,7 @@
 #include <string>
 
 #include "runtime/console.h"
+#include "runtime/errors.h"
 #include "terminal/scripted_terminal.h"
 
 namespace quol {
@@ -98,6 +99,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const ScriptExhausted&) {
         // Ctrl+C ends the program, which first waits for one more key.
         Require(breaks);
+    } catch (const ProgramEnd& end) {
+        Require(breaks && end.status == 0);
     }
     CheckCursor(console);
     return 0;
