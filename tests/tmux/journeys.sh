@@ -348,7 +348,6 @@ if qt_check "$CONFIG: starts" start_program "$data"; then
     triple_rhyme
     colour_help
     monochrome_help
-    exit_page
 fi
 file_not_found
 

@@ -1,7 +1,7 @@
 #!/bin/bash
 # The real program in a tmux pane, while its help viewer is open: the pane
 # resized below 80x25 and back, SIGTERM and SIGHUP, the pane killed; and the
-# program started with its output not a terminal.
+# program started with its input or its output not a terminal.
 # Usage: robustness.sh PATH/TO/quolvantessa DATA-FOLDER
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -77,15 +77,19 @@ if qt_check "kill-pane: the viewer open" open_viewer; then
     qt_check "kill-pane: the program ends within a second" qt_poll_until 1 qt_process_ended "$pid"
 fi
 
-echo "== output not a terminal"
-qt_setup
-out="$QT_DIR/out"
-if qt_check "stdout to a file: starts" qt_start -- sh -c 'exec "$0" > "$1"' "$program" "$out"; then
-    qt_check "stdout to a file: status 1" status_is 1
-    qt_check "stdout to a file: one line on stderr, then the prompt" \
-        qt_rows_are 1 "$NOT_A_TERMINAL" 'PROMPT$'
-    qt_check "stdout to a file: nothing written to it" [ ! -s "$out" ]
-    qt_check "stdout to a file: terminal settings untouched" stty_sane
+echo "== one standard stream not a terminal, the other the pane"
+# app_smoke.sh has both redirected; here the pane must stay untouched as well.
+not_a_terminal() {  # not_a_terminal WHAT REDIRECTION ("$1" is a file in the scratch folder)
+    qt_setup
+    qt_check "$1: starts" qt_start -- sh -c "exec \"\$0\" $2" "$program" "$QT_DIR/out" || return 1
+    qt_check "$1: status 1" status_is 1
+    qt_check "$1: one line on stderr, the prompt, nothing else on the screen" \
+        qt_rows_are 1 "$NOT_A_TERMINAL" 'PROMPT$' ""
+    qt_check "$1: terminal settings untouched" stty_sane
+}
+not_a_terminal "stdin from /dev/null" '< /dev/null'
+if not_a_terminal "stdout to a file" '> "$1"'; then
+    qt_check "stdout to a file: nothing written to it" [ ! -s "$QT_DIR/out" ]
 fi
 
 qt_cleanup
