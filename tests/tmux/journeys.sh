@@ -145,13 +145,6 @@ shows_rows() {  # shows_rows FIRST-ROW ROW...
 }
 
 shows() { qt_wait_for "$(as_shown "$1")" 5; }
-press() { qt_send "$@"; }
-status_is() { [ "$(qt_wait_exit 5)" = "$1" ]; }
-stty_sane() {
-    local s; s=$(qt_stty)
-    grep -qE '(^|[ ])icanon( |$)' <<<"$s" && grep -qE '(^|[ ])echo( |$)' <<<"$s"
-}
-cursor_visible() { [ "$(qt_cursor | cut -d, -f3)" = 1 ]; }
 prompt_on_row() { qt_row "$1" | grep -q '^PROMPT\$'; }
 
 launch_in() {  # launch_in FOLDER: the program on TERMINAL and LOCALE, at its first page
@@ -161,7 +154,7 @@ launch_in() {  # launch_in FOLDER: the program on TERMINAL and LOCALE, at its fi
 start_program() { qt_setup && launch_in "$data"; }
 
 to_main_menu() {
-    press Space && shows "day    play" && press Space && shows_rows 1 "${MAIN_MENU[@]}"
+    qt_send Space && shows "day    play" && qt_send Space && shows_rows 1 "${MAIN_MENU[@]}"
 }
 
 # --- Journeys: each starts and ends at the main menu, except the last ones ---------
@@ -173,13 +166,13 @@ title_pages() {
         qt_colours_at 10 32 FFF.FFFFFFFFFFFF 1111111111111111
     qt_check "$CONFIG: key prompt black on grey" qt_colours_at 21 27 00000.000.000.00.00000000 \
         7777777777777777777777777
-    press Space
+    qt_send Space
     if [ "$LOCALE" = C ]; then  # its notes, bullets and half blocks fall back to look-alikes
         qt_check "$CONFIG: second title page" shows_rows 10 "${EMBLEM[@]:1:5}"
     else
         qt_check "$CONFIG: second title page" shows_rows 9 "${EMBLEM[@]}"
     fi
-    press Space
+    qt_send Space
     main_menu_shown "main menu after the title pages"
 }
 
@@ -194,16 +187,16 @@ main_menu_shown() {  # main_menu_shown WHEN
 # open_group TYPE SOUND LETTERS HEADING: from the main menu to a group page.
 open_group() {
     local type=$1 sound=$2 letters=$3 heading=$4
-    press "$type"
+    qt_send "$type"
     qt_check "$CONFIG: $type: vowel-sound menu says $heading" shows_rows 3 "║($heading)║"
-    qt_type "$sound"; press Enter
+    qt_type "$sound"; qt_send Enter
     qt_check "$CONFIG: $type/$sound: index" shows "Search Letters for ($sound)"
-    qt_type "$letters"; press Enter
+    qt_type "$letters"; qt_send Enter
     shows "Search for another group? Y/N"
 }
 
 close_group() {
-    press n
+    qt_send n
     qt_check "$CONFIG: back at the main menu" shows_rows 1 "${MAIN_MENU[@]}"
 }
 
@@ -238,18 +231,18 @@ triple_rhyme() {
 }
 
 open_help() {  # open_help c|m
-    press h
+    qt_send h
     qt_check "$CONFIG: instructions page" shows_rows 1 "${INSTRUCTIONS[@]}"
     qt_check "$CONFIG: instructions frame light red on blue" qt_colours_at 1 2 CCCC 1111
     qt_check "$CONFIG: instructions title bright white on blue" \
         qt_colours_at 2 28 FFFFFFFFFFFF.FFFFFFFFFFFF 1111111111111111111111111
-    press "$1"
+    qt_send "$1"
     qt_check "$CONFIG: help $1: contents" shows_rows 2 "${HELP_CONTENTS[@]}"
     qt_check "$CONFIG: help $1: contents end" shows_rows 22 "${HELP_CONTENTS_END[@]}"
 }
 
 leave_help() {
-    press Escape
+    qt_send Escape
     main_menu_shown "Esc: main menu, nothing of the help left"
 }
 
@@ -264,10 +257,10 @@ colour_help() {
         qt_colours_at 8 8 .00000.000.0000000. 7777777777777777771
     qt_check "$CONFIG: colour help: links yellow on blue" \
         qt_colours_at 9 9 EEEE.EEEEE.EEEEEEE 111111111111111111
-    press S Enter
+    qt_send S Enter
     qt_check "$CONFIG: colour help: hot letter and Enter follow the link" \
         shows "║SINGLE, DOUBLE AND TRIPLE RHYMES"
-    press PPage
+    qt_send PPage
     qt_check "$CONFIG: colour help: PgUp goes back to the contents" \
         shows_rows 2 "${HELP_CONTENTS[@]}"
     qt_check "$CONFIG: colour help: the focus is back on the link followed" \
@@ -286,39 +279,39 @@ monochrome_help() {
         qt_colours_at 9 9 FFFF.FFFFF.FFFFFFF 000000000000000000
     qt_check "$CONFIG: monochrome help: focused link black on grey" \
         qt_colours_at 8 9 00000.000.0000000 77777777777777777
-    press Tab Enter
+    qt_send Tab Enter
     qt_check "$CONFIG: monochrome help: Tab and Enter follow the next link" \
         shows "║YOUR FIRST LOOKUP, STEP BY STEP                                   (1 of 2)║"
-    press NPage
+    qt_send NPage
     qt_check "$CONFIG: monochrome help: PgDn continues into the next topic" \
         shows "║YOUR FIRST LOOKUP, STEP BY STEP                                   (2 of 2)║"
     leave_help
 }
 
 exit_page() {
-    press x
+    qt_send x
     qt_check "$CONFIG: exit page" shows_rows 11 "${EXIT_PAGE[@]}"
-    qt_check "$CONFIG: exit status 0" status_is 0
+    qt_check "$CONFIG: exit status 0" qt_status_is 0
     qt_check "$CONFIG: exit page kept after the end" shows_rows 11 "${EXIT_PAGE[@]}"
     qt_check "$CONFIG: exit page colours kept" qt_colours_at 13 15 C..FFFFFFF.FF.FFF 11111111111111111
     qt_check "$CONFIG: prompt below the exit page" qt_poll_until 3 prompt_on_row 17
-    qt_check "$CONFIG: terminal settings restored" stty_sane
-    qt_check "$CONFIG: cursor visible" cursor_visible
+    qt_check "$CONFIG: terminal settings restored" qt_stty_sane
+    qt_check "$CONFIG: cursor visible" qt_cursor_visible
 }
 
 # Ctrl+C in the search-letter prompt ends the program after a key.
 break_in_search_letters() {
-    press 1; shows "vowel sound desired -"; qt_type at; press Enter
+    qt_send 1; shows "vowel sound desired -"; qt_type at; qt_send Enter
     qt_check "$CONFIG: index of AT.1" shows_rows 1 "${AT_INDEX[@]}"
     qt_check "$CONFIG: search-letter prompt" shows_rows 23 "$AT_INDEX_PROMPT"
-    qt_type ab; press C-c
+    qt_type ab; qt_send C-c
     qt_check "$CONFIG: Ctrl+C: *Break* after the typed letters" \
         shows_rows 23 "$AT_INDEX_PROMPT""ab*Break*" "Hit any key to return to system"
     sleep 0.5  # pending keys are discarded just before the last key is read
-    press Space
-    qt_check "$CONFIG: Ctrl+C: exit status 0" status_is 0
-    qt_check "$CONFIG: Ctrl+C: terminal settings restored" stty_sane
-    qt_check "$CONFIG: Ctrl+C: cursor visible" cursor_visible
+    qt_send Space
+    qt_check "$CONFIG: Ctrl+C: exit status 0" qt_status_is 0
+    qt_check "$CONFIG: Ctrl+C: terminal settings restored" qt_stty_sane
+    qt_check "$CONFIG: Ctrl+C: cursor visible" qt_cursor_visible
 }
 
 # A data folder without AT.2: the error page, a key, the main menu, a lookup.
@@ -328,12 +321,12 @@ file_not_found() {
     cp -R "$data" "$folder" && rm "$folder/AT.2"
     qt_check "$CONFIG: starts in a folder without AT.2" launch_in "$folder" || return
     to_main_menu
-    press 2; shows "vowel sound desired -"; qt_type at; press Enter
+    qt_send 2; shows "vowel sound desired -"; qt_type at; qt_send Enter
     qt_check "$CONFIG: file-not-found page" shows_rows 1 "${FILE_NOT_FOUND[@]}"
-    press Space
+    qt_send Space
     main_menu_shown "a key after the error page: main menu"
     single_rhyme
-    press x; qt_check "$CONFIG: exit status 0 after the error" status_is 0
+    qt_send x; qt_check "$CONFIG: exit status 0 after the error" qt_status_is 0
 }
 
 # --- The runs ------------------------------------------------------------------------

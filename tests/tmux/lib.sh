@@ -14,8 +14,11 @@
 #   qt_colours N                  # row N's colours: a line of foregrounds, one of backgrounds
 #   qt_colours_at N COL FG BG     # the cells of row N from column COL on have these colours
 #   qt_wait_exit [SECONDS]        # until the program ended; prints its exit status
+#   qt_status_is CODE             # the program ends within 5 s with exit status CODE
 #   qt_stty                       # `stty -a` of the pane, taken right after the program ended
+#   qt_stty_sane                  # those settings have canonical input and echo again
 #   qt_cursor                     # "x,y,visible" of the pane's cursor (0-based x and y)
+#   qt_cursor_visible             # the pane's cursor is shown
 #   qt_pid                        # the program's process id
 #   qt_signal SIGNAL              # sends a signal to the program
 #   qt_resize W H                 # resizes the pane's window
@@ -196,8 +199,14 @@ qt_wait_exit() {
     cat "$QT_DIR/status"
 }
 
+qt_status_is() { [ "$(qt_wait_exit 5)" = "$1" ]; }
 qt_stty() { cat "$QT_DIR/stty" 2>/dev/null; }
+qt_stty_sane() {
+    local s; s=$(qt_stty)
+    grep -qE '(^|[ ])icanon( |$)' <<<"$s" && grep -qE '(^|[ ])echo( |$)' <<<"$s"
+}
 qt_cursor() { qt_tmux display-message -p -t qt '#{cursor_x},#{cursor_y},#{cursor_flag}'; }
+qt_cursor_visible() { [ "$(qt_cursor | cut -d, -f3)" = 1 ]; }
 qt_pid() { cat "$QT_DIR/pid" 2>/dev/null; }
 qt_signal() { kill -s "$1" "$(qt_pid)"; }
 qt_resize() { qt_tmux resize-window -t qt -x "$1" -y "$2"; }

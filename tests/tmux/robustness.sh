@@ -14,12 +14,6 @@ TOPIC_TITLE="║WHERE THE WORD LISTS COME FROM                                  
 SMALL_PANE_MESSAGE="Please make this window at least 80 x 25 (it is 70 x 20)."
 NOT_A_TERMINAL="quolvantessa: needs a terminal on standard input and output"
 
-status_is() { [ "$(qt_wait_exit 5)" = "$1" ]; }
-stty_sane() {
-    local s; s=$(qt_stty)
-    grep -qE '(^|[ ])icanon( |$)' <<<"$s" && grep -qE '(^|[ ])echo( |$)' <<<"$s"
-}
-cursor_visible() { [ "$(qt_cursor | cut -d, -f3)" = 1 ]; }
 screen_is() { [ "$(qt_capture)" = "$1" ]; }
 colours_are() { [ "$(qt_colours "$1")" = "$2" ]; }
 
@@ -50,7 +44,7 @@ if qt_check "resize: the viewer open" open_viewer; then
     qt_send Escape
     qt_check "resize: Esc to the main menu" qt_wait_for "X to exit." 5
     qt_send x
-    qt_check "resize: exit status 0" status_is 0
+    qt_check "resize: exit status 0" qt_status_is 0
 fi
 
 echo "== signals in the viewer"
@@ -58,9 +52,9 @@ for signal in TERM HUP; do
     case $signal in TERM) code=143 ;; HUP) code=129 ;; esac
     if qt_check "SIG$signal: the viewer open" open_viewer; then
         qt_signal "$signal"
-        qt_check "SIG$signal: exit status $code" status_is "$code"
-        qt_check "SIG$signal: terminal settings restored (icanon, echo)" stty_sane
-        qt_check "SIG$signal: cursor visible" cursor_visible
+        qt_check "SIG$signal: exit status $code" qt_status_is "$code"
+        qt_check "SIG$signal: terminal settings restored (icanon, echo)" qt_stty_sane
+        qt_check "SIG$signal: cursor visible" qt_cursor_visible
         qt_check "SIG$signal: the help window kept" qt_screen_has "The forty-five word lists were made once"
     fi
 done
@@ -82,10 +76,10 @@ echo "== one standard stream not a terminal, the other the pane"
 not_a_terminal() {  # not_a_terminal WHAT REDIRECTION ("$1" is a file in the scratch folder)
     qt_setup
     qt_check "$1: starts" qt_start -- sh -c "exec \"\$0\" $2" "$program" "$QT_DIR/out" || return 1
-    qt_check "$1: status 1" status_is 1
+    qt_check "$1: status 1" qt_status_is 1
     qt_check "$1: one line on stderr, the prompt, nothing else on the screen" \
         qt_rows_are 1 "$NOT_A_TERMINAL" 'PROMPT$' ""
-    qt_check "$1: terminal settings untouched" stty_sane
+    qt_check "$1: terminal settings untouched" qt_stty_sane
 }
 not_a_terminal "stdin from /dev/null" '< /dev/null'
 if not_a_terminal "stdout to a file" '> "$1"'; then
