@@ -10,7 +10,6 @@ data=$(cd "$2" && pwd)
 
 row_is() { [ "$(qt_row "$1")" = "$2" ]; }
 row_starts() { qt_row "$1" | grep -qF -- "$2"; }
-status_is() { [ "$(qt_wait_exit 5)" = "$1" ]; }
 start_at_main_menu() {
     qt_setup && qt_start --cwd "$data" -- "$program" || return 1
     qt_wait_for "Press any key to continue" 5 || return 1
@@ -34,7 +33,7 @@ if qt_check "reaches the main menu through both title pages" start_at_main_menu;
     qt_send n
     qt_check "back at the main menu" qt_wait_for "X to exit." 5
     qt_send x
-    qt_check "exit status 0" status_is 0
+    qt_check "exit status 0" qt_status_is 0
     qt_check "exit page kept" qt_screen_has "Thank you for using the QUOLVANTESSA program."
     qt_check "prompt right below the exit page" qt_poll_until 3 row_starts 17 'PROMPT$'
 fi
@@ -48,7 +47,7 @@ if qt_check "reaches the main menu" start_at_main_menu; then
     qt_check "asks for a key" qt_wait_for "Hit any key to return to system" 5
     sleep 0.5  # pending keys are discarded just before the last key is read
     qt_send Space
-    qt_check "exit status 0" status_is 0
+    qt_check "exit status 0" qt_status_is 0
 fi
 
 echo "== not a terminal"

@@ -203,7 +203,8 @@ qt_status_is() { [ "$(qt_wait_exit 5)" = "$1" ]; }
 qt_stty() { cat "$QT_DIR/stty" 2>/dev/null; }
 qt_stty_sane() {
     local s; s=$(qt_stty)
-    grep -qE '(^|[ ])icanon( |$)' <<<"$s" && grep -qE '(^|[ ])echo( |$)' <<<"$s"
+    grep -qE '(^|[ ])icanon( |$)' <<<"$s" && grep -qE '(^|[ ])echo( |$)' <<<"$s" &&
+        grep -qE '(^|[ ])icrnl( |$)' <<<"$s"
 }
 qt_cursor() { qt_tmux display-message -p -t qt '#{cursor_x},#{cursor_y},#{cursor_flag}'; }
 qt_cursor_visible() { [ "$(qt_cursor | cut -d, -f3)" = 1 ]; }

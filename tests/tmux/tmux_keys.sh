@@ -10,16 +10,9 @@ demo=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 [ -x "$demo" ] || { echo "no demo program at $1" >&2; exit 1; }
 
 title="QUOLVANTESSA terminal demo"
-screen_has() { qt_capture | grep -qF -- "$1"; }
 key_shows() {  # key_shows TMUX-KEY "code:scan"
     qt_send "$1" && qt_wait_for "Key $2" 3 >/dev/null
 }
-stty_sane() {  # the pane's terminal settings after the program: canonical mode and echo again
-    local s; s=$(qt_stty)
-    grep -qE '(^|[ ])icanon( |$)' <<<"$s" && grep -qE '(^|[ ])echo( |$)' <<<"$s" && grep -qE '(^|[ ])icrnl( |$)' <<<"$s"
-}
-cursor_visible() { [ "$(qt_cursor | cut -d, -f3)" = 1 ]; }
-status_is() { [ "$(qt_wait_exit 5)" = "$1" ]; }
 prompt_on_row() { qt_row "$1" | grep -q '^PROMPT\$'; }
 start_demo() {  # start_demo TERM LANG [more qt_start options]
     local term=$1 lang=$2; shift 2
@@ -30,9 +23,9 @@ start_demo() {  # start_demo TERM LANG [more qt_start options]
 for term in xterm-256color tmux-256color screen-256color xterm linux; do
     echo "== TERM=$term LANG=C.UTF-8"
     qt_check "$term: starts" start_demo "$term" C.UTF-8 || continue
-    qt_check "$term: box and glyphs in UTF-8" screen_has "╔═══"
-    qt_check "$term: smileys, suits, shades, block, accents" screen_has "Glyphs: ☺ ☻ ♥ ♦ ♣ ♠ ░ ▒ ▓ █ é ü ⌂"
-    qt_check "$term: control codes shown as glyphs" screen_has "Codes:  • ◘ ○ ◙ ♪ ← ↑ ↓ ▲ ▼  |"
+    qt_check "$term: box and glyphs in UTF-8" qt_screen_has "╔═══"
+    qt_check "$term: smileys, suits, shades, block, accents" qt_screen_has "Glyphs: ☺ ☻ ♥ ♦ ♣ ♠ ░ ▒ ▓ █ é ü ⌂"
+    qt_check "$term: control codes shown as glyphs" qt_screen_has "Codes:  • ◘ ○ ◙ ♪ ← ↑ ↓ ▲ ▼  |"
     qt_check "$term: Up" key_shows Up "0:72"
     qt_check "$term: Down" key_shows Down "0:80"
     qt_check "$term: Left" key_shows Left "0:75"
@@ -61,12 +54,12 @@ for term in xterm-256color tmux-256color screen-256color xterm linux; do
     qt_type "é"
     qt_check "$term: typed é is 130" qt_wait_for "Key 130:0" 3
     qt_send x
-    qt_check "$term: exit status 0" status_is 0
-    qt_check "$term: last screen kept" screen_has "$title"
-    qt_check "$term: last screen kept (glyphs)" screen_has "Glyphs: ☺ ☻"
+    qt_check "$term: exit status 0" qt_status_is 0
+    qt_check "$term: last screen kept" qt_screen_has "$title"
+    qt_check "$term: last screen kept (glyphs)" qt_screen_has "Glyphs: ☺ ☻"
     qt_check "$term: prompt right below the last row drawn (20)" prompt_on_row 21
-    qt_check "$term: terminal settings restored" stty_sane
-    qt_check "$term: cursor visible" cursor_visible
+    qt_check "$term: terminal settings restored" qt_stty_sane
+    qt_check "$term: cursor visible" qt_cursor_visible
 done
 
 # --- Colours (attributes as tmux stores them) ----------------------------------
@@ -78,11 +71,11 @@ if qt_check "colours: starts" start_demo xterm-256color C.UTF-8; then
     qt_check "16 foregrounds" grep -qF $'\e[90m8\e[94m9\e[92mA\e[96mB\e[91mC\e[95mD\e[93mE\e[97mF' <<<"$colours"
     qt_check "8 backgrounds" grep -qF $'1 \e[42m2 \e[46m3 \e[41m4 \e[45m5 \e[43m6 \e[47m7' <<<"$colours"
     qt_check "blink" grep -qF $'\e[5m\e[93mBLINK' <<<"$colours"
-    qt_send x; qt_check "colours: exit 0" status_is 0
+    qt_send x; qt_check "colours: exit 0" qt_status_is 0
 fi
 if qt_check "8 colours: starts" start_demo xterm C.UTF-8; then
     qt_check "8 colours: bright as bold" grep -qF $'\e[0;1m\e[34m\e[40m9' <<<"$(qt_capture_e)"
-    qt_send x; qt_check "8 colours: exit 0" status_is 0
+    qt_send x; qt_check "8 colours: exit 0" qt_status_is 0
 fi
 
 # --- Not UTF-8: line drawing and ASCII look-alikes -------------------------------
@@ -90,12 +83,12 @@ echo "== LANG=C"
 if qt_check "C locale: starts" start_demo xterm-256color C; then
     # tmux keeps line-drawing cells as their VT100 letters in capture-pane.
     # Without an acsc entry for a shade or the block, ncurses falls back to '#'.
-    qt_check "C locale: line drawing and look-alikes" screen_has "x Glyphs: @ @ v \` % ^ "
-    qt_check "C locale: accents as plain letters" screen_has " e u ^  "
-    qt_check "C locale: frame corner" screen_has "lqqqq"
+    qt_check "C locale: line drawing and look-alikes" qt_screen_has "x Glyphs: @ @ v \` % ^ "
+    qt_check "C locale: accents as plain letters" qt_screen_has " e u ^  "
+    qt_check "C locale: frame corner" qt_screen_has "lqqqq"
     qt_check "C locale: keys" key_shows C-Left "0:115"
-    qt_send x; qt_check "C locale: exit 0" status_is 0
-    qt_check "C locale: last screen kept" screen_has "$title"
+    qt_send x; qt_check "C locale: exit 0" qt_status_is 0
+    qt_check "C locale: last screen kept" qt_screen_has "$title"
 fi
 
 # --- Cursor shapes, hidden cursor, timeout --------------------------------------
@@ -105,13 +98,13 @@ if qt_check "cursor: starts" start_demo tmux-256color C.UTF-8; then
     qt_send h; qt_wait_for "Key 104:0" 3 >/dev/null
     qt_check "cursor: hidden" [ "$(qt_cursor | cut -d, -f3)" = 0 ]
     qt_send i; qt_wait_for "Key 105:0" 3 >/dev/null
-    qt_check "cursor: shown again for the insert shape" cursor_visible
+    qt_check "cursor: shown again for the insert shape" qt_cursor_visible
     qt_send t
     qt_check "timeout: NextKey with a deadline returns after it" qt_wait_for "timeout after >=300 ms" 3
     qt_send h; qt_wait_for "Log 104:0 105:0 116:0 104:0" 3 >/dev/null
     qt_send x
-    qt_check "cursor: exit 0" status_is 0
-    qt_check "cursor: visible after the end, though hidden before" cursor_visible
+    qt_check "cursor: exit 0" qt_status_is 0
+    qt_check "cursor: visible after the end, though hidden before" qt_cursor_visible
 fi
 
 # --- Row 25 in use: its last cell drawn, the prompt below it ---------------------
@@ -121,7 +114,7 @@ if qt_check "row 25: starts" start_demo xterm-256color C.UTF-8; then
     row25_drawn() { qt_row 25 | grep -q '^ Row 25 .*>$'; }
     qt_check "row 25: drawn up to column 80" qt_poll_until 3 row25_drawn
     qt_send x
-    qt_check "row 25: exit 0" status_is 0
+    qt_check "row 25: exit 0" qt_status_is 0
     row24_is_row25() { qt_row 24 | grep -q '^ Row 25 .*>$'; }
     qt_check "row 25: the screen moved up one row for the prompt" row24_is_row25
     qt_check "row 25: prompt on the last row" prompt_on_row 25
@@ -134,18 +127,18 @@ for signal in TERM HUP INT QUIT; do
     if qt_check "SIG$signal: starts" start_demo xterm-256color C.UTF-8; then
         qt_send h; qt_wait_for "Key 104:0" 3 >/dev/null
         qt_signal "$signal"
-        qt_check "SIG$signal: status $code" status_is "$code"
-        qt_check "SIG$signal: terminal settings restored" stty_sane
-        qt_check "SIG$signal: cursor visible" cursor_visible
-        qt_check "SIG$signal: last screen kept" screen_has "$title"
+        qt_check "SIG$signal: status $code" qt_status_is "$code"
+        qt_check "SIG$signal: terminal settings restored" qt_stty_sane
+        qt_check "SIG$signal: cursor visible" qt_cursor_visible
+        qt_check "SIG$signal: last screen kept" qt_screen_has "$title"
     fi
 done
 if qt_check "abort: starts" start_demo xterm-256color C.UTF-8; then
     qt_send h; qt_wait_for "Key 104:0" 3 >/dev/null
     qt_send C
-    qt_check "abort: status 134 (SIGABRT re-raised)" status_is 134
-    qt_check "abort: terminal settings restored" stty_sane
-    qt_check "abort: cursor visible" cursor_visible
+    qt_check "abort: status 134 (SIGABRT re-raised)" qt_status_is 134
+    qt_check "abort: terminal settings restored" qt_stty_sane
+    qt_check "abort: cursor visible" qt_cursor_visible
 fi
 
 # --- Resize ---------------------------------------------------------------------
@@ -156,9 +149,9 @@ if qt_check "resize: starts" start_demo xterm-256color C.UTF-8; then
     qt_check "resize: grid gone" qt_wait_gone "$title" 3
     qt_resize 80 25
     qt_check "resize: grid back when large enough" qt_wait_for "$title" 5
-    qt_check "resize: whole grid redrawn" screen_has "Last row of the demo"
+    qt_check "resize: whole grid redrawn" qt_screen_has "Last row of the demo"
     qt_check "resize: keys still work" key_shows Up "0:72"
-    qt_send x; qt_check "resize: exit 0" status_is 0
+    qt_send x; qt_check "resize: exit 0" qt_status_is 0
 fi
 
 # --- No private terminfo copy: the fallback reprints the last screen -------------
@@ -166,10 +159,10 @@ echo "== fallback without infocmp/tic"
 if qt_check "fallback: starts" start_demo xterm-256color C.UTF-8 --env PATH=/nonexistent; then
     qt_check "fallback: keys" key_shows Up "0:72"
     qt_send x
-    qt_check "fallback: exit 0" status_is 0
-    qt_check "fallback: last screen printed again" screen_has "$title"
-    qt_check "fallback: glyphs printed again" screen_has "Glyphs: ☺ ☻ ♥"
-    qt_check "fallback: terminal settings restored" stty_sane
+    qt_check "fallback: exit 0" qt_status_is 0
+    qt_check "fallback: last screen printed again" qt_screen_has "$title"
+    qt_check "fallback: glyphs printed again" qt_screen_has "Glyphs: ☺ ☻ ♥"
+    qt_check "fallback: terminal settings restored" qt_stty_sane
 fi
 
 # --- The terminal goes away -----------------------------------------------------
@@ -184,9 +177,9 @@ fi
 echo "== unusable terminal types"
 for term in unknown-terminal-type dumb; do
     qt_setup && qt_start --term "$term" --lang C.UTF-8 -- "$demo"
-    qt_check "TERM=$term: the demo's error status" status_is 2
-    qt_check "TERM=$term: says why" screen_has "terminal_demo: "
-    qt_check "TERM=$term: terminal settings untouched" stty_sane
+    qt_check "TERM=$term: the demo's error status" qt_status_is 2
+    qt_check "TERM=$term: says why" qt_screen_has "terminal_demo: "
+    qt_check "TERM=$term: terminal settings untouched" qt_stty_sane
 done
 
 # --- Not a terminal -------------------------------------------------------------
