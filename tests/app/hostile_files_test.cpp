@@ -22,14 +22,15 @@
 #include "app/shell.h"
 #include "runtime/console.h"
 #include "runtime/strings.h"
+#include "support/program_run.h"
 #include "support/screen_rows.h"
 #include "support/temp_folder.h"
-#include "terminal/scripted_terminal.h"
 
 namespace quol {
 namespace {
 
 using namespace std::chrono_literals;
+using test::ProgramRun;
 using test::TempFolder;
 using test::TextRow;
 
@@ -54,42 +55,6 @@ std::string GroupTopEdge() {
     for (int c = 2; c < kScreenColumns; ++c) edge += "═";
     return edge + "╗";
 }
-
-// The program from its title pages until it waits for a key the script lacks.
-class ProgramRun {
-public:
-    ProgramRun(const TempFolder& folder, std::string_view keys)
-        : console_(terminal_), app_(console_, folder.Path()) {
-        terminal_.Type(keys);
-        try {
-            RunProgram(app_);
-        } catch (const ScriptExhausted&) {
-        }
-    }
-
-    std::string Row(int row) const { return TrimRight(TextRow(terminal_.Shown(), row)); }
-    // The character codes of `count` cells from the column on, as they are held.
-    std::string Codes(int row, int column, int count) const {
-        std::string codes;
-        for (int c = column; c < column + count; ++c) {
-            codes += static_cast<char>(CellCharacter(terminal_.Shown().grid.At(row, c)));
-        }
-        return codes;
-    }
-    bool Shows(std::string_view text) const {
-        for (int row = 1; row <= kScreenRows; ++row) {
-            if (Row(row).find(text) != std::string::npos) return true;
-        }
-        return false;
-    }
-    int TrappedError() const { return app_.shell.TrappedError; }
-    int Bells() const { return terminal_.Bells(); }
-
-private:
-    ScriptedTerminal terminal_;
-    Console console_;
-    App app_;
-};
 
 class HostileFilesTest : public testing::Test {
 protected:
@@ -122,7 +87,7 @@ TEST_P(RefusedFiles, EndAtOnceBackAtTheMainMenu) {
     folder.Write("OW.1", GetParam().contents);
     const std::string keys = std::string(kPastTitles) + "1ow\r" + GetParam().search;
     const ProgramRun run(folder, keys);
-    EXPECT_EQ(run.TrappedError(), kIllegalFunctionCall);
+    EXPECT_EQ(run.app().shell.TrappedError, kIllegalFunctionCall);
     EXPECT_EQ(run.Row(9), kMainMenuRow);
     ExpectNextLookupWorks(keys);
 }
@@ -149,7 +114,7 @@ TEST_F(HostileFilesTest, APipeOrADeviceIsRefusedAsAnAccessError) {
         std::filesystem::remove(data);
         make();
         const ProgramRun run(folder, keys);
-        EXPECT_EQ(run.TrappedError(), kPathFileAccessError);
+        EXPECT_EQ(run.app().shell.TrappedError, kPathFileAccessError);
         EXPECT_EQ(run.Row(9), kMainMenuRow);
         ExpectNextLookupWorks(keys);
     }
@@ -252,7 +217,7 @@ TEST_F(HostileFilesTest, ControlCodesInHeadersAndLinesAreHeldAsTheirCodes) {
     EXPECT_EQ(group.Codes(3, 80, 1), "\xba");
     EXPECT_EQ(group.Row(4), GroupRow("end"));
     EXPECT_EQ(group.Row(5), kQuestionRow);
-    EXPECT_EQ(group.Bells(), 0);
+    EXPECT_EQ(group.terminal().Bells(), 0);
     ExpectNextLookupWorks(keys + "n");
 }
 

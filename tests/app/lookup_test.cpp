@@ -10,6 +10,7 @@
 #include "runtime/console.h"
 #include "runtime/program_end.h"
 #include "runtime/strings.h"
+#include "support/program_run.h"
 #include "support/screen_rows.h"
 #include "support/temp_folder.h"
 #include "terminal/scripted_terminal.h"
@@ -17,6 +18,7 @@
 namespace quol {
 namespace {
 
+using test::ProgramRun;
 using test::TempFolder;
 using test::TextRow;
 
@@ -28,35 +30,12 @@ struct ExpectedRow {
     std::string text;
 };
 
-// One run of the program in its own terminal, from the title pages until it
-// waits for a key the script does not have.
-class ProgramRun {
-public:
-    ProgramRun(const TempFolder& folder, std::string_view keys)
-        : console_(terminal_), app_(console_, folder.Path()) {
-        terminal_.Type(keys);
-        try {
-            RunProgram(app_);
-        } catch (const ScriptExhausted&) {
-        }
+void ExpectRows(const ProgramRun& run, const std::vector<ExpectedRow>& rows) {
+    for (const ExpectedRow& expected : rows) {
+        SCOPED_TRACE("row " + std::to_string(expected.row));
+        EXPECT_EQ(run.Row(expected.row), expected.text);
     }
-
-    std::string Row(int row) const { return TrimRight(TextRow(terminal_.Shown(), row)); }
-
-    void ExpectRows(const std::vector<ExpectedRow>& rows) const {
-        for (const ExpectedRow& expected : rows) {
-            SCOPED_TRACE("row " + std::to_string(expected.row));
-            EXPECT_EQ(Row(expected.row), expected.text);
-        }
-    }
-
-    const App& app() const { return app_; }
-
-private:
-    ScriptedTerminal terminal_;
-    Console console_;
-    App app_;
-};
+}
 
 const std::vector<ExpectedRow> kMainMenu = {
     {1, ""},
@@ -78,16 +57,16 @@ protected:
 
 TEST_F(LookupTest, AWholeLookupFromTheMainMenuBackToIt) {
     std::string keys(kPastTitles);
-    ProgramRun(folder, keys).ExpectRows(kMainMenu);
+    ExpectRows(ProgramRun(folder, keys), kMainMenu);
 
     keys += "1";
-    ProgramRun(folder, keys).ExpectRows({
+    ExpectRows(ProgramRun(folder, keys), {
         {3, "║(Single Rhymes)║"},
         {23, "╚═══════════════╝       the rhyming vowel sound desired -"},
     });
 
     keys += "oW\r";  // the sound code in either case
-    ProgramRun(folder, keys).ExpectRows({
+    ExpectRows(ProgramRun(folder, keys), {
         {1, "╔════════════════════════════╗"},
         {2, "║   Search Letters for (ow)  ║"},
         {3, "║ -ow                        ║"},
@@ -98,7 +77,7 @@ TEST_F(LookupTest, AWholeLookupFromTheMainMenuBackToIt) {
     });
 
     keys += "ow\r";
-    ProgramRun(folder, keys).ExpectRows({
+    ExpectRows(ProgramRun(folder, keys), {
         {1, "╔══════════════════════════════════════════════════════════════════════════════╗"},
         {2, "║-OW  cow words                                                                ║"},
         {3, "║cow                                                                           ║"},
@@ -109,14 +88,14 @@ TEST_F(LookupTest, AWholeLookupFromTheMainMenuBackToIt) {
     });
 
     keys += "Y";
-    ProgramRun(folder, keys).ExpectRows({
+    ExpectRows(ProgramRun(folder, keys), {
         {2, "║   Search Letters for (ow)  ║"},
         {4, "║ -owl                       ║"},
         {23, "║                            ║    Enter search letter group: -"},
     });
 
     keys += "owl\r";
-    ProgramRun(folder, keys).ExpectRows({
+    ExpectRows(ProgramRun(folder, keys), {
         {1, "╔══════════════════════════════════════════════════════════════════════════════╗"},
         {2, "║-OWL                                                                          ║"},
         {3, "║owl                                                                           ║"},
@@ -126,12 +105,12 @@ TEST_F(LookupTest, AWholeLookupFromTheMainMenuBackToIt) {
     });
 
     keys += "N";
-    ProgramRun(folder, keys).ExpectRows(kMainMenu);
+    ExpectRows(ProgramRun(folder, keys), kMainMenu);
 }
 
 TEST_F(LookupTest, AMissingFileEndsOnTheFileNotFoundPageAndTheNextLookupWorks) {
     std::string keys = std::string(kPastTitles) + "1ur\r";
-    ProgramRun(folder, keys).ExpectRows({
+    ExpectRows(ProgramRun(folder, keys), {
         {1, "***** ERROR *****  File not found"},
         {2, ""},
         {5, "The Rhyme File that you attempted to retrieve was not found."},
@@ -139,10 +118,10 @@ TEST_F(LookupTest, AMissingFileEndsOnTheFileNotFoundPageAndTheNextLookupWorks) {
     });
 
     keys += " ";
-    ProgramRun(folder, keys).ExpectRows(kMainMenu);
+    ExpectRows(ProgramRun(folder, keys), kMainMenu);
 
     keys += "1ow\r";
-    ProgramRun(folder, keys).ExpectRows({{2, "║   Search Letters for (ow)  ║"}});
+    ExpectRows(ProgramRun(folder, keys), {{2, "║   Search Letters for (ow)  ║"}});
 }
 
 // A lookup abandoned after its open must not leave the data file open: the
@@ -152,12 +131,12 @@ TEST_F(LookupTest, ALookupAbandonedByAnErrorLeavesNoFileOpen) {
     folder.Write("OW.3", "-OWT  \r\n");
     std::string keys = std::string(kPastTitles) + "2ow\r";
     const ProgramRun abandoned(folder, keys);
-    abandoned.ExpectRows(kMainMenu);
+    ExpectRows(abandoned, kMainMenu);
     EXPECT_EQ(abandoned.app().shell.TrappedError, 5);
 
     keys += "3ow\r";
     const ProgramRun next(folder, keys);
-    next.ExpectRows({{2, "║   Search Letters for (ow)  ║"}, {3, "║ -owt                       ║"}});
+    ExpectRows(next, {{2, "║   Search Letters for (ow)  ║"}, {3, "║ -owt                       ║"}});
 }
 
 TEST_F(LookupTest, AGroupOf23LinesEndsAtOnceBackAtTheMainMenu) {
@@ -165,7 +144,7 @@ TEST_F(LookupTest, AGroupOf23LinesEndsAtOnceBackAtTheMainMenu) {
     for (int i = 1; i <= 22; ++i) file += "w" + std::to_string(i) + "\r\n";
     folder.Write("OW.1", file);
     const ProgramRun run(folder, std::string(kPastTitles) + "1ow\rbig\r");
-    run.ExpectRows(kMainMenu);
+    ExpectRows(run, kMainMenu);
     EXPECT_EQ(run.app().shell.TrappedError, 5);
 }
 

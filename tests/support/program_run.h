@@ -1,0 +1,56 @@
+// One run of the whole program on the scripted terminal, from its title pages
+// until it waits for a key the script does not have.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "app/shell.h"
+#include "runtime/strings.h"
+#include "support/screen_rows.h"
+#include "support/temp_folder.h"
+#include "terminal/scripted_terminal.h"
+
+namespace quol::test {
+
+class ProgramRun {
+public:
+    // The data files are read from the folder.
+    ProgramRun(const TempFolder& folder, std::string_view keys)
+        : console_(terminal_), app_(console_, folder.Path()) {
+        terminal_.Type(keys);
+        try {
+            RunProgram(app_);
+        } catch (const ScriptExhausted&) {
+        }
+    }
+
+    // A row of the last screen shown, as UTF-8 text without trailing blanks.
+    std::string Row(int row) const { return TrimRight(TextRow(terminal_.Shown(), row)); }
+
+    // The character codes of `count` cells from the column on, as they are held.
+    std::string Codes(int row, int column, int count) const {
+        std::string codes;
+        for (int c = column; c < column + count; ++c) {
+            codes += static_cast<char>(CellCharacter(terminal_.Shown().grid.At(row, c)));
+        }
+        return codes;
+    }
+
+    bool Shows(std::string_view text) const {
+        for (int row = 1; row <= kScreenRows; ++row) {
+            if (Row(row).find(text) != std::string::npos) return true;
+        }
+        return false;
+    }
+
+    const App& app() const { return app_; }
+    const ScriptedTerminal& terminal() const { return terminal_; }
+
+private:
+    ScriptedTerminal terminal_;
+    Console console_;
+    App app_;
+};
+
+}  // namespace quol::test
