@@ -40,9 +40,11 @@ def _undoubled_stem(word, b_start, lexicon):
 
 
 def _is_suffix(word, b_start):
-    """A syllabic ending; -ed makes a syllable only after t or d (want'ed, bab'bled)."""
+    """A syllabic ending; -ed makes a syllable only after t or d (want'ed,
+    bab'bled), and none follows qu, whose u is a w sound (con'quest, van'quish)."""
     ending = word[b_start:]
-    return ending in SUFFIXES and (ending != "ed" or word[b_start - 1:b_start] in ("t", "d"))
+    return (ending in SUFFIXES and not word[:b_start].endswith("qu")
+            and (ending != "ed" or word[b_start - 1:b_start] in ("t", "d")))
 
 
 def _after_sticky(word, pos, end):
@@ -76,8 +78,16 @@ def split_consonants(word, a_end, b_span, stressed_short, lexicon):
             return pos + i + 1
     if b_letters == "e" and word[b_end:] in ("", "s", "d") and rest.endswith("l") and len(rest) > 1:
         return b_start - 2
+    return _onset_split(word, pos, rest, stressed_short)
+
+
+def _onset_split(word, pos, rest, keep_one):
+    """The boundary in the consonant letters rest, starting at pos, that gives
+    the next syllable the longest valid onset; a qu kept after a short vowel
+    still gives it the u, a w sound (liq'uid, aq'ue-duct)."""
     units = _units(rest)
-    return pos + len("".join(units[:_onset_start(units, stressed_short)]))
+    cut = pos + len("".join(units[:_onset_start(units, keep_one)]))
+    return cut - 1 if word[pos:cut].endswith("qu") else cut
 
 
 def boundary(word, alignment, k, stressed_short, lexicon):

@@ -5,10 +5,19 @@ from dataclasses import dataclass
 from pronounce import is_vowel
 
 VOWEL_LETTERS = frozenset("aeiou")
+# Endings after which a stem's e is silent: hope-less, love-ly.
+STEM_E_SUFFIXES = ("ly", "ness", "ment", "less", "ful")
+SIBILANT_LETTERS = "cgsxzh"    # faces, pages, boxes, wishes
+# The vowels a leading i, y or u can say when it is a syllable of its own.
+HIATUS_SOUNDS = {"i": ("IY", "IH", "AY"), "y": ("IY", "IH", "AY"), "u": ("UW", "UH", "AH")}
 
 # Alignment costs: a silent final e is common, a vowel without letters rare.
 COST_SILENT_FINAL_E = 1
-COST_SILENT_E = 2
+COST_SILENT_STEM_E = 2
+COST_SILENT_E = 3
+# A sounded final e (recipe, apache) loses to a hiatus split with the e silent
+# (appreci-ate, alli-ance) but not to a vowel without letters.
+COST_SOUNDED_FINAL_E = 4
 COST_SPLIT = 2
 COST_SILENT_OTHER = 4
 COST_SILENT_FIRST = 2
@@ -39,14 +48,43 @@ def vowel_groups(word):
     return spans
 
 
+def _is_final_e(word, span):
+    start, end = span
+    return word[start:end] == "e" and word[end:] in ("", "s", "d")
+
+
 def _silent_cost(word, span, later_groups):
     start, end = span
-    if word[start:end] == "e":
-        if word[end:] in ("", "s", "d"):
-            return COST_SILENT_FINAL_E
-        if later_groups:  # the e of a stem before a suffix: hope-less, love-ly
-            return COST_SILENT_E
+    if _is_final_e(word, span):
+        return COST_SILENT_FINAL_E
+    if word[start:end] == "e" and later_groups:
+        return COST_SILENT_STEM_E if word[end:].startswith(STEM_E_SUFFIXES) else COST_SILENT_E
     return COST_SILENT_OTHER
+
+
+def _is_sounded_final_e(word, span):
+    """Whether a final e after a consonant would be a vowel of its own, which
+    is rare (recipe): not the e of a syllabic l or r (table, acre), of -es
+    after a hissing sound (faces) or of -ed (wanted, learned)."""
+    start, end = span
+    if not _is_final_e(word, span) or start < 2 or is_vowel_letter(word, start - 1):
+        return False
+    before, ending = word[start - 1], word[end:]
+    if before in "lr" and not is_vowel_letter(word, start - 2):
+        return False
+    return ending == "" or (ending == "s" and before not in SIBILANT_LETTERS)
+
+
+def _hiatus_cut(word, span, first_vowel):
+    """Where a run of vowel letters splits into two syllables, or None: a
+    leading i, y or u is a syllable of its own when the pronunciation says it
+    (se-ri-ous, cru-el, appreci-ate), otherwise the last letter starts the
+    second one (go-ing, see-ing)."""
+    start, end = span
+    sounds = HIATUS_SOUNDS.get(word[start])
+    if sounds is None:
+        return end - 1
+    return start + 1 if first_vowel[:2] in sounds else None
 
 
 @dataclass(frozen=True)
@@ -55,27 +93,28 @@ class Alignment:
     silent_spans: tuple  # vowel-letter runs that are not pronounced
 
 
-def _moves(word, groups, i, vowels_left):
-    """The ways vowel-letter run i can take up vowels: (vowels used, cost, spans).
-    Costs are scaled by 100 so that a small tie-break can be added: syncope
-    drops a middle vowel (busi-ness, fam-ily) rather than the last one."""
+def _moves(word, groups, i, vowels):
+    """The ways vowel-letter run i can take up the vowels still to align:
+    (vowels used, cost, spans). Costs are scaled by 100 so that a small
+    tie-break can be added: syncope drops a middle vowel (busi-ness, fam-ily)
+    rather than the last one."""
     span = groups[i]
     start, end = span
     last = i + 1 == len(groups)
-    yield 1, 0, (span,)
+    if vowels:
+        yield 1, 100 * COST_SOUNDED_FINAL_E * _is_sounded_final_e(word, span), (span,)
     silent = _silent_cost(word, span, not last) + (COST_SILENT_FIRST if i == 0 else 0)
     yield 0, 100 * silent + int(last), ()
-    if end - start >= 2 and vowels_left >= 2:
-        # hiatus: a leading i or u is a syllable of its own (se-ri-ous, cru-el),
-        # otherwise the last letter starts the second one (go-ing, see-ing)
-        cut = start + 1 if word[start] in "iu" else end - 1
+    cut = _hiatus_cut(word, span, vowels[0]) if end - start >= 2 and len(vowels) >= 2 else None
+    if cut is not None:
         yield 2, 100 * COST_SPLIT, ((start, cut), (cut, end))
 
 
 def align(word, pron):
     """Cheapest monotone alignment of vowel-letter runs with the pronunciation's vowels."""
     groups = vowel_groups(word)
-    n = sum(1 for p in pron if is_vowel(p))
+    vowels = [p for p in pron if is_vowel(p)]
+    n = len(vowels)
     inf = float("inf")
     best = {(0, 0): (0, None)}
     for i in range(len(groups) + 1):
@@ -86,8 +125,7 @@ def align(word, pron):
             steps = []
             if i < len(groups):
                 steps += [((i + 1, j + used), cost + c, ("group", spans, i))
-                          for used, c, spans in _moves(word, groups, i, n - j)
-                          if j + used <= n]
+                          for used, c, spans in _moves(word, groups, i, vowels[j:])]
             if j < n:
                 # a vowel without letters is a syllabic consonant late in the word (rhythm)
                 steps.append(((i, j + 1), cost + 100 * COST_NO_LETTERS + n - j,

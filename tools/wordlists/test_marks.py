@@ -37,6 +37,12 @@ class AlignmentTest(unittest.TestCase):
             ("business", "B IH1 Z N AH0 S", ["u", "e"]),            # syncope in the middle
             ("family", "F AE1 M L IY0", ["a", "y"]),
             ("rhythm", "R IH1 DH AH0 M", ["y", None]),              # syllabic m
+            ("appreciate", "AH0 P R IY1 SH IY0 EY2 T", ["a", "e", "i", "a"]),  # e silent, i a syllable
+            ("bearable", "B EH1 R AH0 B AH0 L", ["ea", "a", "e"]),  # the e of -ble is sounded
+            ("dioxide", "D AY0 AA1 K S AY2 D", ["i", "o", "i"]),
+            ("learned", "L ER1 N IH0 D", ["ea", "e"]),                # a sounded -ed
+            ("cacciatore", "K AA0 CH AH0 T AO1 R IY0", ["a", "ia", "o", "e"]),  # this i says no vowel
+            ("aggressively", "AH0 G R EH1 S IH0 V L IY0", ["a", "e", "i", "y"]),  # stem e before -ly
         ]
         for word, pron, vowels in cases:
             with self.subTest(word=word):
@@ -72,6 +78,20 @@ class MarksTest(unittest.TestCase):
         ("serious", "S IH1 R IY0 AH0 S", "se'ri-ous"),
         ("rhythm", "R IH1 DH AH0 M", "rhythm"),           # no letters for the m syllable
         ("citywide", "S IH1 T IY0 W AY2 D", "cit'y-wide"),   # w after y is no glide
+        # the final e of -ate, -ance, -one is silent; i, y, u before a vowel split off
+        ("appreciate", "AH0 P R IY1 SH IY0 EY2 T", "appre'ci-ate"),
+        ("accentuate", "AE0 K S EH1 N CH UW0 EY2 T", "accen'tu-ate"),
+        ("affiliates", "AH0 F IH1 L IY0 EY2 T S", "affil'i-ates"),
+        ("alliance", "AH0 L AY1 AH0 N S", "alli'ance"),
+        ("anyone", "EH1 N IY0 W AH2 N", "an'y-one"),
+        ("recipe", "R EH1 S AH0 P IY0", "rec'i-pe"),       # sounded when nothing splits
+        ("faces", "F EY1 S AH0 Z", "fa'ces"),             # -es after a hissing sound
+        ("cheated", "CH IY1 T IH0 D", "cheat'ed"),         # a sounded -ed keeps ea whole
+        ("aggressively", "AH0 G R EH1 S IH0 V L IY0", "aggres'sive-ly"),
+        ("advertisement", "AE0 D V ER1 T AH0 Z M AH0 N T", "adver'tise-ment"),
+        ("liquid", "L IH1 K W AH0 D", "liq'uid"),         # the u of qu goes right
+        ("aqueduct", "AE1 K W AH0 D AH2 K T", "aq'ue-duct"),
+        ("conquest", "K AA1 N K W EH0 S T", "con'quest"),  # no -est after qu
     ]
 
     def test_marks(self):
