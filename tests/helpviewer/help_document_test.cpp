@@ -11,13 +11,12 @@
 #include "app/instructions.h"
 #include "helpreader/help_reader.h"
 #include "runtime/handle_files.h"
+#include "support/current_folder.h"
 #include "support/temp_folder.h"
 #include "viewer_session.h"
 
 namespace quol::test {
 namespace {
-
-const std::string kDocumentPath = std::string(QUOL_RUN_DIR) + "/" + kHelpFileName;
 
 struct LoadedTopic {
     HelpDocument header;  // the document right after the load
@@ -30,7 +29,7 @@ class HelpDocumentTest : public testing::Test {
 protected:
     HelpDocumentTest() {
         document.TopicNumber = 1;
-        OpenHelpFile(kDocumentPath, document);
+        OpenHelpFile(kHelpFileName, document);
     }
     ~HelpDocumentTest() override {
         if (document.FileHandle != kNoHandle) CloseHandle(document.FileHandle);
@@ -58,6 +57,8 @@ protected:
         return LinkTargetEntry::Decode(entry).TargetTopic;
     }
 
+    // The document is opened by its short name, as the program opens it.
+    const CurrentFolder runFolder_{QUOL_RUN_DIR};
     HelpDocument document{};
     LineTable lineTable{};
     LinkArray links{};
@@ -134,21 +135,6 @@ TEST_F(HelpDocumentTest, EveryTopicIsReachedFromTheFirstAndCanBeLeftBackwards) {
     EXPECT_EQ(static_cast<int>(reached.size()), count);
     EXPECT_TRUE(someTopicContinues);
 }
-
-// Runs the program in another folder for the length of a test.
-class CurrentFolder {
-public:
-    explicit CurrentFolder(const std::filesystem::path& folder)
-        : previous_(std::filesystem::current_path()) {
-        std::filesystem::current_path(folder);
-    }
-    ~CurrentFolder() { std::filesystem::current_path(previous_); }
-    CurrentFolder(const CurrentFolder&) = delete;
-    CurrentFolder& operator=(const CurrentFolder&) = delete;
-
-private:
-    std::filesystem::path previous_;
-};
 
 struct InstructionsKey {
     char key;

@@ -3,13 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "helpreader/help_format.h"
 #include "runtime/screen_routines.h"
-#include "support/temp_folder.h"
 #include "viewer_session.h"
 
 namespace quol::test {
@@ -17,14 +14,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // The fixture with one byte of a topic's header replaced.
 std::string FixtureWithTopicByte(std::int16_t topic, std::size_t offset, std::uint8_t value) {
-    std::string bytes = ReadFile(FixturePath());
+    std::string bytes = FixtureBytes();
     const auto data = std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     const std::int32_t table = LoadInt32(data, 58);  // TopicTablePos
     const std::int32_t block = LoadInt32(data, static_cast<std::size_t>(EntryPosition(table, topic, 10)));
@@ -53,7 +45,6 @@ protected:
     }
 
     Screen before;
-    TempFolder folder;
 };
 
 TEST_F(ShlpTest, EscapeRestoresEveryCellAndTheCursor) {
@@ -88,9 +79,8 @@ class OpenFailureTest : public ShlpTest, public testing::WithParamInterface<Open
 // The viewer hands the reader's Status back and never touches the screen.
 TEST_P(OpenFailureTest, ReturnsTheStatusWithoutDrawing) {
     const OpenFailure& c = GetParam();
-    std::string path = (folder.Path() / "help.hlp").string();
     if (c.file == HelpFile::kNotHelp) folder.Write("help.hlp", std::string(300, 'x'));
-    if (c.file == HelpFile::kFixture) path = FixturePath();
+    const std::string path = c.file == HelpFile::kFixture ? kFixtureName : "help.hlp";
     PaintCallersScreen();
     EXPECT_TRUE(RunShlp(c.firstTopic, path));
     EXPECT_EQ(status, c.status);
@@ -110,7 +100,7 @@ TEST_F(ShlpTest, ABadOverlayByteEndsTheViewerWithTheScreenRestored) {
     folder.Write("bad.hlp", FixtureWithTopicByte(topic::kAlpha, kOverlayByte, 2));
     PaintCallersScreen();
     Keys({key::kEnter});  // Alpha leads to the topic with Overlay 2
-    EXPECT_TRUE(RunShlp(topic::kStart, (folder.Path() / "bad.hlp").string()));
+    EXPECT_TRUE(RunShlp(topic::kStart, "bad.hlp"));
     EXPECT_EQ(status, -4);
     ExpectCallersScreen();
     // The first topic was drawn before.

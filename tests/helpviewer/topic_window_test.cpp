@@ -111,7 +111,7 @@ class LoadedTopicTest : public ViewerSession {
 protected:
     LoadedTopicTest() {
         document.TopicNumber = 1;
-        OpenHelpFile(FixturePath(), document);
+        OpenHelpFile(kFixtureName, document);
     }
 
     void Load(std::int16_t topic) {

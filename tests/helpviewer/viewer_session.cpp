@@ -1,6 +1,9 @@
 #include "viewer_session.h"
 
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <stdexcept>
 
 #include "helpviewer/shlp.h"
 #include "runtime/strings.h"
@@ -53,9 +56,13 @@ const Rows kStartLastPage = {
     "         ╚══════════════════════════ ▼ ═╝",
 };
 
-const std::string& FixturePath() {
-    static const std::string path = QUOL_VIEWER_FIXTURE;
-    return path;
+const std::string kFixtureName = "fixture.hlp";
+
+std::string FixtureBytes() {
+    std::ifstream in(QUOL_VIEWER_FIXTURE, std::ios::binary);
+    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (bytes.empty()) throw std::runtime_error("cannot read " QUOL_VIEWER_FIXTURE);
+    return bytes;
 }
 
 void RecordingTerminal::Show(const Screen& screen) {
@@ -69,6 +76,7 @@ std::optional<KeyStroke> RecordingTerminal::NextKey(std::optional<Elapsed> deadl
 }
 
 ViewerSession::ViewerSession() : console(terminal) {
+    folder.Write(kFixtureName, FixtureBytes());
     console.SetColor(2, 0);
     console.ClearScreen();
 }
@@ -95,7 +103,7 @@ bool ViewerSession::RunShlp(std::int16_t firstTopic, const std::string& file) {
 bool ViewerSession::RunShlpo(std::int16_t placeAtCursor, std::int16_t frame, std::int16_t text,
                              std::int16_t link, std::int16_t focus) {
     return RunUntilEscape([&] {
-        SHLPO(console, FixturePath(), topic::kStart, status, placeAtCursor, frame, text, link, focus);
+        SHLPO(console, kFixtureName, topic::kStart, status, placeAtCursor, frame, text, link, focus);
     });
 }
 

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "runtime/console.h"
+#include "support/current_folder.h"
+#include "support/temp_folder.h"
 #include "terminal/scripted_terminal.h"
 
 namespace quol::test {
@@ -33,7 +35,12 @@ constexpr KeyStroke kPageUp{0, scan::kPageUp}, kPageDown{0, scan::kPageDown};
 constexpr KeyStroke Char(char c) { return KeyStroke{static_cast<std::uint8_t>(c), 0}; }
 }  // namespace key
 
-const std::string& FixturePath();
+// The viewer opens files by short names, as the program does (the reader takes
+// at most 64 characters): the fixture is copied under this name into a fresh
+// folder that is the current one while a test runs.
+extern const std::string kFixtureName;
+// The bytes of the fixture as the build compiled it.
+std::string FixtureBytes();
 
 // Topic 1 from its first line (the first link focused) and on its last page,
 // rows 3 to 12.
@@ -69,7 +76,7 @@ protected:
     void Keys(const std::vector<KeyStroke>& keys);
     // Runs SHLP on the file until it returns (true) or waits for a key the script
     // does not have (false); the screen then shows where the viewer stands.
-    bool RunShlp(std::int16_t firstTopic = topic::kStart, const std::string& file = FixturePath());
+    bool RunShlp(std::int16_t firstTopic = topic::kStart, const std::string& file = kFixtureName);
     bool RunShlpo(std::int16_t placeAtCursor, std::int16_t frame, std::int16_t text,
                   std::int16_t link, std::int16_t focus);
 
@@ -88,11 +95,14 @@ protected:
 
     const Screen& Viewed() const;
 
+    // The current folder while the test runs, holding the fixture.
+    TempFolder folder;
     RecordingTerminal terminal;
     Console console;
     std::int16_t status = 0;
 
 private:
+    CurrentFolder inFolder_{folder.Path()};
     const Screen* viewed_ = nullptr;
 };
 
