@@ -5,6 +5,8 @@ SECOND_MARK = "'"
 THIRD_MARK = "-"
 # A morpheme boundary before these endings wins over the consonant rules.
 SUFFIXES = ("ing", "ings", "est", "ish", "ed")
+# Prefixes a stem may follow before its suffix (unrelat'ed, maladjust'ed).
+PREFIXES = ("un", "non", "dis", "mis", "mal", "re", "in", "tele")
 LEFT_STICKY = ("gh", "ck", "x")            # stay with the vowel before them
 GLIDES = ("w", "y")                        # stay left after a, e, o: flow'er, play'er
 DIGRAPHS = ("ch", "sh", "th", "ph", "wh", "qu", "ng")
@@ -39,12 +41,30 @@ def _undoubled_stem(word, b_start, lexicon):
             and word[:b_start] not in lexicon and word[:b_start - 1] in lexicon)
 
 
-def _is_suffix(word, b_start):
-    """A syllabic ending; -ed makes a syllable only after t or d (want'ed,
-    bab'bled), and none follows qu, whose u is a w sound (con'quest, van'quish)."""
-    ending = word[b_start:]
-    return (ending in SUFFIXES and not word[:b_start].endswith("qu")
-            and (ending != "ed" or word[b_start - 1:b_start] in ("t", "d")))
+def _is_word_form(stem, lexicon):
+    """want'ed, mak'ing, hap'pi-est, run'ning: a word as it stands before the
+    suffix, having lost its e, turned its y into i or doubled its last letter."""
+    return (stem in lexicon or stem + "e" in lexicon
+            or (stem.endswith("i") and stem[:-1] + "y" in lexicon)
+            or (len(stem) >= 2 and stem[-1] == stem[-2] and stem[:-1] in lexicon))
+
+
+def _stem_is_word(stem, lexicon):
+    """A word form, or one after a prefix or a word (unrelat'ed, weight'lift-ing);
+    har'vest, cei'ling and na'ked only look like they have suffixes."""
+    return _is_word_form(stem, lexicon) or any(
+        (stem[:i] in PREFIXES or stem[:i] in lexicon) and _is_word_form(stem[i:], lexicon)
+        for i in range(2, len(stem) - 2))
+
+
+def _is_suffix(word, b_start, lexicon):
+    """A syllabic ending after a stem that is a word; -ed makes a syllable only
+    after t or d (want'ed, bab'bled), and none follows qu, whose u is a w sound
+    (con'quest, van'quish)."""
+    ending, stem = word[b_start:], word[:b_start]
+    return (ending in SUFFIXES and not stem.endswith("qu")
+            and (ending != "ed" or stem[-1:] in ("t", "d"))
+            and _stem_is_word(stem, lexicon))
 
 
 def _after_sticky(word, pos, end):
@@ -63,7 +83,7 @@ def split_consonants(word, a_end, b_span, stressed_short, lexicon):
     """Where the syllable boundary falls in the consonant letters between a
     vowel ending at a_end and the vowel letters of b_span."""
     b_start, b_end = b_span
-    if _is_suffix(word, b_start):
+    if _is_suffix(word, b_start, lexicon):
         return b_start - 1 if _undoubled_stem(word, b_start, lexicon) else b_start
     pos = _after_sticky(word, a_end, b_start)
     stressed_short = stressed_short and pos == a_end

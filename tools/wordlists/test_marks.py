@@ -5,7 +5,7 @@ import unittest
 from entries import make_entry
 from spelling import align, vowel_groups
 
-LEXICON = {"run", "pad", "add", "kiss", "fall"}
+LEXICON = {"run", "pad", "add", "kiss", "fall", "want", "cheat", "make", "happy", "cover", "relate", "weight", "lift"}
 
 
 def marked(word, pron):
@@ -67,6 +67,13 @@ class MarksTest(unittest.TestCase):
         ("hopeless", "HH OW1 P L AH0 S", "hope'less"),
         ("business", "B IH1 Z N AH0 S", "busi'ness"),
         ("wanted", "W AO1 N T IH0 D", "want'ed"),         # morpheme boundary
+        ("making", "M EY1 K IH0 NG", "mak'ing"),          # after a stem that lost its e
+        ("happiest", "HH AE1 P IY0 AH0 S T", "hap'pi-est"),  # or turned y into i
+        ("harvest", "HH AA1 R V AH0 S T", "har'vest"),    # no suffix without a stem word
+        ("ceiling", "S IY1 L IH0 NG", "cei'ling"),
+        ("naked", "N EY1 K AH0 D", "na'ked"),
+        ("unrelated", "AH0 N R IH0 L EY1 T IH0 D", "unrelat'ed"),  # a stem after a prefix
+        ("weightlifting", "W EY1 T L IH2 F T IH0 NG", "weight'lift-ing"),  # or after a word
         ("running", "R AH1 N IH0 NG", "run'ning"),        # doubled by the suffix
         ("padded", "P AE1 D IH0 D", "pad'ded"),
         ("added", "AE1 D AH0 D", "add'ed"),
