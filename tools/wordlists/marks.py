@@ -41,10 +41,15 @@ def _undoubled_stem(word, b_start, lexicon):
             and word[:b_start] not in lexicon and word[:b_start - 1] in lexicon)
 
 
+def _ends_in_consonant_l(stem):
+    return len(stem) >= 2 and stem[-1] == "l" and stem[-2] not in "aeiouy"
+
+
 def _is_word_form(stem, lexicon):
     """want'ed, mak'ing, hap'pi-est, run'ning: a word as it stands before the
-    suffix, having lost its e, turned its y into i or doubled its last letter."""
-    return (stem in lexicon or stem + "e" in lexicon
+    suffix, having lost its e, turned its y into i or doubled its last letter.
+    An -le that loses its e keeps its l with the suffix (fid'dling, han'dler)."""
+    return (stem in lexicon or (stem + "e" in lexicon and not _ends_in_consonant_l(stem))
             or (stem.endswith("i") and stem[:-1] + "y" in lexicon)
             or (len(stem) >= 2 and stem[-1] == stem[-2] and stem[:-1] in lexicon))
 

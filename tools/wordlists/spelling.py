@@ -22,6 +22,7 @@ COST_SPLIT = 2
 COST_SILENT_OTHER = 4
 COST_SILENT_FIRST = 2
 COST_NO_LETTERS = 4
+COST_SYLLABIC_L = 3
 
 
 def is_vowel_letter(word, i):
@@ -89,7 +90,7 @@ def _hiatus_cut(word, span, first_vowel):
 
 @dataclass(frozen=True)
 class Alignment:
-    vowel_spans: tuple   # one (start, end) or None per CMUdict vowel
+    vowel_spans: tuple   # one (start, end) or None per CMUdict vowel; a syllabic l is its own span
     silent_spans: tuple  # vowel-letter runs that are not pronounced
 
 
@@ -110,6 +111,22 @@ def _moves(word, groups, i, vowels):
         yield 2, 100 * COST_SPLIT, ((start, cut), (cut, end))
 
 
+def _syllabic_l(word, groups, i):
+    """The span of the l that says an unstressed vowel before vowel-letter run i
+    (lit-tl-est, fid-dl-ing), or None."""
+    start = groups[i - 1][1] if i > 0 else 0
+    end = groups[i][0] if i < len(groups) else len(word)
+    if end - start >= 2 and word[end - 1] == "l" and not is_vowel_letter(word, end - 2):
+        return (end - 1, end)
+    return None
+
+
+def _bare_cost(syllabic_l):
+    """A vowel without vowel letters is a syllabic consonant: an l after a
+    consonant, or late in the word (rhythm)."""
+    return 100 * (COST_SYLLABIC_L if syllabic_l else COST_NO_LETTERS)
+
+
 def align(word, pron):
     """Cheapest monotone alignment of vowel-letter runs with the pronunciation's vowels."""
     groups = vowel_groups(word)
@@ -127,9 +144,9 @@ def align(word, pron):
                 steps += [((i + 1, j + used), cost + c, ("group", spans, i))
                           for used, c, spans in _moves(word, groups, i, vowels[j:])]
             if j < n:
-                # a vowel without letters is a syllabic consonant late in the word (rhythm)
-                steps.append(((i, j + 1), cost + 100 * COST_NO_LETTERS + n - j,
-                              ("bare", (None,), None)))
+                syllabic_l = _syllabic_l(word, groups, i) if vowels[j].endswith("0") else None
+                steps.append(((i, j + 1), cost + _bare_cost(syllabic_l) + n - j,
+                              ("bare", (syllabic_l,), None)))
             for state, c, how in steps:
                 if c < best.get(state, (inf,))[0]:
                     best[state] = (c, (i, j, how))

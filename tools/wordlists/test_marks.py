@@ -5,7 +5,7 @@ import unittest
 from entries import make_entry
 from spelling import align, vowel_groups
 
-LEXICON = {"run", "pad", "add", "kiss", "fall", "want", "cheat", "make", "happy", "cover", "relate", "weight", "lift"}
+LEXICON = {"run", "pad", "add", "kiss", "fall", "want", "cheat", "make", "happy", "cover", "relate", "weight", "lift", "fiddle"}
 
 
 def marked(word, pron):
@@ -37,6 +37,7 @@ class AlignmentTest(unittest.TestCase):
             ("business", "B IH1 Z N AH0 S", ["u", "e"]),            # syncope in the middle
             ("family", "F AE1 M L IY0", ["a", "y"]),
             ("rhythm", "R IH1 DH AH0 M", ["y", None]),              # syllabic m
+            ("littlest", "L IH1 T AH0 L AH0 S T", ["i", "l", "e"]),  # syllabic l
             ("appreciate", "AH0 P R IY1 SH IY0 EY2 T", ["a", "e", "i", "a"]),  # e silent, i a syllable
             ("bearable", "B EH1 R AH0 B AH0 L", ["ea", "a", "e"]),  # the e of -ble is sounded
             ("dioxide", "D AY0 AA1 K S AY2 D", ["i", "o", "i"]),
@@ -84,6 +85,9 @@ class MarksTest(unittest.TestCase):
         ("taxi", "T AE1 K S IY0", "tax'i"),
         ("serious", "S IH1 R IY0 AH0 S", "se'ri-ous"),
         ("rhythm", "R IH1 DH AH0 M", "rhythm"),           # no letters for the m syllable
+        ("littlest", "L IH1 T AH0 L AH0 S T", "lit'tl-est"),   # an l says the vowel
+        ("fiddling", "F IH1 D AH0 L IH0 NG", "fid'dl-ing"),
+        ("fiddling", "F IH1 D L IH0 NG", "fid'dling"),        # or is no syllable
         ("citywide", "S IH1 T IY0 W AY2 D", "cit'y-wide"),   # w after y is no glide
         # the final e of -ate, -ance, -one is silent; i, y, u before a vowel split off
         ("appreciate", "AH0 P R IY1 SH IY0 EY2 T", "appre'ci-ate"),
