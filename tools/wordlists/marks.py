@@ -48,7 +48,7 @@ def _ends_in_consonant_l(stem):
 def _is_word_form(stem, lexicon):
     """want'ed, mak'ing, hap'pi-est, run'ning: a word as it stands before the
     suffix, having lost its e, turned its y into i or doubled its last letter.
-    An -le that loses its e keeps its l with the suffix (fid'dling, han'dler)."""
+    An -le that loses its e keeps its l with the suffix (fid'dling, no'blest)."""
     return (stem in lexicon or (stem + "e" in lexicon and not _ends_in_consonant_l(stem))
             or (stem.endswith("i") and stem[:-1] + "y" in lexicon)
             or (len(stem) >= 2 and stem[-1] == stem[-2] and stem[:-1] in lexicon))
