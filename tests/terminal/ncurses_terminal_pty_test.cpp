@@ -172,9 +172,9 @@ TEST(NcursesTerminalPty, DecodesKeysAndWaitsEscdelayForALoneEscape) {
     std::this_thread::sleep_for(10ms);
     child.Send("\033");  // alone: Esc after ESCDELAY (25 ms)
     std::this_thread::sleep_for(150ms);
-    child.Send("\033[1;");  // a sequence in two writes
-    std::this_thread::sleep_for(5ms);
-    child.Send("5D\xc3\xa9");
+    // A sequence split over reads is the decoder's own test; a gap within a
+    // longer ESCDELAY is the next test. Here no timing can split it.
+    child.Send("\033[1;5D\xc3\xa9");
     ASSERT_TRUE(child.WaitEnd(5s));
     EXPECT_EQ(child.ExitCode(), 0);
 }
