@@ -155,13 +155,17 @@ qt_colours_at() {
     fi
 }
 
-# Polls until a condition command succeeds, for at most SECONDS.
+qt_now_us() { echo "${EPOCHREALTIME/[.,]/}"; }
+
+# Polls until a condition command succeeds, for at most SECONDS (whole seconds,
+# timed in microseconds: bash's SECONDS ticks on whole seconds, so a deadline of
+# SECONDS + 1 could pass at once).
 qt_poll_until() {
     local seconds=$1; shift
-    local deadline=$((SECONDS + seconds))
+    local deadline=$(( $(qt_now_us) + seconds * 1000000 ))
     while :; do
         if "$@"; then return 0; fi
-        if [ $SECONDS -ge $deadline ]; then
+        if [ "$(qt_now_us)" -ge $deadline ]; then
             "$@" && return 0
             return 1
         fi
