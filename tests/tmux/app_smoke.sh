@@ -45,8 +45,7 @@ if qt_check "reaches the main menu" start_at_main_menu; then
     qt_type "a"; qt_send C-c
     qt_check "*Break* shown" qt_wait_for "*Break*" 5
     qt_check "asks for a key" qt_wait_for "Hit any key to return to system" 5
-    sleep 0.5  # pending keys are discarded just before the last key is read
-    qt_send Space
+    qt_press_to_end Space
     qt_check "exit status 0" qt_status_is 0
 fi
 

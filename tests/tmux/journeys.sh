@@ -307,8 +307,7 @@ break_in_search_letters() {
     qt_type ab; qt_send C-c
     qt_check "$CONFIG: Ctrl+C: *Break* after the typed letters" \
         shows_rows 23 "$AT_INDEX_PROMPT""ab*Break*" "Hit any key to return to system"
-    sleep 0.5  # pending keys are discarded just before the last key is read
-    qt_send Space
+    qt_press_to_end Space
     qt_check "$CONFIG: Ctrl+C: exit status 0" qt_status_is 0
     qt_check "$CONFIG: Ctrl+C: terminal settings restored" qt_stty_sane
     qt_check "$CONFIG: Ctrl+C: cursor visible" qt_cursor_visible

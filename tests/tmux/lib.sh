@@ -15,6 +15,8 @@
 #   qt_colours_at N COL FG BG     # the cells of row N from column COL on have these colours
 #   qt_wait_exit [SECONDS]        # until the program ended; prints its exit status
 #   qt_status_is CODE             # the program ends within 5 s with exit status CODE
+#   qt_press_to_end KEY           # sends KEY until the program ends (a wait that discards
+#                                 #   typed-ahead keys may drop one); at most 5 times
 #   qt_stty                       # `stty -a` of the pane, taken right after the program ended
 #   qt_stty_sane                  # those settings have canonical input and echo again
 #   qt_cursor                     # "x,y,visible" of the pane's cursor (0-based x and y)
@@ -204,6 +206,14 @@ qt_wait_exit() {
 }
 
 qt_status_is() { [ "$(qt_wait_exit 5)" = "$1" ]; }
+qt_press_to_end() {
+    local try
+    for try in 1 2 3 4 5; do
+        qt_send "$1"
+        qt_poll_until 1 qt_has_ended && return 0
+    done
+    return 1
+}
 qt_stty() { cat "$QT_DIR/stty" 2>/dev/null; }
 qt_stty_sane() {
     local s; s=$(qt_stty)
