@@ -7,19 +7,14 @@
 #include <cerrno>
 #include <optional>
 
+#include "runtime/errors.h"
+
 namespace quol {
 namespace {
 
-// Error numbers of the condition table that these operations can reach.
-constexpr std::int16_t kBadFileNumber = 52;
-constexpr std::int16_t kFileNotFound = 53;
-constexpr std::int16_t kDeviceIoError = 57;
-constexpr std::int16_t kInputPastEnd = 62;
-constexpr std::int16_t kBadFileName = 64;
-constexpr std::int16_t kDeviceUnavailable = 68;
-constexpr std::int16_t kAccessDenied = 75;
-constexpr std::int16_t kPathNotFound = 76;
-constexpr std::int16_t kTooManyFiles = 78;
+// The condition table's numbers that no other service uses; the others are
+// the program's error numbers.
+constexpr std::int16_t kTooManyFiles = 78;  // the text files' "too many files" is 67
 constexpr std::int16_t kBadAccessCode = 82;
 constexpr std::int16_t kZeroLengthRead = 83;
 constexpr std::int16_t kOtherSystemError = 127;
@@ -40,21 +35,21 @@ void Fail(std::int16_t number) { errorNumber = number; }
 
 std::int16_t ErrorNumberOfHostError(int hostError) {
     switch (hostError) {
-        case ENOENT: return kFileNotFound;
+        case ENOENT: return error::kFileNotFound;
         case ENOTDIR:
-        case ELOOP: return kPathNotFound;
+        case ELOOP: return error::kPathNotFound;
         case EMFILE:
         case ENFILE: return kTooManyFiles;
         case EACCES:
         case EPERM:
         case EROFS:
         case EISDIR:
-        case ETXTBSY: return kAccessDenied;
-        case EBADF: return kBadFileNumber;
-        case EIO: return kDeviceIoError;
+        case ETXTBSY: return error::kPathFileAccessError;
+        case EBADF: return error::kBadFileNameOrNumber;
+        case EIO: return error::kDeviceIoError;
         case ENXIO:
-        case ENODEV: return kDeviceUnavailable;
-        case ENAMETOOLONG: return kBadFileName;
+        case ENODEV: return error::kDeviceUnavailable;
+        case ENAMETOOLONG: return error::kBadFileName;
         default: return kOtherSystemError;
     }
 }
@@ -74,7 +69,7 @@ bool ParentDirectoryExists(const std::string& path) {
 }
 
 std::int16_t ErrorNumberOfFailedOpen(int hostError, const std::string& path) {
-    if (hostError == ENOENT && !ParentDirectoryExists(path)) return kPathNotFound;
+    if (hostError == ENOENT && !ParentDirectoryExists(path)) return error::kPathNotFound;
     return ErrorNumberOfHostError(hostError);
 }
 
@@ -134,14 +129,14 @@ std::int32_t AsFilePosition(off_t offset) {
 
 Handle OpenHandle(const std::string& name, std::int16_t access, std::int16_t sharing) {
     BeginFileOperation();
-    if (!IsValidName(name)) return FailedOpen(kBadFileName);
+    if (!IsValidName(name)) return FailedOpen(error::kBadFileName);
     if (static_cast<std::uint16_t>(access) > kHighestAccessCode ||
         static_cast<std::uint16_t>(sharing) > kHighestSharingCode) {
         return FailedOpen(kBadAccessCode);
     }
     const int opened = ::open(name.c_str(), OpenFlags(access));
     if (opened < 0) return FailedOpen(ErrorNumberOfFailedOpen(errno, name));
-    if (!IsRegularFile(opened)) return RejectOpened(opened, kAccessDenied);
+    if (!IsRegularFile(opened)) return RejectOpened(opened, error::kPathFileAccessError);
     const int fd = AboveStandardDevices(opened);
     if (fd < 0) return FailedOpen(ErrorNumberOfHostError(errno));
     if (fd > kHighestHandle) return RejectOpened(fd, kTooManyFiles);
@@ -150,7 +145,7 @@ Handle OpenHandle(const std::string& name, std::int16_t access, std::int16_t sha
 
 void CloseHandle(Handle handle) {
     BeginFileOperation();
-    if (handle >= 0 && handle < kFirstFileHandle) return Fail(kBadFileNumber);
+    if (handle >= 0 && handle < kFirstFileHandle) return Fail(error::kBadFileNameOrNumber);
     if (::close(handle) != 0) FailWithHostError(errno);
 }
 
@@ -162,7 +157,7 @@ void ReadIntoMemory(Handle handle, std::span<std::byte> destination) {
         const ssize_t got = ::read(handle, destination.data() + done, destination.size() - done);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) return FailWithHostError(errno);
-        if (got == 0) return Fail(kInputPastEnd);
+        if (got == 0) return Fail(error::kInputPastEndOfFile);
         done += static_cast<std::size_t>(got);
     }
 }
@@ -173,7 +168,7 @@ void ReadIntoString(Handle handle, std::string& text) {
 
 void SeekHandle(Handle handle, std::int32_t position) {
     BeginFileOperation();
-    if (handle == 0) return Fail(kBadFileNumber);
+    if (handle == 0) return Fail(error::kBadFileNameOrNumber);
     MovePosition(handle, static_cast<off_t>(static_cast<std::uint32_t>(position)), SEEK_SET);
 }
 
