@@ -309,6 +309,16 @@ const Rows kFileNamePageBody = {
     {23, " Press any key to continue"},
 };
 
+// Every number without a page of its own.
+const Rows kOtherNumberPage = {
+    {1, "***** ERROR *****  Unanticipated error, stops program"},
+    {10, "An error has been detected that causes the program to stop."},
+    {12, "This may occur if you have used the function keys many times."},
+    {14, "When you re-start your program you can retreive your current"},
+    {15, "poem from the last time that it was saved.  If not previously"},
+    {16, "saved with a file name, it may have been saved as WORKFILE."},
+};
+
 Rows With(Rows rows, const Rows& more) {
     rows.insert(more.begin(), more.end());
     return rows;
@@ -353,20 +363,10 @@ INSTANTIATE_TEST_SUITE_P(
                            kFileNamePageBody),
                       true},
         ErrorPageCase{5,
-                      {{1, "***** ERROR *****  Unanticipated error, stops program"},
-                       {10, "An error has been detected that causes the program to stop."},
-                       {12, "This may occur if you have used the function keys many times."},
-                       {14, "When you re-start your program you can retreive your current"},
-                       {15, "poem from the last time that it was saved.  If not previously"},
-                       {16, "saved with a file name, it may have been saved as WORKFILE."}},
+                      kOtherNumberPage,
                       false},
         ErrorPageCase{62,
-                      {{1, "***** ERROR *****  Unanticipated error, stops program"},
-                       {10, "An error has been detected that causes the program to stop."},
-                       {12, "This may occur if you have used the function keys many times."},
-                       {14, "When you re-start your program you can retreive your current"},
-                       {15, "poem from the last time that it was saved.  If not previously"},
-                       {16, "saved with a file name, it may have been saved as WORKFILE."}},
+                      kOtherNumberPage,
                       false}));
 
 // ---- Exit page ----

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 namespace quol::ncrules {
 namespace {
@@ -23,20 +24,26 @@ TEST(NcursesRules, ColorModeFromTheTerminal) {
     EXPECT_EQ(ChooseColorMode(true, 8, 8), ColorMode::Mono);
 }
 
-TEST(NcursesRules, SixteenColourPairs) {
-    const auto pairs = PairsToSetUp(ColorMode::Sixteen);
-    ASSERT_EQ(pairs.size(), 128u);
+// Pairs 1..count, each once, with colours 0..lastForeground on 0..7.
+void ExpectDistinctPairsInRange(const std::vector<PairSetup>& pairs, std::size_t count,
+                                short lastForeground) {
+    ASSERT_EQ(pairs.size(), count);
     std::set<short> numbers;
     for (const auto& p : pairs) {
         numbers.insert(p.pair);
         EXPECT_GE(p.pair, 1);
-        EXPECT_LE(p.pair, 128);
+        EXPECT_LE(p.pair, static_cast<short>(count));
         EXPECT_GE(p.foreground, 0);
-        EXPECT_LE(p.foreground, 15);
+        EXPECT_LE(p.foreground, lastForeground);
         EXPECT_GE(p.background, 0);
         EXPECT_LE(p.background, 7);
     }
-    EXPECT_EQ(numbers.size(), 128u);
+    EXPECT_EQ(numbers.size(), count);
+}
+
+TEST(NcursesRules, SixteenColourPairs) {
+    const auto pairs = PairsToSetUp(ColorMode::Sixteen);
+    ExpectDistinctPairsInRange(pairs, 128, 15);
     // pair 1 + fg * 8 + bg
     EXPECT_EQ(pairs[0], (PairSetup{1, 0, 0}));
     EXPECT_EQ(pairs[1 * 8 + 0], (PairSetup{9, 4, 0}));     // blue on black
@@ -48,16 +55,7 @@ TEST(NcursesRules, SixteenColourPairs) {
 
 TEST(NcursesRules, EightColourPairsFitInSixtyFour) {
     const auto pairs = PairsToSetUp(ColorMode::Eight);
-    ASSERT_EQ(pairs.size(), 63u);
-    std::set<short> numbers;
-    for (const auto& p : pairs) {
-        numbers.insert(p.pair);
-        EXPECT_GE(p.pair, 1);
-        EXPECT_LE(p.pair, 63);
-        EXPECT_LE(p.foreground, 7);
-        EXPECT_LE(p.background, 7);
-    }
-    EXPECT_EQ(numbers.size(), 63u);
+    ExpectDistinctPairsInRange(pairs, 63, 7);
     EXPECT_EQ(pairs[7 * 8 - 1], (PairSetup{56, 7, 0}));  // fg 7 bg 0 (pair 0 left out)
 }
 

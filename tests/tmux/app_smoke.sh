@@ -5,7 +5,7 @@
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
-program=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+program=$(qt_program_path "$1") || exit 1
 data=$(cd "$2" && pwd)
 
 row_is() { [ "$(qt_row "$1")" = "$2" ]; }

@@ -8,9 +8,8 @@
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
-program=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+program=$(qt_program_path "$1") || exit 1
 data=$(cd "$2" && pwd)
-[ -x "$program" ] || { echo "no program at $1" >&2; exit 1; }
 
 # --- Expected screens (rows from the first one given; trailing blanks left out) ---
 

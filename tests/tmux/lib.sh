@@ -31,6 +31,7 @@
 #   qt_fail MESSAGE               # qt_dump, the message on stderr, exit 1
 #   qt_check DESCRIPTION CMD...   # runs CMD; prints ok/FAIL, dumps the pane and counts a failure
 #   qt_finish                     # the count of failed checks; exits 1 when any failed
+#   qt_program_path PATH          # PATH made absolute; fails unless it is an executable
 #
 # The program runs as `PROGRAM ARGS` in its own 80x25 pane (no status line) under
 # a runner that records its exit status and the terminal settings after it ends,
@@ -41,6 +42,13 @@ QT_PROMPT=${QT_PROMPT:-'PROMPT$ '}
 QT_POLL=${QT_POLL:-0.05}
 QT_TIMEOUT=${QT_TIMEOUT:-10}
 QT_LIB_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+qt_program_path() {
+    local path
+    path=$(cd "$(dirname "$1")" && pwd)/$(basename "$1") && [ -x "$path" ] ||
+        { echo "no program at $1" >&2; return 1; }
+    echo "$path"
+}
 
 qt_tmux() {
     tmux -L "$QT_SOCKET" -f "$QT_DIR/tmux.conf" "$@"

@@ -6,9 +6,8 @@
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
-program=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+program=$(qt_program_path "$1") || exit 1
 data=$(cd "$2" && pwd)
-[ -x "$program" ] || { echo "no program at $1" >&2; exit 1; }
 
 TOPIC_TITLE="║WHERE THE WORD LISTS COME FROM                                    (1 of 2)"
 SMALL_PANE_MESSAGE="Please make this window at least 80 x 25 (it is 70 x 20)."

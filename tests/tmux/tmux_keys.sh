@@ -6,8 +6,7 @@
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
-demo=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-[ -x "$demo" ] || { echo "no demo program at $1" >&2; exit 1; }
+demo=$(qt_program_path "$1") || exit 1
 
 title="QUOLVANTESSA terminal demo"
 key_shows() {  # key_shows TMUX-KEY "code:scan"

@@ -5,8 +5,7 @@
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
-program=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-[ -x "$program" ] || { echo "no program at $1" >&2; exit 1; }
+program=$(qt_program_path "$1") || exit 1
 
 row_is() { [ "$(qt_row "$1" | sed 's/ *$//')" = "$2" ]; }
 shows() { qt_wait_for "$1" 5 >/dev/null; }
