@@ -5,14 +5,13 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "app/rhyme_index.h"
 #include "runtime/strings.h"
 #include "runtime/text_files.h"
+#include "support/temp_folder.h"
 
 namespace quol {
 namespace {
@@ -35,11 +34,6 @@ const std::vector<std::string>& AllFileNames() {
     return names;
 }
 
-std::string ReadBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // The letters of a header: from after the "-" up to its first two blanks.
 std::string HeaderLetters(const std::string& header) {
     return header.substr(1, static_cast<std::size_t>(FindText(header, "  ")) - 2);
@@ -50,7 +44,7 @@ protected:
     void SetUp() override {
         const std::filesystem::path data = QUOL_DATA_DIR;
         ASSERT_TRUE(std::filesystem::exists(data / GetParam())) << GetParam() << " is missing";
-        bytes = ReadBytes(data / GetParam());
+        bytes = test::ReadFileBytes(data / GetParam());
         TextFiles files(data);
         lines = LoadRhymeLines(files, GetParam());
     }

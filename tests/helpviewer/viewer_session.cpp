@@ -1,8 +1,6 @@
 #include "viewer_session.h"
 
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <stdexcept>
 
 #include "helpviewer/shlp.h"
@@ -58,10 +56,13 @@ const Rows kStartLastPage = {
 
 const std::string kFixtureName = "fixture.hlp";
 
-std::string FixtureBytes() {
-    std::ifstream in(QUOL_VIEWER_FIXTURE, std::ios::binary);
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (bytes.empty()) throw std::runtime_error("cannot read " QUOL_VIEWER_FIXTURE);
+// Read once: every test copies it.
+const std::string& FixtureBytes() {
+    static const std::string bytes = [] {
+        std::string read = ReadFileBytes(QUOL_VIEWER_FIXTURE);
+        if (read.empty()) throw std::runtime_error("cannot read " QUOL_VIEWER_FIXTURE);
+        return read;
+    }();
     return bytes;
 }
 

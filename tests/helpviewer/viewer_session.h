@@ -40,7 +40,7 @@ constexpr KeyStroke Char(char c) { return KeyStroke{static_cast<std::uint8_t>(c)
 // folder that is the current one while a test runs.
 extern const std::string kFixtureName;
 // The bytes of the fixture as the build compiled it.
-std::string FixtureBytes();
+const std::string& FixtureBytes();
 
 // Topic 1 from its first line (the first link focused) and on its last page,
 // rows 3 to 12.

@@ -1,5 +1,5 @@
 // A fresh folder under the system's temporary folder, removed with its content
-// when the fixture goes.
+// when the fixture goes; and reading a file's bytes back.
 #pragma once
 
 #include <filesystem>
@@ -21,5 +21,8 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+// The whole file's bytes; empty when it cannot be read.
+std::string ReadFileBytes(const std::filesystem::path& path);
 
 }  // namespace quol::test

@@ -5,7 +5,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -41,13 +40,6 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
-    static std::string Read(const std::string& name) {
-        std::ifstream in(name, std::ios::binary);
-        std::ostringstream content;
-        content << in.rdbuf();
-        return content.str();
-    }
-
     test::TempFolder folder_;
     test::CurrentFolder inFolder_;
 };
@@ -55,14 +47,14 @@ protected:
 TEST_F(HelpToolsTest, AnErrorIsReportedAsFileLineMessageAndNoFileIsWritten) {
     folder_.Write("bad.txt", "[a]\nshadow = maybe\n---\n{x|nowhere}\n");
     EXPECT_EQ(Run(QUOLHELPC, "-o help.hlp bad.txt"), 1);
-    EXPECT_EQ(Read("err.txt"), "bad.txt:2: shadow is yes or no\nbad.txt:4: no topic named 'nowhere'\n");
+    EXPECT_EQ(test::ReadFileBytes("err.txt"), "bad.txt:2: shadow is yes or no\nbad.txt:4: no topic named 'nowhere'\n");
     EXPECT_FALSE(std::filesystem::exists("help.hlp"));
     EXPECT_FALSE(std::filesystem::exists("help.hlp.partial"));
 }
 
 TEST_F(HelpToolsTest, AMissingSourceOrBadArgumentsFail) {
     EXPECT_EQ(Run(QUOLHELPC, "-o help.hlp missing.txt"), 1);
-    EXPECT_EQ(Read("err.txt"), "missing.txt: cannot read the file\n");
+    EXPECT_EQ(test::ReadFileBytes("err.txt"), "missing.txt: cannot read the file\n");
     EXPECT_EQ(Run(QUOLHELPC, "help.txt"), 2);
     EXPECT_EQ(Run(QUOLHELPC, "--append-to missing.exe -o help.hlp help.txt"), 1);
     EXPECT_FALSE(std::filesystem::exists("help.hlp"));
@@ -72,10 +64,10 @@ TEST_F(HelpToolsTest, WritesAPlainFileOrAppendsToACopyOfAnother) {
     folder_.Write("program.exe", "MZ" + std::string(3000, 'p'));
     ASSERT_EQ(Run(QUOLHELPC, "-o plain.hlp help.txt"), 0);
     ASSERT_EQ(Run(QUOLHELPC, "--append-to program.exe -o joined.exe help.txt"), 0);
-    EXPECT_EQ(Read("program.exe").size(), 3002u) << "the other file is left as it was";
-    const std::string plain = Read("plain.hlp");
-    const std::string joined = Read("joined.exe");
-    EXPECT_EQ(joined.substr(0, 3002), Read("program.exe"));
+    EXPECT_EQ(test::ReadFileBytes("program.exe").size(), 3002u) << "the other file is left as it was";
+    const std::string plain = test::ReadFileBytes("plain.hlp");
+    const std::string joined = test::ReadFileBytes("joined.exe");
+    EXPECT_EQ(joined.substr(0, 3002), test::ReadFileBytes("program.exe"));
     EXPECT_EQ(joined.size(), 3002 + plain.size() + 188);
     for (const char* name : {"plain.hlp", "joined.exe"}) {
         SCOPED_TRACE(name);
@@ -116,20 +108,20 @@ TEST_F(HelpToolsTest, TheDumpShowsContainerHeadersTopicsLinksAndVisibleCodes) {
 TEST_F(HelpToolsTest, TheDumpProgramReportsAFileThatIsNotAHelpFile) {
     folder_.Write("junk.bin", std::string(300, 'j'));
     EXPECT_EQ(Run(QUOLHELPDUMP, "junk.bin"), 1);
-    EXPECT_EQ(Read("out.txt"),
+    EXPECT_EQ(test::ReadFileBytes("out.txt"),
               "container: plain; help header at 0\n"
               "header: FormatVersion 1785358954, Signature 6A6A, TopicCount 27242, TopicTablePos "
               "1785358954, LinkTargetTablePos 1785358954\n"
               "status -1, not a help file\n");
     EXPECT_EQ(Run(QUOLHELPDUMP, "missing.hlp"), 1);
-    EXPECT_EQ(Read("out.txt"), "missing.hlp: status 53, file error 53\n");
+    EXPECT_EQ(test::ReadFileBytes("out.txt"), "missing.hlp: status 53, file error 53\n");
 }
 
 TEST_F(HelpToolsTest, TheDumpProgramOpensAFileInAnotherFolder) {
     std::filesystem::create_directories("deep/folder");
     ASSERT_EQ(Run(QUOLHELPC, "-o deep/folder/help.hlp help.txt"), 0);
     EXPECT_EQ(Run(QUOLHELPDUMP, (folder_.Path() / "deep/folder/help.hlp").string()), 0);
-    EXPECT_NE(Read("out.txt").find("topic 2\n"), std::string::npos);
+    EXPECT_NE(test::ReadFileBytes("out.txt").find("topic 2\n"), std::string::npos);
 }
 
 TEST(VisibleLineTest, ShowsCodesAndEscapesTheirMarker) {
