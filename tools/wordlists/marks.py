@@ -1,6 +1,8 @@
 """Syllable marks for double and triple rhymes: ' before the second rhyming
 syllable and - before the third (hap'py, beau'ti-ful, cov'er-ing)."""
 
+from spelling import is_vowel_letter
+
 SECOND_MARK = "'"
 THIRD_MARK = "-"
 # A morpheme boundary before these endings wins over the consonant rules.
@@ -34,15 +36,20 @@ def _onset_start(units, keep_one):
     return len(units)
 
 
+def _is_doubled_word(stem, lexicon):
+    """A word with its last letter doubled (runn, padd)."""
+    return len(stem) >= 2 and stem[-1] == stem[-2] and stem[:-1] in lexicon
+
+
 def _undoubled_stem(word, b_start, lexicon):
     """run'ning, but add'ed: the doubled letter came with the suffix when only
     the stem without it is a word."""
-    return (b_start >= 2 and word[b_start - 1] == word[b_start - 2]
-            and word[:b_start] not in lexicon and word[:b_start - 1] in lexicon)
+    stem = word[:b_start]
+    return stem not in lexicon and _is_doubled_word(stem, lexicon)
 
 
 def _ends_in_consonant_l(stem):
-    return len(stem) >= 2 and stem[-1] == "l" and stem[-2] not in "aeiouy"
+    return len(stem) >= 2 and stem[-1] == "l" and not is_vowel_letter(stem, len(stem) - 2)
 
 
 def _is_word_form(stem, lexicon):
@@ -51,7 +58,7 @@ def _is_word_form(stem, lexicon):
     An -le that loses its e keeps its l with the suffix (fid'dling, no'blest)."""
     return (stem in lexicon or (stem + "e" in lexicon and not _ends_in_consonant_l(stem))
             or (stem.endswith("i") and stem[:-1] + "y" in lexicon)
-            or (len(stem) >= 2 and stem[-1] == stem[-2] and stem[:-1] in lexicon))
+            or _is_doubled_word(stem, lexicon))
 
 
 def _stem_is_word(stem, lexicon):

@@ -134,6 +134,7 @@ def align(word, pron):
     n = len(vowels)
     inf = float("inf")
     best = {(0, 0): (0, None)}
+    syllabic_ls = [_syllabic_l(word, groups, i) for i in range(len(groups) + 1)]
     for i in range(len(groups) + 1):
         for j in range(n + 1):
             if (i, j) not in best:
@@ -144,7 +145,7 @@ def align(word, pron):
                 steps += [((i + 1, j + used), cost + c, ("group", spans, i))
                           for used, c, spans in _moves(word, groups, i, vowels[j:])]
             if j < n:
-                syllabic_l = _syllabic_l(word, groups, i) if vowels[j].endswith("0") else None
+                syllabic_l = syllabic_ls[i] if vowels[j].endswith("0") else None
                 steps.append(((i, j + 1), cost + _bare_cost(syllabic_l) + n - j,
                               ("bare", (syllabic_l,), None)))
             for state, c, how in steps:
