@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/rhyme_index.h"
+#include "rhymes/rhyme_index.h"
 #include "runtime/text_files.h"
 
 namespace {

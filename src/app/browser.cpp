@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/rhyme_index.h"
+#include "rhymes/rhyme_index.h"
 #include "runtime/strings.h"
 
 namespace quol {

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "app/browser.h"
-#include "app/rhyme_index.h"
+#include "rhymes/rhyme_index.h"
 #include "app/shell.h"
 #include "runtime/console.h"
 #include "runtime/errors.h"

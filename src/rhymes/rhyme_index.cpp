@@ -1,4 +1,4 @@
-#include "app/rhyme_index.h"
+#include "rhymes/rhyme_index.h"
 
 #include <algorithm>
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/rhyme_index.h"
+#include "rhymes/rhyme_index.h"
 #include "runtime/strings.h"
 #include "runtime/text_files.h"
 #include "support/temp_folder.h"
