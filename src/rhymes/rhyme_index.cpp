@@ -57,13 +57,24 @@ std::string MakeSearchKey(const std::string& typed) {
     return Concat(TrimRight(UpperCase(typed)), kTwoBlanks);
 }
 
-std::vector<std::string> FindGroup(const std::vector<std::string>& lines, const std::string& key) {
+std::string HeaderLetters(const std::string& header) {
+    const int blanks = FindText(header, kTwoBlanks);
+    return blanks > 1 ? Substring(header, 2, blanks - 2) : std::string{};
+}
+
+LineSpan FindGroupSpan(const std::vector<std::string>& lines, const std::string& key) {
     auto first = std::find_if(lines.begin(), lines.end(),
                               [&](const std::string& line) { return FindText(line, key) > 0; });
     if (first == lines.end()) return {};
     auto end = std::find_if(first + 1, lines.end(), IsGroupHeader);
     const auto kept = std::min(end - first, static_cast<std::ptrdiff_t>(kMaxGroupLines));
-    return {first, first + kept};
+    return {static_cast<std::size_t>(first - lines.begin()), static_cast<std::size_t>(kept)};
+}
+
+std::vector<std::string> FindGroup(const std::vector<std::string>& lines, const std::string& key) {
+    const LineSpan span = FindGroupSpan(lines, key);
+    const auto first = lines.begin() + static_cast<std::ptrdiff_t>(span.first);
+    return {first, first + static_cast<std::ptrdiff_t>(span.count)};
 }
 
 }  // namespace quol

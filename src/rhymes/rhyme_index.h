@@ -2,8 +2,10 @@
 // of search-letter groups, the search key and the group it finds.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "runtime/text_files.h"
@@ -16,6 +18,11 @@ constexpr std::size_t kMaxGroups = 100;
 constexpr std::size_t kMaxGroupLines = 25;
 // The data file's number while it is read.
 constexpr int kRhymeFileNumber = 1;
+
+// The fifteen vowel-sound codes and the three rhyme types, in menu order.
+inline constexpr std::array<std::string_view, 15> kVowelCodes = {
+    "A", "AH", "AT", "E", "EH", "I", "IT", "O", "OB", "OO", "OY", "OW", "U", "UP", "UR"};
+inline constexpr std::array<std::string_view, 3> kRhymeTypes = {"1", "2", "3"};
 
 // The data file of a sound code and rhyme type: AH and 2 give AH.2.
 std::string RhymeFileName(const std::string& vowelCode, const std::string& rhymeType);
@@ -34,8 +41,19 @@ std::vector<std::string> BuildGroupNames(const std::vector<std::string>& lines);
 // blanks added. Leading blanks stay.
 std::string MakeSearchKey(const std::string& typed);
 
+// The search letters of a header, as stored: from after its "-" up to its first
+// two blanks; empty when it has no two blanks.
+std::string HeaderLetters(const std::string& header);
+
+// Where a group lies among the file's lines.
+struct LineSpan {
+    std::size_t first = 0;
+    std::size_t count = 0;
+};
+
 // The first line that contains the key, then the lines after it up to the next
 // header line or the end, at most 25 lines in all; empty when no line matches.
+LineSpan FindGroupSpan(const std::vector<std::string>& lines, const std::string& key);
 std::vector<std::string> FindGroup(const std::vector<std::string>& lines, const std::string& key);
 
 }  // namespace quol
