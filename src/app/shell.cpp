@@ -6,6 +6,7 @@
 
 #include "app/browser.h"
 #include "app/instructions.h"
+#include "app/word_lookup.h"
 #include "runtime/program_end.h"
 #include "runtime/strings.h"
 
@@ -86,18 +87,14 @@ bool IsVowelCode(const std::string& code) {
     return false;
 }
 
-void ReturnToMenuStart(Console& console) {
-    console.SetColor(7, 0);
-    console.ClearScreen();
-}
-
 void RunVowelSoundMenu(App& app) {
     Console& console = app.console;
     DrawVowelSoundMenu(app);
     console.MoveCursor(23, 25);
-    const std::string code = UpperCase(console.ReadLine("the rhyming vowel sound desired - "));
+    const std::string typed = console.ReadLine("the rhyming vowel sound desired - ");
+    const std::string code = UpperCase(typed);
     if (!IsVowelCode(code)) {
-        ReturnToMenuStart(console);
+        LookUpTypedWord(app, typed);
         return;
     }
     app.shell.VowelCode = code;
@@ -120,6 +117,11 @@ void SetShellColours(ShellState& shell) {
 }
 
 }  // namespace
+
+void ReturnToMenuStart(Console& console) {
+    console.SetColor(7, 0);
+    console.ClearScreen();
+}
 
 void DrawDoubleBox(Console& console, int top, int left, int bottom, int right) {
     const int inside = right - left - 1;
