@@ -46,8 +46,8 @@ int main(int argc, char** argv) {
     const Microseconds unknown =
         MedianOf(kRuns, [&] { sink = finder->CloseSpellings("nite").size(); });
 
-    std::printf("word finder: %zu word lists, median of %d runs (lookups %d)\n", finder->FilesRead(),
-                kRuns, kLookupRuns);
+    std::printf("word finder: %zu word lists, median of %d runs (lookups %d)\n",
+                finder->FilesRead(), kRuns, kLookupRuns);
     std::printf("  read the lists      %9.1f us\n", read.count());
     std::printf("  look up night       %9.1f us\n", lookup.count());
     std::printf("  close spellings     %9.1f us  (nite)\n", unknown.count());

@@ -30,13 +30,15 @@ std::string_view RhymeTypeName(const std::string& rhymeType) {
 
 // "love is a single rhyme: 1, up, v"
 std::string OtherTypeNotice(const std::string& word, const FoundGroup& group) {
-    return word + " is a " + std::string(RhymeTypeName(group.rhymeType)) + " rhyme: " +
-           group.rhymeType + ", " + LowerCase(group.vowelCode) + ", " + LowerCase(group.letters.substr(1));
+    return word + " is a " + std::string(RhymeTypeName(group.rhymeType)) +
+           " rhyme: " + group.rhymeType + ", " + LowerCase(group.vowelCode) + ", " +
+           LowerCase(group.letters.substr(1));
 }
 
 std::string UnknownWordNotice(const std::string& word, const std::vector<std::string>& spellings) {
     std::string notice = word + " is not in the word lists.";
-    for (std::size_t i = 0; i < spellings.size(); ++i) notice += (i == 0 ? " Try: " : ", ") + spellings[i];
+    for (std::size_t i = 0; i < spellings.size(); ++i)
+        notice += (i == 0 ? " Try: " : ", ") + spellings[i];
     return notice;
 }
 
@@ -78,7 +80,8 @@ void LookUpTypedWord(App& app, const std::string& typed) {
     const std::vector<FoundGroup> ofType = OfRhymeType(groups, app.shell.RhymeType);
     if (!ofType.empty()) {
         app.shell.VowelCode = ofType[0].vowelCode;
-        BrowseFoundGroup(app, ofType[0].letters.substr(1), ofType.size() > 1 ? AlsoInNote(ofType[1]) : "");
+        BrowseFoundGroup(app, ofType[0].letters.substr(1),
+                         ofType.size() > 1 ? AlsoInNote(ofType[1]) : "");
     } else if (!groups.empty()) {
         ShowNotice(app, OtherTypeNotice(word, groups[0]));
     } else {

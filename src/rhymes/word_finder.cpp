@@ -39,7 +39,8 @@ std::string HeaderExample(const std::string& header) {
 // once it is clear there are more.
 std::size_t EditDistance(std::string_view a, std::string_view b) {
     const std::size_t tooMany = kMaxEdits + 1;
-    if ((a.size() > b.size() ? a.size() - b.size() : b.size() - a.size()) > kMaxEdits) return tooMany;
+    if ((a.size() > b.size() ? a.size() - b.size() : b.size() - a.size()) > kMaxEdits)
+        return tooMany;
     std::vector<std::size_t> previous(b.size() + 1), current(b.size() + 1);
     for (std::size_t j = 0; j <= b.size(); ++j) previous[j] = j;
     for (std::size_t i = 1; i <= a.size(); ++i) {
@@ -65,9 +66,9 @@ template <typename Action>
 void ForEachWord(std::string_view line, Action action) {
     std::size_t start = 0;
     while (start < line.size()) {
-        const std::size_t stop =
-            std::find_if(line.begin() + static_cast<std::ptrdiff_t>(start), line.end(), IsWordSeparator) -
-            line.begin();
+        const std::size_t stop = std::find_if(line.begin() + static_cast<std::ptrdiff_t>(start),
+                                              line.end(), IsWordSeparator) -
+                                 line.begin();
         if (stop > start) action(line.substr(start, stop - start));
         start = stop + 1;
     }
@@ -93,7 +94,8 @@ WordFinder::WordFinder(TextFiles& files) {
         for (std::string_view code : kVowelCodes) {
             const std::string name = RhymeFileName(std::string(code), std::string(type));
             try {
-                files_.push_back({std::string(type), std::string(code), LoadRhymeLines(files, name)});
+                files_.push_back(
+                    {std::string(type), std::string(code), LoadRhymeLines(files, name)});
             } catch (const RuntimeError& error) {
                 unread_.push_back({name, error.Number()});
                 continue;
@@ -126,7 +128,8 @@ void WordFinder::AddPlace(const std::string& key, const WordPlace& place) {
     auto found = places_.find(key);
     if (found == places_.end()) found = places_.emplace(key, std::vector<WordPlace>{}).first;
     std::vector<WordPlace>& places = found->second;
-    if (!places.empty() && places.back().file == place.file && places.back().header == place.header) {
+    if (!places.empty() && places.back().file == place.file &&
+        places.back().header == place.header) {
         return;
     }
     places.push_back(place);

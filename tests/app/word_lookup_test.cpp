@@ -36,7 +36,9 @@ const std::string kFrameBottom =
     "╚══════════════════════════════════════════════════════════════════════════════╝";
 
 // A framed row of the group page: the text from column 2, the frame at 80.
-std::string Framed(const std::string& text) { return "║" + text + std::string(78 - text.size(), ' ') + "║"; }
+std::string Framed(const std::string& text) {
+    return "║" + text + std::string(78 - text.size(), ' ') + "║";
+}
 
 const std::string kQuestionRow = Framed("                       Search for another group? Y/N");
 
@@ -95,12 +97,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(WordLookupTest, AWordInTwoGroupsShowsTheFirstAndNamesTheOtherBelowTheFrame) {
     ExpectRows(Run("1read\r"), {
-        {2, Framed("-D  as in read")},
-        {3, Framed("bead, read")},
-        {4, kQuestionRow},
-        {5, kFrameBottom},
-        {6, "                        Also in EH.1, group -D"},
-    });
+                                   {2, Framed("-D  as in read")},
+                                   {3, Framed("bead, read")},
+                                   {4, kQuestionRow},
+                                   {5, kFrameBottom},
+                                   {6, "                        Also in EH.1, group -D"},
+                               });
 }
 
 // A group that fills the screen has no row below its frame.
@@ -108,26 +110,32 @@ TEST_F(WordLookupTest, AGroupOf22LinesNamesTheOtherGroupAfterTheQuestion) {
     std::string full = "-D  as in read\r\n";
     for (int i = 1; i < 21; ++i) full += "w" + std::to_string(i) + "\r\n";
     folder.Write("E.1", full + "read\r\n");
-    ExpectRows(Run("1read\r"), {
-        {23, "║read                                                                          ║"},
-        {24, "║                       Search for another group? Y/N Also in EH.1, group -D   ║"},
-        {25, kFrameBottom},
-    });
+    ExpectRows(
+        Run("1read\r"),
+        {
+            {23,
+             "║read                                                                          ║"},
+            {24,
+             "║                       Search for another group? Y/N Also in EH.1, group -D   ║"},
+            {25, kFrameBottom},
+        });
 }
 
 TEST_F(WordLookupTest, YAfterAFoundGroupShowsThatFilesIndexAndItsSearchGoesOn) {
-    ExpectRows(Run("1hub\rY"), {
-        {2, "║   Search Letters for (up)  ║"},
-        {3, "║ -v                         ║"},
-        {4, "║ -b                         ║"},
-        {23, "║                            ║    Enter search letter group: -"},
-    });
+    ExpectRows(Run("1hub\rY"),
+               {
+                   {2, "║   Search Letters for (up)  ║"},
+                   {3, "║ -v                         ║"},
+                   {4, "║ -b                         ║"},
+                   {23, "║                            ║    Enter search letter group: -"},
+               });
     ExpectRows(Run("1hub\rYv\r"), {{2, Framed("-V  as in love")}, {4, kQuestionRow}});
     ExpectRows(Run("1hub\rN"), kMainMenu);
 }
 
 TEST_F(WordLookupTest, AVowelCodeStillOpensTheIndex) {
-    ExpectRows(Run("1up\r"), {{2, "║   Search Letters for (up)  ║"}, {3, "║ -v                         ║"}});
+    ExpectRows(Run("1up\r"),
+               {{2, "║   Search Letters for (up)  ║"}, {3, "║ -v                         ║"}});
 }
 
 struct NoticeCase {
@@ -142,12 +150,14 @@ class NoticeTest : public WordLookupTest, public testing::WithParamInterface<Not
 // The notice takes the prompt's place beside the menu, and a key returns to
 // the main menu; no error page.
 TEST_P(NoticeTest, SaysWhereTheWordIsOrThatItIsInNoListThenAKeyReturns) {
-    ExpectRows(Run(GetParam().keys), {
-        {3, "║(" + std::string(GetParam().keys[0] == '2' ? "Double" : "Single") + " Rhymes)║"},
-        {22, "║    U (ur)     ║       " + GetParam().notice},
-        {23, "╚═══════════════╝       Press any key to continue"},
-        {24, ""},
-    });
+    ExpectRows(
+        Run(GetParam().keys),
+        {
+            {3, "║(" + std::string(GetParam().keys[0] == '2' ? "Double" : "Single") + " Rhymes)║"},
+            {22, "║    U (ur)     ║       " + GetParam().notice},
+            {23, "╚═══════════════╝       Press any key to continue"},
+            {24, ""},
+        });
     ExpectRows(Run(GetParam().keys + " "), kMainMenu);
 }
 

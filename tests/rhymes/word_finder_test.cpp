@@ -21,15 +21,21 @@ TEST(WordKey, DropsBlanksAroundAndMarksAndFoldsCase) {
         std::string key;
     };
     const Case cases[] = {
-        {"night", "night"},   {"Hap'py", "happy"},       {"  NIGHT ", "night"},
-        {"beau'ti-ful", "beautiful"}, {"a b", "a b"},    {"'-'", ""},
-        {"", ""},             {"\x8E" "A", "\x8E" "a"},  // only A-Z fold
+        {"night", "night"},
+        {"Hap'py", "happy"},
+        {"  NIGHT ", "night"},
+        {"beau'ti-ful", "beautiful"},
+        {"a b", "a b"},
+        {"'-'", ""},
+        {"", ""},
+        {"\216A", "\216a"},  // only A-Z fold
     };
     for (const Case& c : cases) EXPECT_EQ(WordKey(c.text), c.key) << c.text;
 }
 
 TEST(WordsOfLine, SplitsAtCommasAndBlanksKeepingMarks) {
-    EXPECT_EQ(WordsOfLine("hap'py, snap'py,  un-hap'py,"), (Lines{"hap'py", "snap'py", "un-hap'py"}));
+    EXPECT_EQ(WordsOfLine("hap'py, snap'py,  un-hap'py,"),
+              (Lines{"hap'py", "snap'py", "un-hap'py"}));
     EXPECT_EQ(WordsOfLine(""), Lines{});
     EXPECT_EQ(WordsOfLine(" , "), Lines{});
 }
@@ -37,7 +43,8 @@ TEST(WordsOfLine, SplitsAtCommasAndBlanksKeepingMarks) {
 class WordFinderTest : public testing::Test {
 protected:
     WordFinderTest() {
-        folder.Write("UP.1", "-V  as in love\r\ndove, love\r\nabove, shove\r\n-B  as in club\r\nclub\r\n");
+        folder.Write("UP.1",
+                     "-V  as in love\r\ndove, love\r\nabove, shove\r\n-B  as in club\r\nclub\r\n");
         folder.Write("AT.2", "-P  as in happy (1 of 2)\r\nhap'py, snap'py\r\n");
         folder.Write("E.1", "-D  as in read\r\nbead, read, seed\r\n");
         folder.Write("EH.1", "-D  as in red\r\nbed, read, red\r\n");
@@ -86,7 +93,7 @@ TEST_F(WordFinderTest, WordsTheBrowserCannotShowAreNotFound) {
     folder.Write("O.1",
                  "before, any, header\r\n"
                  "-T  as in boat\r\nboat\r\n"
-                 "-X\r\nboxy\r\n");  // no two blanks: no letters to type
+                 "-X\r\nboxy\r\n");                            // no two blanks: no letters to type
     folder.Write("OB.1", "-NT  \r\nfont\r\n-T  \r\nhot\r\n");  // T finds -NT first
     std::string big = "-BIG  \r\n";
     for (int i = 1; i <= 25; ++i) big += "w" + std::to_string(i) + "\r\n";
