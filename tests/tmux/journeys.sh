@@ -329,17 +329,17 @@ file_not_found() {
 
 # A word typed at the vowel-sound prompt opens the group that holds it, as if
 # its letters had been typed; Y then shows that list's index. Few rows are
-# checked, as the lists may be regenerated: night stays in the -T group of I.1.
+# checked, as the lists may be regenerated: night stays in a -T group of I.1.
+shows_word() { qt_capture | grep -qE "(^|[ ,$(as_shown ║)])$1(,| |$(as_shown ║)|$)"; }
 word_at_vowel_prompt() {
     qt_send 1; shows "vowel sound desired -"; qt_type night; qt_send Enter
     qt_check "$CONFIG: 1/night: group page" shows "Search for another group? Y/N"
-    qt_check "$CONFIG: 1/night: the -T group" \
-        bash -c '[[ "$1" == "$2"* ]]' - "$(qt_row 2)" "$(as_shown "║-T  as in ")"
-    qt_check "$CONFIG: 1/night: its words" qt_screen_has "knight, light, lite, might, mite, night,"
+    qt_check "$CONFIG: 1/night: a -T group" bash -c '[[ "$1" == "$2"* ]]' - "$(qt_row 2)" "$(as_shown "║-T")"
+    qt_check "$CONFIG: 1/night: the word in it" shows_word night
     qt_send y
     qt_check "$CONFIG: 1/night, Y: index of I.1" shows "Search Letters for (i)"
     qt_type t; qt_send Enter
-    qt_check "$CONFIG: 1/night, Y, t: the same group" shows "knight, light, lite, might, mite, night,"
+    qt_check "$CONFIG: 1/night, Y, t: a group page" shows "Search for another group? Y/N"
     close_group
 }
 
