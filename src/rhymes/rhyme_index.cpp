@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "runtime/errors.h"
 #include "runtime/strings.h"
 
 namespace quol {
@@ -35,6 +36,7 @@ std::string RhymeFileName(const std::string& vowelCode, const std::string& rhyme
 std::vector<std::string> LoadRhymeLines(TextFiles& files, const std::string& fileName) {
     files.OpenTextFile(fileName, kRhymeFileNumber);
     ClosesFilesOnExit closer(files);
+    if (files.FileLength(kRhymeFileNumber) > kMaxRhymeFileBytes) RaiseError(error::kOutOfMemory);
     std::vector<std::string> lines;
     while (lines.size() < kMaxRhymeLines && !files.AtEndOfFile(kRhymeFileNumber)) {
         lines.push_back(files.ReadTextLine(kRhymeFileNumber));

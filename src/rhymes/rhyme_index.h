@@ -3,9 +3,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "runtime/strings.h"
 #include "runtime/text_files.h"
 
 namespace quol {
@@ -14,13 +16,17 @@ namespace quol {
 constexpr std::size_t kMaxRhymeLines = 1000;
 constexpr std::size_t kMaxGroups = 100;
 constexpr std::size_t kMaxGroupLines = 25;
+// The largest file the tables can hold: 1000 lines of the longest length, each
+// with its CR LF.
+constexpr std::uintmax_t kMaxRhymeFileBytes = kMaxRhymeLines * (kMaxStringLength + 2);
 // The data file's number while it is read.
 constexpr int kRhymeFileNumber = 1;
 
 // The data file of a sound code and rhyme type: AH and 2 give AH.2.
 std::string RhymeFileName(const std::string& vowelCode, const std::string& rhymeType);
 
-// The file's first 1000 lines at most. The file is closed however this ends.
+// The file's first 1000 lines at most; a file larger than the tables can hold
+// is refused with error 7 before it is read. The file is closed however this ends.
 std::vector<std::string> LoadRhymeLines(TextFiles& files, const std::string& fileName);
 
 bool IsGroupHeader(const std::string& line);

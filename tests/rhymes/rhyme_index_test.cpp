@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -169,6 +171,28 @@ TEST_F(LoadRhymeLinesTest, AMissingFileRaises53AndTheNextLoadWorks) {
     folder.Write("OW.1", "-OW  \r\n");
     EXPECT_EQ(RaisedError([&] { LoadRhymeLines(files, "UR.3"); }), 53);
     EXPECT_EQ(LoadRhymeLines(files, "OW.1"), Lines{"-OW  "});
+}
+
+// Files of NULs only, made sparse so that they cost no disk: the reader drops
+// every NUL, so only the bounds on a line and a file end the read at once.
+TEST_F(LoadRhymeLinesTest, AFileOfNulsIsRefusedAtOnce) {
+    struct Case {
+        const char* title;
+        std::uintmax_t bytes;
+        int error;
+    };
+    const Case cases[] = {
+        {"one line of NULs longer than a line may be", kMaxRhymeFileBytes, 5},
+        {"one byte more than the tables can hold", kMaxRhymeFileBytes + 1, 7},
+        {"a gibibyte", std::uintmax_t{1} << 30, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        folder.Write("NUL.1", "");
+        std::filesystem::resize_file(folder.Path() / "NUL.1", c.bytes);
+        EXPECT_EQ(RaisedError([&] { LoadRhymeLines(files, "NUL.1"); }), c.error);
+        EXPECT_TRUE(FileOneIsClosed());
+    }
 }
 
 }  // namespace
