@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/page_text.h"
 #include "rhymes/rhyme_index.h"
 #include "runtime/strings.h"
 
@@ -16,9 +17,6 @@ constexpr int kFirstIndexRow = 3;
 constexpr int kFirstIndexColumn = 3;
 constexpr int kIndexColumnPitch = 7;
 constexpr int kWideFrameColumnCount = 5;
-
-void SetTextColours(App& app) { app.console.SetColor(app.shell.TextFg, app.shell.TextBg); }
-void SetFrameColours(App& app) { app.console.SetColor(app.shell.FrameFg, app.shell.TextBg); }
 
 void DrawIndexFrame(App& app, std::size_t groupCount) {
     const int columnCount = static_cast<int>(groupCount) / kSlotsPerColumn + 1;
@@ -86,7 +84,7 @@ bool WantsAnotherSearch(Console& console) { return UpperCase(console.ReadKeys(1)
 
 void BrowseRhymeFile(App& app) {
     const std::vector<std::string> rhymeLines =
-        LoadRhymeLines(app.files, RhymeFileName(app.shell.VowelCode, app.shell.RhymeType));
+        LoadRhymeLines(app.files, RhymeFileName(app.shell.VowelCode, app.shell.MenuKey));
     do {
         ShowIndexPage(app, BuildGroupNames(rhymeLines));
         ShowGroupPage(app, FindGroup(rhymeLines, AskSearchKey(app.console)));

@@ -6,6 +6,8 @@
 
 #include "app/browser.h"
 #include "app/instructions.h"
+#include "app/page_text.h"
+#include "app/pages.h"
 #include "runtime/program_end.h"
 #include "runtime/strings.h"
 
@@ -27,14 +29,10 @@ constexpr std::array<VowelSound, 15> kVowelSounds = {{
     {20, "U (u)", "U"},   {21, "U (up)", "UP"}, {22, "U (ur)", "UR"},
 }};
 
-struct MenuLine {
-    int row;
-    const char* text;
-};
-
-constexpr std::array<MenuLine, 8> kMainMenuLines = {{
-    {9, "Enter number"}, {10, "for rhyme type"}, {12, "1 - Single"}, {13, "2 - Double"},
-    {14, "3 - Triple"},  {16, "  or Enter"},     {17, " H for Help"}, {18, " X to exit."},
+const std::array<PlacedText, 8> kMainMenuLines = {{
+    {9, 3, "Enter number"}, {10, 3, "for rhyme type"}, {12, 3, "1 - Single"},
+    {13, 3, "2 - Double"},  {14, 3, "3 - Triple"},     {16, 3, "  or Enter"},
+    {17, 3, " H for Help"}, {18, 3, " X to exit."},
 }};
 
 std::string_view RhymeTypeHeading(const std::string& rhymeType) {
@@ -53,24 +51,21 @@ void DrawMainMenu(App& app) {
     console.SetColor(7, 0);
     BlankPromptRow(console, 22, 1, 80);
     BlankPromptRow(console, 23, 1, 80);
-    console.SetColor(app.shell.FrameFg, app.shell.TextBg);
+    SetFrameColours(app);
     DrawDoubleBox(console, 8, 1, 19, 17);
-    console.SetColor(app.shell.TextFg, app.shell.TextBg);
-    for (const MenuLine& line : kMainMenuLines) {
-        console.MoveCursor(line.row, 3);
-        console.WriteLine(line.text);
-    }
+    SetTextColours(app);
+    for (const PlacedText& line : kMainMenuLines) WriteAt(console, line);
 }
 
 void DrawVowelSoundMenu(App& app) {
     Console& console = app.console;
-    console.SetColor(app.shell.FrameFg, app.shell.TextBg);
+    SetFrameColours(app);
     DrawDoubleBox(console, 1, 1, 23, 17);
-    console.SetColor(app.shell.TextFg, app.shell.TextBg);
+    SetTextColours(app);
     console.MoveCursor(2, 3);
     console.WriteLine("VOWEL / SOUND");
     console.MoveCursor(3, 2);
-    console.WriteLine(std::string(RhymeTypeHeading(app.shell.RhymeType)));
+    console.WriteLine(std::string(RhymeTypeHeading(app.shell.MenuKey)));
     for (const VowelSound& sound : kVowelSounds) {
         console.MoveCursor(sound.row, 6);
         console.WriteLine(sound.label);
@@ -113,12 +108,6 @@ void MenuStart(App& app) {
     MainMenu(app);
 }
 
-void SetShellColours(ShellState& shell) {
-    shell.TextFg = 15;
-    shell.TextBg = 1;
-    shell.FrameFg = 12;
-}
-
 }  // namespace
 
 void DrawDoubleBox(Console& console, int top, int left, int bottom, int right) {
@@ -135,8 +124,8 @@ void DrawDoubleBox(Console& console, int top, int left, int bottom, int right) {
 
 void MainMenu(App& app) {
     DrawMainMenu(app);
-    app.shell.RhymeType = app.console.ReadKeys(1);
-    const std::string& key = app.shell.RhymeType;
+    app.shell.MenuKey = app.console.ReadKeys(1);
+    const std::string& key = app.shell.MenuKey;
     if (key == "H" || key == "h") {
         ShowInstructions(app);
         ReturnToMenuStart(app.console);
@@ -152,11 +141,8 @@ void MainMenu(App& app) {
 void RunProgram(App& app) {
     RunWithErrorTrap(
         app.console, app.trap,
-        [&app] {
-            SetShellColours(app.shell);
-            ShowTitlePages(app);
-        },
-        [&app] { MenuStart(app); }, [&app] { ErrorTrap(app); });
+        [&app] { ShowTitlePages(app); }, [&app] { MenuStart(app); },
+        [&app] { ShowErrorPage(app); });
 }
 
 }  // namespace quol

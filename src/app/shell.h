@@ -11,12 +11,14 @@
 
 namespace quol {
 
-// The shell's globals, alive for the whole run.
+// The shell's globals, alive for the whole run; the colours are set once, here.
 struct ShellState {
     int TextFg = 15;
     int TextBg = 1;
     int FrameFg = 12;
-    std::string RhymeType;
+    // The key the main menu read: "1", "2" or "3", the rhyme type, once the
+    // vowel-sound menu is reached.
+    std::string MenuKey;
     std::string VowelCode;
     int TrappedError = 0;
 };
@@ -42,8 +44,5 @@ void DrawDoubleBox(Console& console, int top, int left, int bottom, int right);
 [[noreturn]] void RunProgram(App& app);
 
 void MainMenu(App& app);
-void ShowTitlePages(App& app);
-[[noreturn]] void ShowExitPage(App& app);
-void ErrorTrap(App& app);
 
 }  // namespace quol

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <utility>
 
+#include "app/pages.h"
 #include "runtime/console.h"
 #include "runtime/errors.h"
 #include "support/screen_rows.h"
@@ -174,7 +175,7 @@ class UnusableMenuKeyTest : public ShellTest, public ::testing::WithParamInterfa
 
 TEST_P(UnusableMenuKeyTest, OnlyRedrawsTheMainMenu) {
     EXPECT_EQ(Run(std::string(kPastTitles) + GetParam().key), std::nullopt);
-    EXPECT_EQ(app.shell.RhymeType, GetParam().key);
+    EXPECT_EQ(app.shell.MenuKey, GetParam().key);
     ExpectScreen(kMainMenu);
 }
 
@@ -337,7 +338,7 @@ protected:
 
 TEST_P(ErrorPageTest, ShowsItsPageInWhiteOnBlack) {
     terminal.Type("k");
-    ErrorTrap(app);
+    ShowErrorPage(app);
     console.Present();
     ExpectScreen(GetParam().rows);
     for (int row = 1; row <= kScreenRows; ++row) EXPECT_EQ(Attributes(row), Runs({{80, '.'}}));
