@@ -14,20 +14,27 @@
 namespace quol {
 namespace {
 
+// Each sound with a short common word of its single-rhyme file, so that the
+// codes can be told apart by ear.
 struct VowelSound {
     int row;
     const char* label;
     const char* code;
+    const char* example;
 };
 
 constexpr std::array<VowelSound, 15> kVowelSounds = {{
-    {4, "A (a)", "A"},    {5, "A (ah)", "AH"},  {6, "A (at)", "AT"},
-    {8, "E (e)", "E"},    {9, "E (eh)", "EH"},
-    {11, "I (i)", "I"},   {12, "I (it)", "IT"},
-    {14, "O (o)", "O"},   {15, "O (ob)", "OB"}, {16, "O (oo)", "OO"},
-    {17, "O (oy)", "OY"}, {18, "O (ow)", "OW"},
-    {20, "U (u)", "U"},   {21, "U (up)", "UP"}, {22, "U (ur)", "UR"},
+    {4, "A (a)", "A", "day"},     {5, "A (ah)", "AH", "car"},   {6, "A (at)", "AT", "cat"},
+    {8, "E (e)", "E", "see"},     {9, "E (eh)", "EH", "bed"},
+    {11, "I (i)", "I", "my"},     {12, "I (it)", "IT", "sit"},
+    {14, "O (o)", "O", "go"},     {15, "O (ob)", "OB", "hot"},  {16, "O (oo)", "OO", "food"},
+    {17, "O (oy)", "OY", "boy"},  {18, "O (ow)", "OW", "cow"},
+    {20, "U (u)", "U", "cute"},   {21, "U (up)", "UP", "love"}, {22, "U (ur)", "UR", "fur"},
 }};
+
+// Right of the frame, clear of the prompt's columns (25 on) on rows 22 and 23.
+constexpr int kExampleColumn = 19;
+constexpr int kVowelPromptColumn = 25;
 
 const std::array<PlacedText, 8> kMainMenuLines = {{
     {9, 3, "Enter number"}, {10, 3, "for rhyme type"}, {12, 3, "1 - Single"},
@@ -57,6 +64,14 @@ void DrawMainMenu(App& app) {
     for (const PlacedText& line : kMainMenuLines) WriteAt(console, line);
 }
 
+void WriteVowelExamples(Console& console) {
+    console.SetColor(7, 0);
+    for (const VowelSound& sound : kVowelSounds) {
+        console.MoveCursor(sound.row, kExampleColumn);
+        console.WriteLine(sound.example);
+    }
+}
+
 void DrawVowelSoundMenu(App& app) {
     Console& console = app.console;
     SetFrameColours(app);
@@ -70,8 +85,27 @@ void DrawVowelSoundMenu(App& app) {
         console.MoveCursor(sound.row, 6);
         console.WriteLine(sound.label);
     }
-    console.MoveCursor(22, 25);
+    WriteVowelExamples(console);
+    SetTextColours(app);
+    console.MoveCursor(22, kVowelPromptColumn);
     console.WriteLine("Enter the non-capitalized letters of");
+    // No line end: on row 24 it would scroll the screen up.
+    console.MoveCursor(24, kVowelPromptColumn);
+    console.WriteText("or type a word to rhyme with, such as night");
+}
+
+// The code typed, or a word, in upper case without the blanks around it.
+std::string AskVowelCode(Console& console) {
+    console.MoveCursor(23, kVowelPromptColumn);
+    return UpperCase(TrimLeft(TrimRight(console.ReadLineOnRow("the rhyming vowel sound desired - "))));
+}
+
+// The prompt disappears while the file loads.
+void ClearVowelPrompt(Console& console) {
+    console.SetColor(7, 0);
+    for (int row : {22, 23, 24}) {
+        BlankPromptRow(console, row, kVowelPromptColumn, kScreenColumns - kVowelPromptColumn + 1);
+    }
 }
 
 bool IsVowelCode(const std::string& code) {
@@ -89,21 +123,19 @@ void ReturnToMenuStart(Console& console) {
 void RunVowelSoundMenu(App& app) {
     Console& console = app.console;
     DrawVowelSoundMenu(app);
-    console.MoveCursor(23, 25);
-    const std::string code = UpperCase(console.ReadLine("the rhyming vowel sound desired - "));
+    const std::string code = AskVowelCode(console);
     if (!IsVowelCode(code)) {
         ReturnToMenuStart(console);
         return;
     }
     app.shell.VowelCode = code;
-    console.SetColor(7, 0);
-    BlankPromptRow(console, 22, 25, 40);
-    BlankPromptRow(console, 23, 25, 40);
+    ClearVowelPrompt(console);
     BrowseRhymeFile(app);
 }
 
 // The resume point of the main loop, run again each time the main menu returns.
 void MenuStart(App& app) {
+    app.lookupFile.clear();
     app.console.ClearScreen();
     MainMenu(app);
 }

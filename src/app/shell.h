@@ -33,6 +33,8 @@ struct App {
 
     Console& console;
     ShellState shell;
+    // The data file of the lookup under way, for its pages; empty outside one.
+    std::string lookupFile;
     ErrorTrapState trap;
     TextFiles files;
 };

@@ -36,12 +36,25 @@ bool IsGroupHeader(const std::string& line);
 // empty when it has no two consecutive blanks.
 std::vector<std::string> BuildGroupNames(const std::vector<std::string>& lines);
 
-// Typed search letters as a key: upper-cased, trailing blanks removed, two
-// blanks added. Leading blanks stay.
+// Typed search letters as the files write them: upper-cased, without the blanks
+// around them.
+std::string SearchLetters(const std::string& typed);
+
+// Typed search letters as a key: SearchLetters, then two blanks.
 std::string MakeSearchKey(const std::string& typed);
+
+// Letters spelled as words spell their sounds, written as the files write them:
+// TCH as CH, DGE and DG as J, CK as K, PH as F, CT as KT; at the start GH and
+// H are silent before other letters, and K+S is X.
+std::string RespelledLetters(std::string letters);
 
 // The first line that contains the key, then the lines after it up to the next
 // header line or the end, at most 25 lines in all; empty when no line matches.
 std::vector<std::string> FindGroup(const std::vector<std::string>& lines, const std::string& key);
+
+// The group the typed letters ask for: the group they name, else the group
+// their respelling names, else FindGroup's; empty when none of them is found.
+std::vector<std::string> FindTypedGroup(const std::vector<std::string>& lines,
+                                        const std::string& typed);
 
 }  // namespace quol
