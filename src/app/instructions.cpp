@@ -4,19 +4,14 @@
 #include <cstdint>
 #include <string>
 
+#include "app/page_text.h"
 #include "helpviewer/shlp.h"
 #include "runtime/strings.h"
 
 namespace quol {
 namespace {
 
-struct InstructionLine {
-    int row;
-    int column;
-    const char* text;
-};
-
-constexpr std::array<InstructionLine, 17> kInstructionLines = {{
+const std::array<PlacedText, 17> kInstructionLines = {{
     {2, 28, "QUOLVANTESSA INSTRUCTIONS"},
     {4, 4, "A.  Enter a 1, 2 or 3 to search for a single, double or triple rhyme."},
     {5, 4, "B.  Then Enter the vowel sound of the first rhyming syllable."},
@@ -40,13 +35,10 @@ void DrawInstructionsPage(App& app) {
     Console& console = app.console;
     console.SetColor(7, 0);
     console.ClearScreen();
-    console.SetColor(app.shell.FrameFg, app.shell.TextBg);
+    SetFrameColours(app);
     DrawDoubleBox(console, 1, 2, 24, 78);
-    console.SetColor(app.shell.TextFg, app.shell.TextBg);
-    for (const InstructionLine& line : kInstructionLines) {
-        console.MoveCursor(line.row, line.column);
-        console.WriteLine(line.text);
-    }
+    SetTextColours(app);
+    for (const PlacedText& line : kInstructionLines) WriteAt(console, line);
 }
 
 }  // namespace

@@ -1,32 +1,22 @@
-// The fixed pages: title pages, exit page and the error pages.
 #include <string>
 #include <vector>
 
-#include "app/shell.h"
+#include "app/pages.h"
+
+#include "app/page_text.h"
 #include "runtime/program_end.h"
 
 namespace quol {
 namespace {
-
-struct PlacedText {
-    int row;
-    int column;
-    std::string text;
-};
-
-void WriteAt(Console& console, const PlacedText& line) {
-    console.MoveCursor(line.row, line.column);
-    console.WriteLine(line.text);
-}
 
 // Page layout shared by the framed pages: black screen, frame, text inside.
 void DrawFramedPage(App& app, int top, int left, int bottom, int right) {
     Console& console = app.console;
     console.SetColor(7, 0);
     console.ClearScreen();
-    console.SetColor(app.shell.FrameFg, app.shell.TextBg);
+    SetFrameColours(app);
     DrawDoubleBox(console, top, left, bottom, right);
-    console.SetColor(app.shell.TextFg, app.shell.TextBg);
+    SetTextColours(app);
 }
 
 void AwaitKeyOnTitlePage(Console& console) {
@@ -82,50 +72,41 @@ void ShowTitlePage2(App& app) {
     AwaitKeyOnTitlePage(app.console);
 }
 
-// An error page: texts with a row start there, the others follow on the next row.
-struct PageLine {
-    int row;  // 0: the row after the previous text
-    std::string text;
-};
-
-void WritePage(Console& console, const std::vector<PageLine>& lines) {
-    for (const PageLine& line : lines) {
-        if (line.row != 0) console.MoveCursor(line.row, 1);
-        console.WriteLine(line.text);
-    }
+void WritePage(Console& console, const std::vector<PlacedText>& lines) {
+    for (const PlacedText& line : lines) WriteAt(console, line);
 }
 
-std::vector<PageLine> FileNamePage(const std::string& heading, const std::string& summary) {
+std::vector<PlacedText> FileNamePage(const std::string& heading, const std::string& summary) {
     return {
-        {1, "***** ERROR *****  " + heading},
-        {10, summary},
-        {0, ""},
-        {0, "File names must not exceed eight characters and"},
-        {0, "are limited to the following:"},
-        {0, ""},
-        {0, "The letters a-z and A-Z"},
-        {0, "The numbers 0-9"},
-        {0, "The following special characters:"},
-        {0, "() [] @ # $ % ^ & ! - _ ' ~"},
-        {23, " Press any key to continue"},
+        {1, 1, "***** ERROR *****  " + heading},
+        {10, 1, summary},
+        {0, 1, ""},
+        {0, 1, "File names must not exceed eight characters and"},
+        {0, 1, "are limited to the following:"},
+        {0, 1, ""},
+        {0, 1, "The letters a-z and A-Z"},
+        {0, 1, "The numbers 0-9"},
+        {0, 1, "The following special characters:"},
+        {0, 1, "() [] @ # $ % ^ & ! - _ ' ~"},
+        {23, 1, " Press any key to continue"},
     };
 }
 
-const std::vector<PageLine> kFileNotFoundPage = {
-    {1, "***** ERROR *****  File not found"},
-    {5, "The Rhyme File that you attempted to retrieve was not found."},
-    {23, "Press any key to continue"},
+const std::vector<PlacedText> kFileNotFoundPage = {
+    {1, 1, "***** ERROR *****  File not found"},
+    {5, 1, "The Rhyme File that you attempted to retrieve was not found."},
+    {23, 1, "Press any key to continue"},
 };
 
-const std::vector<PageLine> kUnanticipatedErrorPage = {
-    {1, "***** ERROR *****  Unanticipated error, stops program"},
-    {10, "An error has been detected that causes the program to stop."},
-    {0, ""},
-    {0, "This may occur if you have used the function keys many times."},
-    {0, ""},
-    {0, "When you re-start your program you can retreive your current"},
-    {0, "poem from the last time that it was saved.  If not previously"},
-    {0, "saved with a file name, it may have been saved as WORKFILE."},
+const std::vector<PlacedText> kUnanticipatedErrorPage = {
+    {1, 1, "***** ERROR *****  Unanticipated error, stops program"},
+    {10, 1, "An error has been detected that causes the program to stop."},
+    {0, 1, ""},
+    {0, 1, "This may occur if you have used the function keys many times."},
+    {0, 1, ""},
+    {0, 1, "When you re-start your program you can retreive your current"},
+    {0, 1, "poem from the last time that it was saved.  If not previously"},
+    {0, 1, "saved with a file name, it may have been saved as WORKFILE."},
 };
 
 }  // namespace
@@ -146,7 +127,7 @@ void ShowExitPage(App& app) {
     EndProgram();
 }
 
-void ErrorTrap(App& app) {
+void ShowErrorPage(App& app) {
     Console& console = app.console;
     app.shell.TrappedError = app.trap.ErrorNumber();
     console.SetColor(7, 0);

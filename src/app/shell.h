@@ -13,12 +13,14 @@
 
 namespace quol {
 
-// The shell's globals, alive for the whole run.
+// The shell's globals, alive for the whole run; the colours are set once, here.
 struct ShellState {
     int TextFg = 15;
     int TextBg = 1;
     int FrameFg = 12;
-    std::string RhymeType;
+    // The key the main menu read: "1", "2" or "3", the rhyme type, once the
+    // vowel-sound menu is reached.
+    std::string MenuKey;
     std::string VowelCode;
     int TrappedError = 0;
 };
@@ -33,6 +35,8 @@ struct App {
 
     Console& console;
     ShellState shell;
+    // The data file of the lookup under way, for its pages; empty outside one.
+    std::string lookupFile;
     ErrorTrapState trap;
     TextFiles files;
     // The word lists' words, read at the first word typed and kept for the run.
@@ -49,8 +53,5 @@ void ReturnToMenuStart(Console& console);
 [[noreturn]] void RunProgram(App& app);
 
 void MainMenu(App& app);
-void ShowTitlePages(App& app);
-[[noreturn]] void ShowExitPage(App& app);
-void ErrorTrap(App& app);
 
 }  // namespace quol

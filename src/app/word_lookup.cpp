@@ -11,8 +11,8 @@
 namespace quol {
 namespace {
 
-// The notice replaces the prompt and what was typed: rows 22 to 24 from column
-// 25 are blanked; its text stops short of column 80, so nothing wraps.
+// The notice stands where the prompt was, cleared before; its text stops short
+// of column 80, so nothing wraps.
 constexpr int kNoticeRow = 22;
 constexpr int kNoticeColumn = 25;
 constexpr int kNoticeWidth = kScreenColumns - kNoticeColumn;
@@ -48,11 +48,6 @@ std::string AlsoInNote(const FoundGroup& group) {
 
 void ShowNotice(App& app, const std::string& notice) {
     Console& console = app.console;
-    console.SetColor(7, 0);
-    for (int row = kNoticeRow; row <= kNoticeRow + 2; ++row) {
-        console.MoveCursor(row, kNoticeColumn);
-        console.WriteText(Spaces(kNoticeWidth + 1));
-    }
     console.SetColor(app.shell.TextFg, app.shell.TextBg);
     console.MoveCursor(kNoticeRow, kNoticeColumn);
     console.WriteGlyphs(LeftPart(notice, kNoticeWidth));
@@ -77,7 +72,7 @@ void LookUpTypedWord(App& app, const std::string& typed) {
     }
     const WordFinder& finder = Finder(app);
     const std::vector<FoundGroup> groups = finder.Find(word);
-    const std::vector<FoundGroup> ofType = OfRhymeType(groups, app.shell.RhymeType);
+    const std::vector<FoundGroup> ofType = OfRhymeType(groups, app.shell.MenuKey);
     if (!ofType.empty()) {
         app.shell.VowelCode = ofType[0].vowelCode;
         BrowseFoundGroup(app, ofType[0].letters.substr(1),

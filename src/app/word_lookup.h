@@ -8,8 +8,9 @@
 
 namespace quol {
 
-// Looks the typed text up for app.shell.RhymeType and returns at the main
-// menu's start; an empty line returns at once.
+// Looks the typed text up among the rhymes of the type app.shell.MenuKey chose,
+// the vowel-sound prompt already cleared, and returns at the main menu's start;
+// an empty line returns at once.
 void LookUpTypedWord(App& app, const std::string& typed);
 
 }  // namespace quol

@@ -140,7 +140,7 @@ std::optional<FoundGroup> WordFinder::GroupAt(const WordPlace& place) const {
     const std::string& header = file.lines[place.header];
     const std::string letters = HeaderLetters(header);
     if (letters.empty()) return std::nullopt;
-    const LineSpan span = FindGroupSpan(file.lines, MakeSearchKey(letters));
+    const LineSpan span = FindTypedGroupSpan(file.lines, letters);
     if (span.first != place.header || place.line >= span.first + span.count) return std::nullopt;
     const auto first = file.lines.begin() + static_cast<std::ptrdiff_t>(span.first);
     return FoundGroup{

@@ -137,8 +137,9 @@ TEST_F(HostileFilesTest, OnlyTheFirst1000LinesOf5000AreRead) {
 
     keys += "ypast1001\r";
     const ProgramRun past(folder, keys);
-    EXPECT_EQ(past.Row(2), kQuestionRow);
-    EXPECT_EQ(past.Row(4), "");
+    EXPECT_EQ(past.Row(2), GroupRow("No group -PAST1001 in OW.1"));
+    EXPECT_EQ(past.Row(3), kQuestionRow);
+    EXPECT_EQ(past.Row(5), "");
     ExpectNextLookupWorks(keys + "n");
 }
 
@@ -178,7 +179,7 @@ TEST_F(HostileFilesTest, NulsAreDroppedAndCtrlZEndsTheFile) {
     EXPECT_EQ(group.Row(5), GroupRow("last"));
 
     keys += "yafter\r";
-    EXPECT_EQ(ProgramRun(folder, keys).Row(2), kQuestionRow);
+    EXPECT_EQ(ProgramRun(folder, keys).Row(2), GroupRow("No group -AFTER in OW.1"));
     ExpectNextLookupWorks(keys + "n");
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/browser.h"
+#include "app/pages.h"
 #include "app/shell.h"
 #include "runtime/console.h"
 #include "runtime/program_end.h"
@@ -154,12 +155,12 @@ TEST_F(LookupTest, ABadFileNameEndsOnTheBadFileNamePage) {
     ScriptedTerminal terminal;
     Console console(terminal);
     App app(console, folder.Path());
-    app.shell.RhymeType = "1";
+    app.shell.MenuKey = "1";
     app.shell.VowelCode = "O*";
     try {
         RunWithErrorTrap(
             console, app.trap, [&] { BrowseRhymeFile(app); }, [&] { MainMenu(app); },
-            [&] { ErrorTrap(app); });
+            [&] { ShowErrorPage(app); });
     } catch (const ScriptExhausted&) {
     }
     EXPECT_EQ(app.shell.TrappedError, 64);

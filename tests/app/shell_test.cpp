@@ -10,6 +10,7 @@
 #include <string_view>
 #include <utility>
 
+#include "app/pages.h"
 #include "runtime/console.h"
 #include "runtime/errors.h"
 #include "support/screen_rows.h"
@@ -174,7 +175,7 @@ class UnusableMenuKeyTest : public ShellTest, public ::testing::WithParamInterfa
 
 TEST_P(UnusableMenuKeyTest, OnlyRedrawsTheMainMenu) {
     EXPECT_EQ(Run(std::string(kPastTitles) + GetParam().key), std::nullopt);
-    EXPECT_EQ(app.shell.RhymeType, GetParam().key);
+    EXPECT_EQ(app.shell.MenuKey, GetParam().key);
     ExpectScreen(kMainMenu);
 }
 
@@ -211,29 +212,33 @@ TEST_F(ShellTest, VowelSoundMenuCoversTheMainMenu) {
         {1, "╔═══════════════╗"},
         {2, "║ VOWEL / SOUND ║"},
         {3, "║(Double Rhymes)║"},
-        {4, "║    A (a)      ║"},
-        {5, "║    A (ah)     ║"},
-        {6, "║    A (at)     ║"},
+        {4, "║    A (a)      ║ day"},
+        {5, "║    A (ah)     ║ car"},
+        {6, "║    A (at)     ║ cat"},
         {7, "║               ║"},
-        {8, "║    E (e)      ║"},
-        {9, "║    E (eh)     ║"},
+        {8, "║    E (e)      ║ see"},
+        {9, "║    E (eh)     ║ bed"},
         {10, "║               ║"},
-        {11, "║    I (i)      ║"},
-        {12, "║    I (it)     ║"},
+        {11, "║    I (i)      ║ my"},
+        {12, "║    I (it)     ║ sit"},
         {13, "║               ║"},
-        {14, "║    O (o)      ║"},
-        {15, "║    O (ob)     ║"},
-        {16, "║    O (oo)     ║"},
-        {17, "║    O (oy)     ║"},
-        {18, "║    O (ow)     ║"},
+        {14, "║    O (o)      ║ go"},
+        {15, "║    O (ob)     ║ hot"},
+        {16, "║    O (oo)     ║ food"},
+        {17, "║    O (oy)     ║ boy"},
+        {18, "║    O (ow)     ║ cow"},
         {19, "║               ║"},
-        {20, "║    U (u)      ║"},
-        {21, "║    U (up)     ║"},
-        {22, "║    U (ur)     ║       Enter the non-capitalized letters of"},
+        {20, "║    U (u)      ║ cute"},
+        {21, "║    U (up)     ║ love"},
+        {22, "║    U (ur)     ║ fur   Enter the non-capitalized letters of"},
         {23, "╚═══════════════╝       the rhyming vowel sound desired - "},
+        {24, "                        or type a word to rhyme with, such as night"},
     });
     EXPECT_EQ(Attributes(3), Runs({{1, 'F'}, {15, 'T'}, {1, 'F'}, {63, '.'}}));
+    // The examples in white on black beside the frame, the prompt in the text colours.
+    EXPECT_EQ(Attributes(22), Runs({{5, 'F'}, {6, 'T'}, {6, 'F'}, {7, '.'}, {36, 'T'}, {20, '.'}}));
     EXPECT_EQ(Attributes(23), Runs({{17, 'F'}, {7, '.'}, {34, 'T'}, {22, '.'}}));
+    EXPECT_EQ(Attributes(24), Runs({{24, '.'}, {43, 'T'}, {13, '.'}}));
     EXPECT_EQ(Shown().cursor.row, 23);
     EXPECT_EQ(Shown().cursor.column, 59);
     EXPECT_TRUE(Shown().cursor.visible) << "the line editor shows the cursor";
@@ -286,7 +291,8 @@ INSTANTIATE_TEST_SUITE_P(
     Shell, VowelCodeTest,
     ::testing::Values(CodeCase{"ah", "AH"}, CodeCase{"AH", "AH"}, CodeCase{"aH", "AH"},
                       CodeCase{"a", "A"}, CodeCase{"ur", "UR"}, CodeCase{"Oy", "OY"},
-                      CodeCase{" ah", ""}, CodeCase{"ah ", ""}, CodeCase{"a h", ""},
+                      CodeCase{" ah", "AH"}, CodeCase{"ah ", "AH"}, CodeCase{"  ur   ", "UR"},
+                      CodeCase{"a h", ""},
                       CodeCase{"", ""}, CodeCase{"ahh", ""}, CodeCase{"y", ""},
                       CodeCase{"\x83h", ""}));
 
@@ -340,7 +346,7 @@ protected:
 
 TEST_P(ErrorPageTest, ShowsItsPageInWhiteOnBlack) {
     terminal.Type("k");
-    ErrorTrap(app);
+    ShowErrorPage(app);
     console.Present();
     ExpectScreen(GetParam().rows);
     for (int row = 1; row <= kScreenRows; ++row) EXPECT_EQ(Attributes(row), Runs({{80, '.'}}));

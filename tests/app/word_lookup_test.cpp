@@ -154,7 +154,7 @@ TEST_P(NoticeTest, SaysWhereTheWordIsOrThatItIsInNoListThenAKeyReturns) {
         Run(GetParam().keys),
         {
             {3, "║(" + std::string(GetParam().keys[0] == '2' ? "Double" : "Single") + " Rhymes)║"},
-            {22, "║    U (ur)     ║       " + GetParam().notice},
+            {22, "║    U (ur)     ║ fur   " + GetParam().notice},
             {23, "╚═══════════════╝       Press any key to continue"},
             {24, ""},
         });
@@ -168,8 +168,8 @@ INSTANTIATE_TEST_SUITE_P(
                     NoticeCase{"1lov\r", "lov is not in the word lists. Try: love, dove"},
                     NoticeCase{"1zzzzzz\r", "zzzzzz is not in the word lists."},
                     // cut where the row ends, clear of column 80
-                    NoticeCase{"1abcdefghijklmnopqrstuv\r",
-                               "abcdefghijklmnopqrstuv is not in the word lists. Try: a"}));
+                    NoticeCase{"1abcdefghijklmnopqrstv\r",
+                               "abcdefghijklmnopqrstv is not in the word lists. Try: ab"}));
 
 }  // namespace
 }  // namespace quol

@@ -17,6 +17,7 @@
 
 #include "app/browser.h"
 #include "rhymes/rhyme_index.h"
+#include "app/pages.h"
 #include "app/shell.h"
 #include "runtime/console.h"
 #include "runtime/errors.h"
@@ -194,11 +195,11 @@ void LookUpAsTheUser(const FuzzInput& input, int loadError) {
     Console console(terminal);
     App app(console, Folder().Path());
     app.shell.VowelCode = kVowelCode;
-    app.shell.RhymeType = kRhymeType;
+    app.shell.MenuKey = kRhymeType;
     try {
         RunWithErrorTrap(
             console, app.trap, [&app] { BrowseRhymeFile(app); }, [] { throw LookupOver{}; },
-            [&app] { ErrorTrap(app); });
+            [&app] { ShowErrorPage(app); });
     } catch (const LookupOver&) {
     } catch (const ScriptExhausted&) {
         // Ctrl+C among the typed keys waits for a last key; no error page here waits.

@@ -94,14 +94,15 @@ TEST_F(WordFinderTest, WordsTheBrowserCannotShowAreNotFound) {
                  "before, any, header\r\n"
                  "-T  as in boat\r\nboat\r\n"
                  "-X\r\nboxy\r\n");                            // no two blanks: no letters to type
-    folder.Write("OB.1", "-NT  \r\nfont\r\n-T  \r\nhot\r\n");  // T finds -NT first
+    // Typing T finds the first -T; lower-case letters are never typed.
+    folder.Write("OB.1", "-T  \r\nhot\r\n-T  \r\nlot\r\n-t  \r\ncot\r\n");
     std::string big = "-BIG  \r\n";
     for (int i = 1; i <= 25; ++i) big += "w" + std::to_string(i) + "\r\n";
     folder.Write("OW.1", big);
     const WordFinder finder = Finder();
     EXPECT_EQ(finder.Find("boat").size(), 1u);
-    EXPECT_EQ(finder.Find("font").size(), 1u);
-    for (const char* hidden : {"before", "header", "boxy", "hot", "w25"}) {
+    EXPECT_EQ(finder.Find("hot").size(), 1u);
+    for (const char* hidden : {"before", "header", "boxy", "lot", "cot", "w25"}) {
         EXPECT_TRUE(finder.Find(hidden).empty()) << hidden;
     }
     EXPECT_EQ(finder.Find("w24").size(), 1u);

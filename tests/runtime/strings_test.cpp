@@ -30,6 +30,15 @@ TEST(Strings, TrimRightRemovesOnlyTrailingSpaces) {
     EXPECT_EQ(TrimRight(""), "");
 }
 
+TEST(Strings, TrimLeftRemovesOnlyLeadingSpaces) {
+    EXPECT_EQ(TrimLeft("  ab"), "ab");
+    EXPECT_EQ(TrimLeft("\tab"), "\tab");
+    EXPECT_EQ(TrimLeft(" \t ab"), "\t ab");
+    EXPECT_EQ(TrimLeft("ab  "), "ab  ");
+    EXPECT_EQ(TrimLeft("   "), "");
+    EXPECT_EQ(TrimLeft(""), "");
+}
+
 struct PartCase {
     const char* s;
     int start;  // LeftPart ignores it
