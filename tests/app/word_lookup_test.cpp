@@ -2,6 +2,7 @@
 // page of the group that holds it, the notices, and the way back.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -131,6 +132,15 @@ TEST_F(WordLookupTest, YAfterAFoundGroupShowsThatFilesIndexAndItsSearchGoesOn) {
                });
     ExpectRows(Run("1hub\rYv\r"), {{2, Framed("-V  as in love")}, {4, kQuestionRow}});
     ExpectRows(Run("1hub\rN"), kMainMenu);
+}
+
+// A list that cannot be read is left out of the words: no error page.
+TEST_F(WordLookupTest, AListThatCannotBeReadIsLeftOutWithoutAnErrorPage) {
+    folder.Write("OY.1", "-OY  \r\n" + std::string(40000, 'y') + "\r\n");
+    std::filesystem::create_directory(folder.Path() / "OY.2");
+    const ProgramRun run = Run("1love\r");
+    ExpectRows(run, {{2, Framed("-V  as in love")}, {4, kQuestionRow}});
+    EXPECT_EQ(run.app().shell.TrappedError, 0);
 }
 
 TEST_F(WordLookupTest, AVowelCodeStillOpensTheIndex) {
