@@ -4,12 +4,17 @@ SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 
+# The Debian packages each command needs; the tests need all that CI installs.
+BUILD_PACKAGES = cmake make g++ libncurses-dev
+TEST_PACKAGES = $(shell cat .ci/packages)
+check_packages = @sh tools/check-packages.sh
 # The tests are built only for `make test`; a plain build needs no GoogleTest.
 configure = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUOL_TESTS=$(1)
 
 .PHONY: build run test test-normal test-sanitize bench install clean
 
 build:
+	$(check_packages) $(BUILD_PACKAGES)
 	$(call configure,OFF)
 	cmake --build $(BUILD) -j$(JOBS)
 
@@ -19,6 +24,7 @@ run: build
 test: test-normal test-sanitize
 
 test-normal:
+	$(check_packages) $(TEST_PACKAGES)
 	$(call configure,ON)
 	cmake --build $(BUILD) -j$(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
@@ -26,6 +32,7 @@ test-normal:
 # The same suite under AddressSanitizer and UndefinedBehaviorSanitizer, built
 # with clang so the fuzz targets build too; they run for FUZZ_SECONDS each.
 test-sanitize:
+	$(check_packages) $(TEST_PACKAGES)
 	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++-14 \
 	  -DQUOL_TESTS=ON -DQUOL_SANITIZE=ON -DQUOL_FUZZ=ON -DQUOL_FUZZ_SECONDS=$(FUZZ_SECONDS)
 	cmake --build $(SANITIZE_BUILD) -j$(JOBS)
