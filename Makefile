@@ -7,11 +7,12 @@ FUZZ_SECONDS ?= 60
 # The Debian packages each command needs; the tests need all that CI installs.
 BUILD_PACKAGES = cmake make g++ libncurses-dev
 TEST_PACKAGES = $(shell cat .ci/packages)
+PACKAGE_PACKAGES = $(BUILD_PACKAGES) dpkg-dev file
 check_packages = @sh tools/check-packages.sh
 # The tests are built only for `make test`; a plain build needs no GoogleTest.
 configure = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUOL_TESTS=$(1)
 
-.PHONY: build run test test-normal test-sanitize bench install clean
+.PHONY: build run test test-normal test-sanitize bench install package clean
 
 build:
 	$(check_packages) $(BUILD_PACKAGES)
@@ -47,6 +48,12 @@ bench: build
 # nothing, so that `sudo make install` leaves the build folder to its owner.
 install:
 	cmake --install $(BUILD) $(if $(PREFIX),--prefix "$(PREFIX)")
+
+# The Debian package of the install under /usr, in the build folder.
+package:
+	$(check_packages) $(PACKAGE_PACKAGES)
+	$(MAKE) build
+	cd $(BUILD) && cpack
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD)
