@@ -7,9 +7,7 @@
 # program reads the installed word lists and opens the read-only help file.
 # Usage: install_test.sh BUILD-DIR SOURCE-DIR RUN-DIR GROFF
 set -u
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../tmux/lib.sh"
-source "$here/lookup.sh"
+source "$(dirname "$0")/lib.sh"
 build=$1
 source_dir=$2
 run_dir=$3
@@ -52,7 +50,7 @@ same_files() {  # same_files FOLDER-A FOLDER-B NAME...
     for name in "$@"; do cmp -s "$a/$name" "$b/$name" || { echo "differs: $name" >&2; return 1; }; done
 }
 holds_the_installed_files() {  # holds_the_installed_files FOLDER: the list's files, no other
-    diff <(grep -v '^#' "$here/installed_files.txt" | LC_ALL=C sort) \
+    diff <(installed_files) \
         <(cd "$1" && find . ! -type d | sed 's|^\./||' | LC_ALL=C sort) >&2
 }
 nothing_found() { [ -z "$(find "$@")" ]; }

@@ -5,9 +5,7 @@
 # a scratch folder, the program there makes a lookup in a real terminal.
 # Usage: package_test.sh BUILD-DIR SOURCE-DIR VERSION
 set -u
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../tmux/lib.sh"
-source "$here/lookup.sh"
+source "$(dirname "$0")/lib.sh"
 build=$1
 source_dir=$2
 version=$3
@@ -56,8 +54,7 @@ echo "== the files"
 # dpkg-deb -c: mode, owner/group, size, date, time, ./path
 dpkg-deb -c "$deb" > "$work/contents" || qt_fail "dpkg-deb -c failed"
 the_installed_files() {
-    diff <({ grep -v '^#' "$here/installed_files.txt"; echo share/lintian/overrides/quolvantessa; } |
-               sed 's|^|usr/|' | LC_ALL=C sort) \
+    diff <({ installed_files; echo share/lintian/overrides/quolvantessa; } | sed 's|^|usr/|' | LC_ALL=C sort) \
          <(awk '$1 !~ /^d/ { sub(/^\.\//, "", $6); print $6 }' "$work/contents" | LC_ALL=C sort) >&2
 }
 none_listed() {  # none_listed AWK-CONDITION: no entry of the listing meets it

@@ -1,6 +1,15 @@
-# The lookup the install tests make in an installed program, from its first
-# title page to the main menu again: single rhymes of AT, the group of -T.
-# Source it after tests/tmux/lib.sh; call it once the program has started.
+# What the install test and the package test share: the tmux harness, the
+# list of installed files and the lookup they make in the installed program.
+QI_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$QI_DIR/../tmux/lib.sh"
+
+# The files the install puts under its prefix, sorted, one a line.
+installed_files() {
+    grep -v '^#' "$QI_DIR/installed_files.txt" | LC_ALL=C sort
+}
+
+# From the first title page to the main menu again: single rhymes of AT, the
+# group of -T. Call it once the program has started.
 installed_lookup() {
     qt_wait_for "Press any key to continue" 10 || qt_fail "no title page"
     qt_send Space
