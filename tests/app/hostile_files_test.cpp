@@ -80,12 +80,12 @@ std::string LinesOf(const std::string& header, int count) {
     return lines;
 }
 
-// Error 5 has a page that does not wait: the main menu follows at once.
+// Error 5 has the page for other errors: a key, then the main menu.
 class RefusedFiles : public HostileFilesTest, public testing::WithParamInterface<RefusedFile> {};
 
-TEST_P(RefusedFiles, EndAtOnceBackAtTheMainMenu) {
+TEST_P(RefusedFiles, EndOnTheErrorPageThenTheMainMenu) {
     folder.Write("OW.1", GetParam().contents);
-    const std::string keys = std::string(kPastTitles) + "1ow\r" + GetParam().search;
+    const std::string keys = std::string(kPastTitles) + "1ow\r" + GetParam().search + " ";
     const ProgramRun run(folder, keys);
     EXPECT_EQ(run.app().shell.TrappedError, kIllegalFunctionCall);
     EXPECT_EQ(run.Row(9), kMainMenuRow);
@@ -101,10 +101,12 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedFile{"GroupOf60Lines", LinesOf("-BIG  ", 60), "big\r"}),
     [](const testing::TestParamInfo<RefusedFile>& info) { return info.param.name; });
 
-// Pipes and devices could keep the load waiting or reading NULs for ever.
-TEST_F(HostileFilesTest, APipeOrADeviceIsRefusedAsAnAccessError) {
+// Pipes and devices could keep the load waiting or reading NULs for ever. The
+// page names the error and waits, so that the refusal is seen.
+TEST_F(HostileFilesTest, AFolderAPipeOrADeviceIsRefusedAsAnAccessError) {
     const std::filesystem::path data = folder.Path() / "OW.1";
     const std::vector<std::pair<const char*, std::function<void()>>> makers = {
+        {"folder", [&] { std::filesystem::create_directory(data); }},
         {"pipe", [&] { ASSERT_EQ(::mkfifo(data.c_str(), 0600), 0); }},
         {"endless NULs", [&] { std::filesystem::create_symlink("/dev/zero", data); }},
     };
@@ -115,8 +117,10 @@ TEST_F(HostileFilesTest, APipeOrADeviceIsRefusedAsAnAccessError) {
         make();
         const ProgramRun run(folder, keys);
         EXPECT_EQ(run.app().shell.TrappedError, kPathFileAccessError);
-        EXPECT_EQ(run.Row(9), kMainMenuRow);
-        ExpectNextLookupWorks(keys);
+        EXPECT_EQ(run.Row(1), "***** ERROR *****  Path/File access error");
+        EXPECT_EQ(run.Row(10), "The lookup in the rhyme file OW.1 was abandoned.");
+        EXPECT_EQ(ProgramRun(folder, keys + " ").Row(9), kMainMenuRow);
+        ExpectNextLookupWorks(keys + " ");
     }
 }
 
