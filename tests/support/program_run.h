@@ -2,6 +2,7 @@
 // until it waits for a key the script does not have.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -16,8 +17,9 @@ namespace quol::test {
 class ProgramRun {
 public:
     // The data files are read from the folder.
-    ProgramRun(const TempFolder& folder, std::string_view keys)
-        : console_(terminal_), app_(console_, folder.Path()) {
+    ProgramRun(const TempFolder& folder, std::string_view keys) : ProgramRun(folder.Path(), keys) {}
+    ProgramRun(const std::filesystem::path& folder, std::string_view keys)
+        : console_(terminal_), app_(console_, folder) {
         terminal_.Type(keys);
         try {
             RunProgram(app_);
