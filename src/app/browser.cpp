@@ -96,21 +96,52 @@ void ShowGroupPage(App& app, const std::vector<std::string>& groupLines) {
     console.WriteText("Y/N");
 }
 
+// Below the frame; a group that fills the screen leaves only the question
+// row's right end. The note never reaches column 80, so nothing wraps.
+void WriteOnFreeRow(App& app, int foundCount, const std::string& note) {
+    if (note.empty()) return;
+    const bool rowBelow = foundCount + 4 <= kScreenRows;
+    const int column = rowBelow ? 25 : 55;
+    app.console.SetColor(7, 0);
+    app.console.MoveCursor(rowBelow ? foundCount + 4 : foundCount + 2, column);
+    app.console.WriteGlyphs(LeftPart(note, kScreenColumns - column));
+}
+
 bool WantsAnotherSearch(Console& console) { return UpperCase(console.ReadKeys(1)) == "Y"; }
 
-}  // namespace
-
-void BrowseRhymeFile(App& app) {
+std::vector<std::string> LoadCurrentRhymeFile(App& app) {
     app.lookupFile = RhymeFileName(app.shell.VowelCode, app.shell.MenuKey);
-    const std::vector<std::string> rhymeLines = LoadRhymeLines(app.files, app.lookupFile);
+    return LoadRhymeLines(app.files, app.lookupFile);
+}
+
+void SearchUntilDeclined(App& app, const std::vector<std::string>& rhymeLines) {
     do {
         const std::vector<std::string> groupNames = BuildGroupNames(rhymeLines);
         ShowIndexPage(app, groupNames);
         const std::string typed = AskSearchLetters(app.console, groupNames.size());
         ShowGroupPage(app, GroupOrNotice(app, rhymeLines, typed));
     } while (WantsAnotherSearch(app.console));
-    app.console.SetColor(7, 0);
-    app.console.ClearScreen();
+}
+
+void LeaveBrowser(Console& console) {
+    console.SetColor(7, 0);
+    console.ClearScreen();
+}
+
+}  // namespace
+
+void BrowseRhymeFile(App& app) {
+    SearchUntilDeclined(app, LoadCurrentRhymeFile(app));
+    LeaveBrowser(app.console);
+}
+
+void BrowseFoundGroup(App& app, const std::string& letters, const std::string& note) {
+    const std::vector<std::string> rhymeLines = LoadCurrentRhymeFile(app);
+    const std::vector<std::string> group = GroupOrNotice(app, rhymeLines, letters);
+    ShowGroupPage(app, group);
+    WriteOnFreeRow(app, static_cast<int>(group.size()), note);
+    if (WantsAnotherSearch(app.console)) SearchUntilDeclined(app, rhymeLines);
+    LeaveBrowser(app.console);
 }
 
 }  // namespace quol

@@ -8,6 +8,7 @@
 #include "app/instructions.h"
 #include "app/page_text.h"
 #include "app/pages.h"
+#include "app/word_lookup.h"
 #include "runtime/program_end.h"
 #include "runtime/strings.h"
 
@@ -103,8 +104,10 @@ std::string AskVowelCode(Console& console) {
 // The prompt disappears while the file loads.
 void ClearVowelPrompt(Console& console) {
     console.SetColor(7, 0);
+    // No line end: after the last column of row 24 it would scroll the screen up.
     for (int row : {22, 23, 24}) {
-        BlankPromptRow(console, row, kVowelPromptColumn, kScreenColumns - kVowelPromptColumn + 1);
+        console.MoveCursor(row, kVowelPromptColumn);
+        console.WriteText(Spaces(kScreenColumns - kVowelPromptColumn + 1));
     }
 }
 
@@ -115,21 +118,16 @@ bool IsVowelCode(const std::string& code) {
     return false;
 }
 
-void ReturnToMenuStart(Console& console) {
-    console.SetColor(7, 0);
-    console.ClearScreen();
-}
-
 void RunVowelSoundMenu(App& app) {
     Console& console = app.console;
     DrawVowelSoundMenu(app);
-    const std::string code = AskVowelCode(console);
-    if (!IsVowelCode(code)) {
-        ReturnToMenuStart(console);
+    const std::string typed = AskVowelCode(console);
+    ClearVowelPrompt(console);
+    if (!IsVowelCode(typed)) {
+        LookUpTypedWord(app, typed);
         return;
     }
-    app.shell.VowelCode = code;
-    ClearVowelPrompt(console);
+    app.shell.VowelCode = typed;
     BrowseRhymeFile(app);
 }
 
@@ -141,6 +139,11 @@ void MenuStart(App& app) {
 }
 
 }  // namespace
+
+void ReturnToMenuStart(Console& console) {
+    console.SetColor(7, 0);
+    console.ClearScreen();
+}
 
 void DrawDoubleBox(Console& console, int top, int left, int bottom, int right) {
     const int inside = right - left - 1;

@@ -2,9 +2,11 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 
+#include "rhymes/word_finder.h"
 #include "runtime/console.h"
 #include "runtime/errors.h"
 #include "runtime/text_files.h"
@@ -37,10 +39,15 @@ struct App {
     std::string lookupFile;
     ErrorTrapState trap;
     TextFiles files;
+    // The word lists' words, read at the first word typed and kept for the run.
+    std::optional<WordFinder> wordFinder;
 };
 
 // Draws a double-line frame in the current colour with a blank inside.
 void DrawDoubleBox(Console& console, int top, int left, int bottom, int right);
+
+// Leaves a screen for the main menu: colour 7 on 0 and a cleared screen.
+void ReturnToMenuStart(Console& console);
 
 // Runs the program from its title pages until it ends (by throwing ProgramEnd).
 [[noreturn]] void RunProgram(App& app);

@@ -55,21 +55,31 @@ void ReplaceAtTheStart(std::string& letters, const Respelling& respelling) {
 }
 
 // The group that starts at `first`: it and the lines up to the next header, at most 25.
-std::vector<std::string> GroupFrom(const std::vector<std::string>& lines,
-                                   std::vector<std::string>::const_iterator first) {
+LineSpan GroupFrom(const std::vector<std::string>& lines,
+                   std::vector<std::string>::const_iterator first) {
     if (first == lines.end()) return {};
     auto end = std::find_if(first + 1, lines.end(), IsGroupHeader);
     const auto kept = std::min(end - first, static_cast<std::ptrdiff_t>(kMaxGroupLines));
-    return {first, first + kept};
+    return {static_cast<std::size_t>(first - lines.begin()), static_cast<std::size_t>(kept)};
 }
 
 // The group whose header has exactly these letters.
-std::vector<std::string> FindNamedGroup(const std::vector<std::string>& lines,
-                                        const std::string& letters) {
+LineSpan FindNamedGroup(const std::vector<std::string>& lines, const std::string& letters) {
     const std::string header = "-" + letters + kTwoBlanks;
     return GroupFrom(lines, std::find_if(lines.begin(), lines.end(), [&](const std::string& line) {
                          return line.starts_with(header);
                      }));
+}
+
+LineSpan FindGroupSpan(const std::vector<std::string>& lines, const std::string& key) {
+    return GroupFrom(lines, std::find_if(lines.begin(), lines.end(), [&](const std::string& line) {
+                         return FindText(line, key) > 0;
+                     }));
+}
+
+std::vector<std::string> LinesOf(const std::vector<std::string>& lines, const LineSpan& span) {
+    const auto first = lines.begin() + static_cast<std::ptrdiff_t>(span.first);
+    return {first, first + static_cast<std::ptrdiff_t>(span.count)};
 }
 
 }  // namespace
@@ -116,19 +126,26 @@ std::string RespelledLetters(std::string letters) {
     return letters;
 }
 
+std::string HeaderLetters(const std::string& header) {
+    const int blanks = FindText(header, kTwoBlanks);
+    return blanks > 1 ? Substring(header, 2, blanks - 2) : std::string{};
+}
+
 std::vector<std::string> FindGroup(const std::vector<std::string>& lines, const std::string& key) {
-    return GroupFrom(lines, std::find_if(lines.begin(), lines.end(), [&](const std::string& line) {
-                         return FindText(line, key) > 0;
-                     }));
+    return LinesOf(lines, FindGroupSpan(lines, key));
+}
+
+LineSpan FindTypedGroupSpan(const std::vector<std::string>& lines, const std::string& typed) {
+    const std::string letters = SearchLetters(typed);
+    LineSpan span = FindNamedGroup(lines, letters);
+    if (span.count == 0) span = FindNamedGroup(lines, RespelledLetters(letters));
+    if (span.count == 0) span = FindGroupSpan(lines, MakeSearchKey(letters));
+    return span;
 }
 
 std::vector<std::string> FindTypedGroup(const std::vector<std::string>& lines,
                                         const std::string& typed) {
-    const std::string letters = SearchLetters(typed);
-    std::vector<std::string> group = FindNamedGroup(lines, letters);
-    if (group.empty()) group = FindNamedGroup(lines, RespelledLetters(letters));
-    if (group.empty()) group = FindGroup(lines, MakeSearchKey(letters));
-    return group;
+    return LinesOf(lines, FindTypedGroupSpan(lines, typed));
 }
 
 }  // namespace quol

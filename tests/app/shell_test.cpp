@@ -273,11 +273,14 @@ void PrintTo(const CodeCase& c, std::ostream* out) { *out << '"' << c.typed << '
 class VowelCodeTest : public ShellTest, public ::testing::WithParamInterface<CodeCase> {};
 
 // An accepted code goes on to its data file, which is missing here: the
-// file-not-found page proves the lookup started. A rejected one redraws the menu.
+// file-not-found page proves the lookup started. A rejected one is looked up
+// as a word, whose notice a key leaves for the menu.
 TEST_P(VowelCodeTest, AcceptsOnlyTheCodesInEitherCase) {
-    EXPECT_EQ(Run(std::string(kPastTitles) + "1" + GetParam().typed + "\r"), std::nullopt);
+    const bool accepted = *GetParam().code != '\0';
+    EXPECT_EQ(Run(std::string(kPastTitles) + "1" + GetParam().typed + "\r" + (accepted ? "" : " ")),
+              std::nullopt);
     EXPECT_EQ(app.shell.VowelCode, GetParam().code);
-    if (*GetParam().code != '\0') {
+    if (accepted) {
         EXPECT_EQ(TextRow(Shown(), 1), Pad("***** ERROR *****  File not found"));
     } else {
         ExpectScreen(kMainMenu);

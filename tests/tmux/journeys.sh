@@ -362,6 +362,22 @@ file_not_found() {
     qt_send x; qt_check "$CONFIG: exit status 0 after the error" qt_status_is 0
 }
 
+# A word typed at the vowel-sound prompt opens the group that holds it, as if
+# its letters had been typed; Y then shows that list's index. Few rows are
+# checked, as the lists may be regenerated: night stays in a -T group of I.1.
+shows_word() { qt_capture | grep -qE "(^|[ ,$(as_shown ║)])$1(,| |$(as_shown ║)|$)"; }
+word_at_vowel_prompt() {
+    qt_send 1; shows "vowel sound desired -"; qt_type night; qt_send Enter
+    qt_check "$CONFIG: 1/night: group page" shows "Search for another group? Y/N"
+    qt_check "$CONFIG: 1/night: a -T group" bash -c '[[ "$1" == "$2"* ]]' - "$(qt_row 2)" "$(as_shown "║-T")"
+    qt_check "$CONFIG: 1/night: the word in it" shows_word night
+    qt_send y
+    qt_check "$CONFIG: 1/night, Y: index of I.1" shows "Search Letters for (i)"
+    qt_type t; qt_send Enter
+    qt_check "$CONFIG: 1/night, Y, t: a group page" shows "Search for another group? Y/N"
+    close_group
+}
+
 # --- The runs ------------------------------------------------------------------------
 
 configure() { TERMINAL=$1; LOCALE=$2; CONFIG="$1 $2"; echo "== TERM=$1 LANG=$2"; }
@@ -373,6 +389,7 @@ if qt_check "$CONFIG: starts" start_program "$data"; then
     single_rhyme
     double_rhyme
     triple_rhyme
+    word_at_vowel_prompt
     colour_help
     monochrome_help
 fi
