@@ -219,7 +219,7 @@ TEST_F(ShellTest, VowelSoundMenuCoversTheMainMenu) {
         {8, "║    E (e)      ║ see"},
         {9, "║    E (eh)     ║ bed"},
         {10, "║               ║"},
-        {11, "║    I (i)      ║ my"},
+        {11, "║    I (i)      ║ high"},
         {12, "║    I (it)     ║ sit"},
         {13, "║               ║"},
         {14, "║    O (o)      ║ go"},
