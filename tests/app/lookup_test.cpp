@@ -19,24 +19,14 @@
 namespace quol {
 namespace {
 
+using test::ExpectedRow;
+using test::ExpectRows;
 using test::ProgramRun;
 using test::TempFolder;
 using test::TextRow;
 
 // Keys for the two title pages.
 constexpr std::string_view kPastTitles = "  ";
-
-struct ExpectedRow {
-    int row;
-    std::string text;
-};
-
-void ExpectRows(const ProgramRun& run, const std::vector<ExpectedRow>& rows) {
-    for (const ExpectedRow& expected : rows) {
-        SCOPED_TRACE("row " + std::to_string(expected.row));
-        EXPECT_EQ(run.Row(expected.row), expected.text);
-    }
-}
 
 const std::vector<ExpectedRow> kMainMenu = {
     {1, ""},

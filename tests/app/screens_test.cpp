@@ -16,22 +16,12 @@
 namespace quol {
 namespace {
 
+using test::ExpectedRow;
+using test::ExpectRows;
 using test::ProgramRun;
 using test::TempFolder;
 
 constexpr std::string_view kPastTitles = "  ";
-
-struct ExpectedRow {
-    int row;
-    std::string text;
-};
-
-void ExpectRows(const ProgramRun& run, const std::vector<ExpectedRow>& rows) {
-    for (const ExpectedRow& expected : rows) {
-        SCOPED_TRACE("row " + std::to_string(expected.row));
-        EXPECT_EQ(run.Row(expected.row), expected.text);
-    }
-}
 
 // A row of the group page's frame with the text from column 2.
 std::string GroupRow(const std::string& text) {

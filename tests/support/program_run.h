@@ -2,9 +2,12 @@
 // until it waits for a key the script does not have.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/shell.h"
 #include "runtime/strings.h"
@@ -54,5 +57,19 @@ private:
     Console console_;
     App app_;
 };
+
+// A row of the last screen shown, as ProgramRun::Row gives it.
+struct ExpectedRow {
+    int row;
+    std::string text;
+};
+
+// The rows given are as expected; the others are not looked at.
+inline void ExpectRows(const ProgramRun& run, const std::vector<ExpectedRow>& rows) {
+    for (const ExpectedRow& expected : rows) {
+        SCOPED_TRACE("row " + std::to_string(expected.row));
+        EXPECT_EQ(run.Row(expected.row), expected.text);
+    }
+}
 
 }  // namespace quol::test
