@@ -44,17 +44,8 @@ const char kMainMenuRow[] = "║ Enter number  ║";
 constexpr int kIllegalFunctionCall = 5;
 constexpr int kPathFileAccessError = 75;
 
-// A row of the group page's frame with the text from column 2.
-std::string GroupRow(const std::string& text) {
-    return "║" + text + std::string(78 - text.size(), ' ') + "║";
-}
-const std::string kQuestionRow = GroupRow(std::string(23, ' ') + "Search for another group? Y/N");
-
-std::string GroupTopEdge() {
-    std::string edge = "╔";
-    for (int c = 2; c < kScreenColumns; ++c) edge += "═";
-    return edge + "╗";
-}
+using test::GroupPageRow;
+const std::string& kQuestionRow = test::kGroupPageQuestion;
 
 class HostileFilesTest : public testing::Test {
 protected:
@@ -62,7 +53,7 @@ protected:
 
     // After the keys, the good lookup still works.
     void ExpectNextLookupWorks(const std::string& keys) {
-        EXPECT_EQ(ProgramRun(folder, keys + std::string(kGoodLookup)).Row(3), GroupRow("cow"));
+        EXPECT_EQ(ProgramRun(folder, keys + std::string(kGoodLookup)).Row(3), GroupPageRow("cow"));
     }
 
     TempFolder folder;
@@ -136,12 +127,12 @@ TEST_F(HostileFilesTest, OnlyTheFirst1000LinesOf5000AreRead) {
 
     keys += "edge\r";
     const ProgramRun lastLine(folder, keys);
-    EXPECT_EQ(lastLine.Row(2), GroupRow("-EDGE"));
+    EXPECT_EQ(lastLine.Row(2), GroupPageRow("-EDGE"));
     EXPECT_EQ(lastLine.Row(3), kQuestionRow);
 
     keys += "ypast1001\r";
     const ProgramRun past(folder, keys);
-    EXPECT_EQ(past.Row(2), GroupRow("No group -PAST1001 in OW.1"));
+    EXPECT_EQ(past.Row(2), GroupPageRow("No group -PAST1001 in OW.1"));
     EXPECT_EQ(past.Row(3), kQuestionRow);
     EXPECT_EQ(past.Row(5), "");
     ExpectNextLookupWorks(keys + "n");
@@ -160,8 +151,8 @@ TEST_F(HostileFilesTest, ThreeHundredHeadersIndexTheFirst100AndAllCanBeFound) {
         SCOPED_TRACE(group);
         keys += std::string(group) + "\r";
         const ProgramRun found(folder, keys);
-        EXPECT_EQ(found.Row(2), GroupRow("-" + UpperCase(group)));
-        EXPECT_EQ(found.Row(3), GroupRow("w" + std::string(group + 1)));
+        EXPECT_EQ(found.Row(2), GroupPageRow("-" + UpperCase(group)));
+        EXPECT_EQ(found.Row(3), GroupPageRow("w" + std::string(group + 1)));
         keys += "y";
     }
     ExpectNextLookupWorks(keys + "\rn");
@@ -177,13 +168,13 @@ TEST_F(HostileFilesTest, NulsAreDroppedAndCtrlZEndsTheFile) {
 
     keys += "nul\r";
     const ProgramRun group(folder, keys);
-    EXPECT_EQ(group.Row(2), GroupRow("-NUL"));
-    EXPECT_EQ(group.Row(3), GroupRow("word"));
-    EXPECT_EQ(group.Row(4), GroupRow(""));
-    EXPECT_EQ(group.Row(5), GroupRow("last"));
+    EXPECT_EQ(group.Row(2), GroupPageRow("-NUL"));
+    EXPECT_EQ(group.Row(3), GroupPageRow("word"));
+    EXPECT_EQ(group.Row(4), GroupPageRow(""));
+    EXPECT_EQ(group.Row(5), GroupPageRow("last"));
 
     keys += "yafter\r";
-    EXPECT_EQ(ProgramRun(folder, keys).Row(2), GroupRow("No group -AFTER in OW.1"));
+    EXPECT_EQ(ProgramRun(folder, keys).Row(2), GroupPageRow("No group -AFTER in OW.1"));
     ExpectNextLookupWorks(keys + "n");
 }
 
@@ -215,12 +206,12 @@ TEST_F(HostileFilesTest, ControlCodesInHeadersAndLinesAreHeldAsTheirCodes) {
 
     keys += "c\r";
     const ProgramRun group(folder, keys);
-    EXPECT_EQ(group.Row(1), GroupTopEdge());
+    EXPECT_EQ(group.Row(1), test::kGroupPageTop);
     EXPECT_EQ(group.Codes(2, 2, static_cast<int>(kControlHeader.size())), kControlHeader);
     EXPECT_EQ(group.Codes(3, 2, static_cast<int>(EveryControlCode().size())), EveryControlCode());
     // Nothing moved the cursor: the next line and the frame's edges are in place.
     EXPECT_EQ(group.Codes(3, 80, 1), "\xba");
-    EXPECT_EQ(group.Row(4), GroupRow("end"));
+    EXPECT_EQ(group.Row(4), GroupPageRow("end"));
     EXPECT_EQ(group.Row(5), kQuestionRow);
     EXPECT_EQ(group.terminal().Bells(), 0);
     ExpectNextLookupWorks(keys + "n");

@@ -23,20 +23,12 @@ using test::TempFolder;
 
 constexpr std::string_view kPastTitles = "  ";
 
-// A row of the group page's frame with the text from column 2.
-std::string GroupRow(const std::string& text) {
-    return "║" + text + std::string(78 - text.size(), ' ') + "║";
-}
-
 std::string Edge(const char* left, const char* right, int inside) {
     std::string edge = left;
     for (int c = 0; c < inside; ++c) edge += "═";
     return edge + right;
 }
 
-const std::string kGroupTop = Edge("╔", "╗", 78);
-const std::string kGroupBottom = Edge("╚", "╝", 78);
-const std::string kQuestionRow = GroupRow(std::string(23, ' ') + "Search for another group? Y/N");
 
 // ---- The vowel-sound menu's example words ----
 
@@ -135,11 +127,11 @@ TEST_P(TypedLettersTest, FindTheirGroupOrSaySoAndAskAsEver) {
     TempFolder folder;
     folder.Write("AT.1", kAtFile);
     const ProgramRun run(folder, std::string(kPastTitles) + "1at\r" + GetParam().typed + "\r");
-    std::vector<ExpectedRow> rows = {{1, kGroupTop}};
+    std::vector<ExpectedRow> rows = {{1, test::kGroupPageTop}};
     int row = 2;
-    for (const std::string& text : GetParam().rows) rows.push_back({row++, GroupRow(text)});
-    rows.push_back({row++, kQuestionRow});
-    rows.push_back({row++, kGroupBottom});
+    for (const std::string& text : GetParam().rows) rows.push_back({row++, test::GroupPageRow(text)});
+    rows.push_back({row++, test::kGroupPageQuestion});
+    rows.push_back({row++, test::kGroupPageBottom});
     rows.push_back({row, ""});
     ExpectRows(run, rows);
 

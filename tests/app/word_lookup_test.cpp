@@ -20,17 +20,10 @@ using test::TempFolder;
 // Keys for the two title pages.
 constexpr std::string_view kPastTitles = "  ";
 
-const std::string kFrameTop =
-    "╔══════════════════════════════════════════════════════════════════════════════╗";
-const std::string kFrameBottom =
-    "╚══════════════════════════════════════════════════════════════════════════════╝";
-
-// A framed row of the group page: the text from column 2, the frame at 80.
-std::string Framed(const std::string& text) {
-    return "║" + text + std::string(78 - text.size(), ' ') + "║";
-}
-
-const std::string kQuestionRow = Framed("                       Search for another group? Y/N");
+const std::string& kFrameTop = test::kGroupPageTop;
+const std::string& kFrameBottom = test::kGroupPageBottom;
+const std::string& kQuestionRow = test::kGroupPageQuestion;
+constexpr auto Framed = test::GroupPageRow;
 
 const std::vector<ExpectedRow> kMainMenu = {
     {8, "╔═══════════════╗"},

@@ -58,6 +58,17 @@ private:
     App app_;
 };
 
+// Rows of the group page: a text framed from column 2, the question, the edges.
+inline std::string GroupPageRow(const std::string& text) {
+    return "║" + text + std::string(78 - text.size(), ' ') + "║";
+}
+inline const std::string kGroupPageQuestion =
+    GroupPageRow(std::string(23, ' ') + "Search for another group? Y/N");
+inline const std::string kGroupPageTop =
+    "╔══════════════════════════════════════════════════════════════════════════════╗";
+inline const std::string kGroupPageBottom =
+    "╚══════════════════════════════════════════════════════════════════════════════╝";
+
 // A row of the last screen shown, as ProgramRun::Row gives it.
 struct ExpectedRow {
     int row;
