@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -113,6 +114,18 @@ TEST_F(HostileFilesTest, AFolderAPipeOrADeviceIsRefusedAsAnAccessError) {
         EXPECT_EQ(ProgramRun(folder, keys + " ").Row(9), kMainMenuRow);
         ExpectNextLookupWorks(keys + " ");
     }
+}
+
+// A gibibyte of NULs, sparse so that it costs no disk, is refused before it is
+// read, its page shown at once.
+TEST_F(HostileFilesTest, AFileLargerThanTheTablesCanHoldIsRefusedAtOnce) {
+    folder.Write("OW.1", "");
+    std::filesystem::resize_file(folder.Path() / "OW.1", std::uintmax_t{1} << 30);
+    const std::string keys = std::string(kPastTitles) + "1ow\r";
+    const ProgramRun run(folder, keys);
+    EXPECT_EQ(run.Row(1), "***** ERROR *****  Out of memory");
+    EXPECT_EQ(run.Row(10), "The lookup in the rhyme file OW.1 was abandoned.");
+    ExpectNextLookupWorks(keys + " ");
 }
 
 TEST_F(HostileFilesTest, OnlyTheFirst1000LinesOf5000AreRead) {
