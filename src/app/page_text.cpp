@@ -4,7 +4,7 @@ namespace quol {
 
 void WriteAt(Console& console, const PlacedText& line) {
     if (line.row != 0) console.MoveCursor(line.row, line.column);
-    console.WriteLine(line.text);
+    console.WriteGlyphLine(line.text);
 }
 
 void SetFrameColours(App& app) { app.console.SetColor(app.shell.FrameFg, app.shell.TextBg); }

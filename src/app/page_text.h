@@ -14,6 +14,7 @@ struct PlacedText {
     std::string text;
 };
 
+// Written as glyphs, so that a file or folder name in the text cannot act.
 void WriteAt(Console& console, const PlacedText& line);
 
 void SetFrameColours(App& app);

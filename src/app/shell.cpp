@@ -27,7 +27,7 @@ struct VowelSound {
 constexpr std::array<VowelSound, 15> kVowelSounds = {{
     {4, "A (a)", "A", "day"},     {5, "A (ah)", "AH", "car"},   {6, "A (at)", "AT", "cat"},
     {8, "E (e)", "E", "see"},     {9, "E (eh)", "EH", "bed"},
-    {11, "I (i)", "I", "my"},     {12, "I (it)", "IT", "sit"},
+    {11, "I (i)", "I", "high"},   {12, "I (it)", "IT", "sit"},
     {14, "O (o)", "O", "go"},     {15, "O (ob)", "OB", "hot"},  {16, "O (oo)", "OO", "food"},
     {17, "O (oy)", "OY", "boy"},  {18, "O (ow)", "OW", "cow"},
     {20, "U (u)", "U", "cute"},   {21, "U (up)", "UP", "love"}, {22, "U (ur)", "UR", "fur"},

@@ -41,6 +41,8 @@ public:
     // The file's length in bytes when it was opened.
     std::uintmax_t FileLength(int fileNumber);
     void CloseAllFiles();
+    // The host folder the current drive's root, and so its current directory, stands for.
+    const std::filesystem::path& DriveRoot() const { return driveRoot_; }
 
 private:
     class OpenFile;

@@ -121,20 +121,20 @@ TEST_F(ShellTest, TitlePage2ShowsTheEmblem) {
     EXPECT_EQ(Run(" "), std::nullopt);
     ExpectScreen({
         {8, "              ╔═════════════════════════════════════════════════╗"},
-        {9, "              ║         ♫      ♦      ♫      ♦      ♫           ║"},
-        {10, "              ║       ╔══════════════╗ ╔══════════════╗         ║"},
-        {11, "              ║       ║ day    play  ║ ║ night  light ║         ║"},
-        {12, "              ║       ║ say    way   ║ ║ bright sight ║         ║"},
-        {13, "              ║       ║ stay   ray   ║ ║ flight might ║         ║"},
-        {14, "              ║       ╚══════════════╩═╩══════════════╝         ║"},
-        {15, "              ║        ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀         ║"},
+        {9, "              ║          ♫      ♦      ♫      ♦      ♫          ║"},
+        {10, "              ║        ╔══════════════╗ ╔══════════════╗        ║"},
+        {11, "              ║        ║ day    play  ║ ║ night  light ║        ║"},
+        {12, "              ║        ║ say    way   ║ ║ bright sight ║        ║"},
+        {13, "              ║        ║ stay   ray   ║ ║ flight might ║        ║"},
+        {14, "              ║        ╚══════════════╩═╩══════════════╝        ║"},
+        {15, "              ║        ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀        ║"},
         {16, "              ║            rhyme  ·  chime  ·  time             ║"},
         {17, "              ║                                                 ║"},
         {18, "              ║                                                 ║"},
         {19, "              ╚═════════════════════════════════════════════════╝"},
         {21, "                          Press any key to continue"},
     });
-    EXPECT_EQ(Attributes(11), Runs({{14, '.'}, {7, 'F'}, {34, 'T'}, {10, 'F'}, {15, '.'}}));
+    EXPECT_EQ(Attributes(11), Runs({{14, '.'}, {7, 'F'}, {35, 'T'}, {9, 'F'}, {15, '.'}}));
     EXPECT_EQ(Attributes(21), Runs({{26, '.'}, {25, 'P'}, {29, '.'}}));
 }
 
@@ -219,7 +219,7 @@ TEST_F(ShellTest, VowelSoundMenuCoversTheMainMenu) {
         {8, "║    E (e)      ║ see"},
         {9, "║    E (eh)     ║ bed"},
         {10, "║               ║"},
-        {11, "║    I (i)      ║ my"},
+        {11, "║    I (i)      ║ high"},
         {12, "║    I (it)     ║ sit"},
         {13, "║               ║"},
         {14, "║    O (o)      ║ go"},
@@ -300,11 +300,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct ErrorPageCase {
     int number;
-    Rows rows;
-    bool waitsForKey;
+    const char* lookupFile;  // the lookup under way, "" for none
+    Rows rows;               // %FOLDER% stands for the data files' folder
 };
 
-void PrintTo(const ErrorPageCase& c, std::ostream* out) { *out << "error " << c.number; }
+void PrintTo(const ErrorPageCase& c, std::ostream* out) {
+    *out << "error " << c.number << " in \"" << c.lookupFile << '"';
+}
 
 const Rows kFileNamePageBody = {
     {11, ""},
@@ -318,15 +320,15 @@ const Rows kFileNamePageBody = {
     {23, " Press any key to continue"},
 };
 
-// Every number without a page of its own.
-const Rows kOtherNumberPage = {
-    {1, "***** ERROR *****  Unanticipated error, stops program"},
-    {10, "An error has been detected that causes the program to stop."},
-    {12, "This may occur if you have used the function keys many times."},
-    {14, "When you re-start your program you can retreive your current"},
-    {15, "poem from the last time that it was saved.  If not previously"},
-    {16, "saved with a file name, it may have been saved as WORKFILE."},
-};
+// Every number without a page of its own: what happened, and that the program goes on.
+Rows OtherNumberPage(const std::string& message, const std::string& abandoned) {
+    return {
+        {1, "***** ERROR *****  " + message},
+        {10, abandoned + " was abandoned."},
+        {12, "The program goes on: the main menu follows, ready for another lookup."},
+        {23, "Press any key to continue"},
+    };
+}
 
 Rows With(Rows rows, const Rows& more) {
     rows.insert(more.begin(), more.end());
@@ -339,44 +341,57 @@ protected:
         console.SetColor(14, 4);
         console.ClearScreen();
         console.WriteText("left over from the screen that failed");
+        app.lookupFile = GetParam().lookupFile;
         app.trap.SetErrorTrap();
         app.trap.Enter(GetParam().number);
     }
+
+    Rows Expected() const {
+        Rows rows = GetParam().rows;
+        for (auto& [row, text] : rows) {
+            const auto at = text.find("%FOLDER%");
+            if (at != std::string::npos) text.replace(at, 8, folder.Path().string());
+        }
+        return rows;
+    }
 };
 
-TEST_P(ErrorPageTest, ShowsItsPageInWhiteOnBlack) {
+TEST_P(ErrorPageTest, ShowsItsPageInWhiteOnBlackAndWaitsForAKey) {
     terminal.Type("k");
     ShowErrorPage(app);
     console.Present();
-    ExpectScreen(GetParam().rows);
+    ExpectScreen(Expected());
     for (int row = 1; row <= kScreenRows; ++row) EXPECT_EQ(Attributes(row), Runs({{80, '.'}}));
     EXPECT_EQ(app.shell.TrappedError, GetParam().number);
-    EXPECT_EQ(terminal.KeysLeft(), !GetParam().waitsForKey) << "the page reads one key or none";
+    EXPECT_FALSE(terminal.KeysLeft());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Shell, ErrorPageTest,
     ::testing::Values(
-        ErrorPageCase{52,
+        ErrorPageCase{52, "AT.2",
                       With({{1, "***** ERROR *****  Bad file name or number"},
                             {10, "Improper File Name."}},
-                           kFileNamePageBody),
-                      true},
-        ErrorPageCase{53,
+                           kFileNamePageBody)},
+        ErrorPageCase{53, "AT.2",
                       {{1, "***** ERROR *****  File not found"},
                        {5, "The Rhyme File that you attempted to retrieve was not found."},
-                       {23, "Press any key to continue"}},
-                      true},
-        ErrorPageCase{64,
+                       {7, "Looked for AT.2 in the folder %FOLDER%"},
+                       {23, "Press any key to continue"}}},
+        ErrorPageCase{53, "",
+                      {{1, "***** ERROR *****  File not found"},
+                       {5, "The Rhyme File that you attempted to retrieve was not found."},
+                       {7, "Looked for in the folder %FOLDER%"},
+                       {23, "Press any key to continue"}}},
+        ErrorPageCase{64, "AT.2",
                       With({{1, "***** ERROR *****  Bad file name"}, {10, "Bad File Name."}},
-                           kFileNamePageBody),
-                      true},
-        ErrorPageCase{5,
-                      kOtherNumberPage,
-                      false},
-        ErrorPageCase{62,
-                      kOtherNumberPage,
-                      false}));
+                           kFileNamePageBody)},
+        ErrorPageCase{5, "AT.2",
+                      OtherNumberPage("Illegal function call", "The lookup in the rhyme file AT.2")},
+        ErrorPageCase{75, "A.1",
+                      OtherNumberPage("Path/File access error", "The lookup in the rhyme file A.1")},
+        ErrorPageCase{62, "", OtherNumberPage("Input past end of file", "The lookup")},
+        ErrorPageCase{99, "", OtherNumberPage("Unprintable error", "The lookup")}));
 
 // ---- Exit page ----
 

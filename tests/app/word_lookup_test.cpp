@@ -13,35 +13,18 @@
 namespace quol {
 namespace {
 
+using test::ExpectedRow;
+using test::ExpectRows;
 using test::ProgramRun;
 using test::TempFolder;
 
 // Keys for the two title pages.
 constexpr std::string_view kPastTitles = "  ";
 
-struct ExpectedRow {
-    int row;
-    std::string text;
-};
-
-void ExpectRows(const ProgramRun& run, const std::vector<ExpectedRow>& rows) {
-    for (const ExpectedRow& expected : rows) {
-        SCOPED_TRACE("row " + std::to_string(expected.row));
-        EXPECT_EQ(run.Row(expected.row), expected.text);
-    }
-}
-
-const std::string kFrameTop =
-    "╔══════════════════════════════════════════════════════════════════════════════╗";
-const std::string kFrameBottom =
-    "╚══════════════════════════════════════════════════════════════════════════════╝";
-
-// A framed row of the group page: the text from column 2, the frame at 80.
-std::string Framed(const std::string& text) {
-    return "║" + text + std::string(78 - text.size(), ' ') + "║";
-}
-
-const std::string kQuestionRow = Framed("                       Search for another group? Y/N");
+const std::string& kFrameTop = test::kGroupPageTop;
+const std::string& kFrameBottom = test::kGroupPageBottom;
+const std::string& kQuestionRow = test::kGroupPageQuestion;
+constexpr auto Framed = test::GroupPageRow;
 
 const std::vector<ExpectedRow> kMainMenu = {
     {8, "╔═══════════════╗"},

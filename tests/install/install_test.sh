@@ -40,9 +40,9 @@ data=share/quolvantessa
 launcher=bin/quolvantessa
 program=libexec/quolvantessa/quolvantessa
 manual=share/man/man1/quolvantessa.1.gz
+doc=share/doc/quolvantessa
 rhyme_command=bin/quolrhyme
 rhyme_manual=share/man/man1/quolrhyme.1.gz
-doc=share/doc/quolvantessa
 
 lists=()
 for list in "$source_data"/*.[123]; do lists+=("$(basename "$list")"); done
