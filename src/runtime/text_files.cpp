@@ -24,6 +24,10 @@ constexpr unsigned char kLineFeed = 10;
 constexpr unsigned char kCarriageReturn = 13;
 constexpr unsigned char kEndOfFileMark = 26;
 
+bool IsLineControl(unsigned char c) {
+    return c == kCarriageReturn || c == kNul || c == kEndOfFileMark;
+}
+
 constexpr std::size_t kBaseNameLength = 8;
 constexpr std::size_t kExtensionLength = 3;
 
@@ -205,26 +209,32 @@ public:
         return !next || *next == kEndOfFileMark;
     }
 
-    std::string ReadLine() {
+    void AppendLine(std::string& line) {
         if (AtEnd()) RaiseError(error::kInputPastEndOfFile);
-        std::string line;
         // The file's bytes the line takes, the dropped NULs included, so that a
         // file of NULs cannot keep one read going for as long as it is long.
         std::size_t taken = 0;
         bool afterLineFeed = false;
         while (!AtEnd()) {
-            unsigned char c = Take();
+            const unsigned char* run = &buffer_[position_];
+            if (const std::size_t plain = PlainBytes(); plain > 0) {
+                TakeCounted(taken, plain);
+                line.append(reinterpret_cast<const char*>(run), plain);
+                afterLineFeed = run[plain - 1] == kLineFeed;
+                continue;
+            }
+            const unsigned char c = *run;  // a CR or a NUL
             // A CR right after an LF is text, like the LF itself.
             if (c == kCarriageReturn && !afterLineFeed) {
+                Take();
                 if (Peek() == kLineFeed) Take();
                 break;
             }
-            if (++taken > kMaxStringLength) RaiseError(error::kIllegalFunctionCall);
+            TakeCounted(taken, 1);
             if (c == kNul) continue;
             line += static_cast<char>(c);
-            afterLineFeed = c == kLineFeed;
+            afterLineFeed = false;
         }
-        return line;
     }
 
 private:
@@ -235,6 +245,26 @@ private:
     }
 
     unsigned char Take() { return buffer_[position_++]; }
+
+    // The buffered bytes from the read position that are text as they stand:
+    // those before the next CR, NUL or Ctrl+Z, which the line rules look at one by one.
+    std::size_t PlainBytes() const {
+        const auto first = buffer_.begin() + static_cast<std::ptrdiff_t>(position_);
+        const auto last = buffer_.begin() + static_cast<std::ptrdiff_t>(filled_);
+        return static_cast<std::size_t>(
+            std::find_if(first, last, [](unsigned char c) { return IsLineControl(c); }) - first);
+    }
+
+    // Takes buffered bytes that count toward the line's length; the byte that
+    // takes it past the longest line is the last one taken, and fails the read.
+    void TakeCounted(std::size_t& taken, std::size_t bytes) {
+        if (bytes > kMaxStringLength - taken) {
+            position_ += kMaxStringLength - taken + 1;
+            RaiseError(error::kIllegalFunctionCall);
+        }
+        position_ += bytes;
+        taken += bytes;
+    }
 
     void Refill() {
         ssize_t count;
@@ -272,7 +302,15 @@ bool TextFiles::AtEndOfFile(int fileNumber) { return Opened(fileNumber).AtEnd();
 
 std::uintmax_t TextFiles::FileLength(int fileNumber) { return Opened(fileNumber).Length(); }
 
-std::string TextFiles::ReadTextLine(int fileNumber) { return Opened(fileNumber).ReadLine(); }
+std::string TextFiles::ReadTextLine(int fileNumber) {
+    std::string line;
+    AppendTextLine(fileNumber, line);
+    return line;
+}
+
+void TextFiles::AppendTextLine(int fileNumber, std::string& text) {
+    Opened(fileNumber).AppendLine(text);
+}
 
 void TextFiles::CloseAllFiles() { open_.clear(); }
 

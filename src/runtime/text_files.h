@@ -38,6 +38,9 @@ public:
     // The next line without its line end; error 62 at the end of the file,
     // error 5 when it takes more than 32767 bytes of the file, NULs included.
     std::string ReadTextLine(int fileNumber);
+    // ReadTextLine's line appended to the text, so that many lines can share one
+    // buffer; on an error the text may keep part of the line.
+    void AppendTextLine(int fileNumber, std::string& text);
     // The file's length in bytes when it was opened.
     std::uintmax_t FileLength(int fileNumber);
     void CloseAllFiles();
