@@ -88,18 +88,42 @@ std::string RhymeFileName(const std::string& vowelCode, const std::string& rhyme
     return vowelCode + "." + rhymeType;
 }
 
-std::vector<std::string> LoadRhymeLines(TextFiles& files, const std::string& fileName) {
-    files.OpenTextFile(fileName, kRhymeFileNumber);
-    ClosesFilesOnExit closer(files);
-    if (files.FileLength(kRhymeFileNumber) > kMaxRhymeFileBytes) RaiseError(error::kOutOfMemory);
+std::string_view RhymeText::Line(std::size_t index) const {
+    const std::size_t start = index == 0 ? 0 : lineEnds_[index - 1];
+    return std::string_view(text_).substr(start, lineEnds_[index] - start);
+}
+
+std::vector<std::string> RhymeText::Lines() const {
     std::vector<std::string> lines;
-    while (lines.size() < kMaxRhymeLines && !files.AtEndOfFile(kRhymeFileNumber)) {
-        lines.push_back(files.ReadTextLine(kRhymeFileNumber));
-    }
+    lines.reserve(LineCount());
+    for (std::size_t i = 0; i < LineCount(); ++i) lines.emplace_back(Line(i));
     return lines;
 }
 
-bool IsGroupHeader(const std::string& line) { return LeftPart(line, 1) == "-"; }
+void RhymeText::ReadLine(TextFiles& files, int fileNumber) {
+    files.AppendTextLine(fileNumber, text_);
+    lineEnds_.push_back(static_cast<std::uint32_t>(text_.size()));
+}
+
+RhymeText LoadRhymeText(TextFiles& files, const std::string& fileName) {
+    files.OpenTextFile(fileName, kRhymeFileNumber);
+    ClosesFilesOnExit closer(files);
+    const std::uintmax_t length = files.FileLength(kRhymeFileNumber);
+    if (length > kMaxRhymeFileBytes) RaiseError(error::kOutOfMemory);
+    RhymeText text;
+    // The lines take no more than the file's bytes, so the buffer is not moved.
+    text.Reserve(static_cast<std::size_t>(length));
+    while (text.LineCount() < kMaxRhymeLines && !files.AtEndOfFile(kRhymeFileNumber)) {
+        text.ReadLine(files, kRhymeFileNumber);
+    }
+    return text;
+}
+
+std::vector<std::string> LoadRhymeLines(TextFiles& files, const std::string& fileName) {
+    return LoadRhymeText(files, fileName).Lines();
+}
+
+bool IsGroupHeader(std::string_view line) { return line.starts_with('-'); }
 
 std::vector<std::string> BuildGroupNames(const std::vector<std::string>& lines) {
     std::vector<std::string> names;

@@ -32,11 +32,27 @@ inline constexpr std::array<std::string_view, 3> kRhymeTypes = {"1", "2", "3"};
 // The data file of a sound code and rhyme type: AH and 2 give AH.2.
 std::string RhymeFileName(const std::string& vowelCode, const std::string& rhymeType);
 
+// A file's lines in one buffer, each without its line end.
+class RhymeText {
+public:
+    std::size_t LineCount() const { return lineEnds_.size(); }
+    std::string_view Line(std::size_t index) const;
+    std::vector<std::string> Lines() const;
+    // Reads the next line of the open file into the buffer.
+    void ReadLine(TextFiles& files, int fileNumber);
+    void Reserve(std::size_t bytes) { text_.reserve(bytes); }
+
+private:
+    std::string text_;
+    std::vector<std::uint32_t> lineEnds_;  // where each line ends in text_
+};
+
 // The file's first 1000 lines at most; a file larger than the tables can hold
 // is refused with error 7 before it is read. The file is closed however this ends.
+RhymeText LoadRhymeText(TextFiles& files, const std::string& fileName);
 std::vector<std::string> LoadRhymeLines(TextFiles& files, const std::string& fileName);
 
-bool IsGroupHeader(const std::string& line);
+bool IsGroupHeader(std::string_view line);
 
 // The index entry of each of the first 100 header lines: the line up to and
 // including the first of its first two consecutive blanks, in lower case;
