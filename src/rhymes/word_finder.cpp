@@ -17,6 +17,10 @@ constexpr std::string_view kExampleLead = "as in ";
 // About the number of distinct words of the shipped lists, so that the index
 // is not rehashed while it is built.
 constexpr std::size_t kExpectedWords = 32768;
+constexpr std::uint32_t kNoPlace = UINT32_MAX;
+// A place's file and line numbers are 16 bits wide.
+static_assert(kMaxRhymeLines <= UINT16_MAX);
+static_assert(kRhymeTypes.size() * kVowelCodes.size() <= UINT16_MAX);
 
 bool IsSyllableMark(char c) { return c == '\'' || c == '-'; }
 bool IsWordSeparator(char c) { return c == ',' || c == ' '; }
@@ -55,30 +59,33 @@ std::size_t EditDistance(std::string_view a, std::string_view b) {
     return std::min(previous[b.size()], tooMany);
 }
 
-void AppendWordKey(std::string& key, std::string_view word) {
+char FoldedCase(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Writes the word's key from out on and returns its end: no longer than the word.
+char* WriteWordKey(std::string_view word, char* out) {
     for (const char c : word) {
-        if (!IsSyllableMark(c)) key += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        if (!IsSyllableMark(c)) *out++ = FoldedCase(c);
     }
+    return out;
 }
 
 // Calls the action with each word of the line, as written.
 template <typename Action>
 void ForEachWord(std::string_view line, Action action) {
     std::size_t start = 0;
-    while (start < line.size()) {
-        const std::size_t stop = std::find_if(line.begin() + static_cast<std::ptrdiff_t>(start),
-                                              line.end(), IsWordSeparator) -
-                                 line.begin();
-        if (stop > start) action(line.substr(start, stop - start));
-        start = stop + 1;
+    for (std::size_t at = 0; at <= line.size(); ++at) {
+        if (at < line.size() && !IsWordSeparator(line[at])) continue;
+        if (at > start) action(line.substr(start, at - start));
+        start = at + 1;
     }
 }
 
 }  // namespace
 
 std::string WordKey(const std::string& text) {
-    std::string key;
-    AppendWordKey(key, WithoutBlanksAround(text));
+    const std::string_view word = WithoutBlanksAround(text);
+    std::string key(word.size(), '\0');
+    key.resize(static_cast<std::size_t>(WriteWordKey(word, key.data()) - key.data()));
     return key;
 }
 
@@ -88,61 +95,69 @@ std::vector<std::string> WordsOfLine(const std::string& line) {
     return words;
 }
 
-WordFinder::WordFinder(TextFiles& files) {
+WordFinder::WordFinder(TextFiles& files) : words_(kExpectedWords) {
+    chains_.reserve(kExpectedWords);
     places_.reserve(kExpectedWords);
     for (std::string_view type : kRhymeTypes) {
         for (std::string_view code : kVowelCodes) {
             const std::string name = RhymeFileName(std::string(code), std::string(type));
             try {
                 files_.push_back(
-                    {std::string(type), std::string(code), LoadRhymeLines(files, name)});
+                    {std::string(type), std::string(code), LoadRhymeText(files, name)});
             } catch (const RuntimeError& error) {
                 unread_.push_back({name, error.Number()});
                 continue;
             }
-            IndexWords(static_cast<std::uint32_t>(files_.size() - 1));
+            IndexWords(static_cast<std::uint16_t>(files_.size() - 1));
         }
     }
 }
 
-void WordFinder::IndexWords(std::uint32_t file) {
-    const std::vector<std::string>& lines = files_[file].lines;
-    std::optional<std::uint32_t> header;
-    std::string key;  // one buffer for every word's key
-    for (std::uint32_t i = 0; i < lines.size(); ++i) {
-        if (IsGroupHeader(lines[i])) {
+void WordFinder::IndexWords(std::uint16_t file) {
+    const RhymeText& text = files_[file].text;
+    std::optional<std::uint16_t> header;
+    std::string keys;  // room for the key of any word of the line, so that no key allocates
+    for (std::uint16_t i = 0; i < text.LineCount(); ++i) {
+        const std::string_view line = text.Line(i);
+        if (IsGroupHeader(line)) {
             header = i;
         } else if (header) {
-            ForEachWord(lines[i], [&](std::string_view word) {
-                key.clear();
-                AppendWordKey(key, word);
-                AddPlace(key, {file, *header, i});
+            keys.resize(line.size());
+            ForEachWord(line, [&](std::string_view word) {
+                const char* end = WriteWordKey(word, keys.data());
+                AddPlace({keys.data(), static_cast<std::size_t>(end - keys.data())}, file,
+                         *header, i);
             });
         }
     }
 }
 
 // A word counts once in a group, at its first line.
-void WordFinder::AddPlace(const std::string& key, const WordPlace& place) {
+void WordFinder::AddPlace(std::string_view key, std::uint16_t file, std::uint16_t header,
+                          std::uint16_t line) {
     if (key.empty()) return;
-    auto found = places_.find(key);
-    if (found == places_.end()) found = places_.emplace(key, std::vector<WordPlace>{}).first;
-    std::vector<WordPlace>& places = found->second;
-    if (!places.empty() && places.back().file == place.file &&
-        places.back().header == place.header) {
-        return;
+    const std::uint32_t word = words_.Add(key);
+    const auto place = static_cast<std::uint32_t>(places_.size());
+    if (word == chains_.size()) {
+        chains_.push_back({place, place});
+    } else {
+        WordPlace& last = places_[chains_[word].last];
+        if (last.file == file && last.header == header) return;
+        last.next = place;
+        chains_[word].last = place;
     }
-    places.push_back(place);
+    places_.push_back({file, header, line, kNoPlace});
 }
 
 std::optional<FoundGroup> WordFinder::GroupAt(const WordPlace& place) const {
     const RhymeFile& file = files_[place.file];
-    const std::string& header = file.lines[place.header];
+    const std::vector<std::string> lines = file.text.Lines();
+    const std::string& header = lines[place.header];
     const std::string letters = HeaderLetters(header);
     if (letters.empty()) return std::nullopt;
-    const LineSpan span = FindTypedGroupSpan(file.lines, letters);
+    const LineSpan span = FindTypedGroupSpan(lines, letters);
     if (span.first != place.header || place.line >= span.first + span.count) return std::nullopt;
-    const auto first = file.lines.begin() + static_cast<std::ptrdiff_t>(span.first);
+    const auto first = lines.begin() + static_cast<std::ptrdiff_t>(span.first);
     return FoundGroup{
         .rhymeType = file.rhymeType,
         .vowelCode = file.vowelCode,
@@ -150,31 +165,32 @@ std::optional<FoundGroup> WordFinder::GroupAt(const WordPlace& place) const {
         .letters = "-" + letters,
         .example = HeaderExample(header),
         .lines = {first + 1, first + static_cast<std::ptrdiff_t>(span.count)},
-        .line = place.line - place.header - 1,
+        .line = static_cast<std::size_t>(place.line - place.header - 1),
     };
 }
 
 std::vector<FoundGroup> WordFinder::Find(const std::string& word) const {
     std::vector<FoundGroup> groups;
-    const auto found = places_.find(WordKey(word));
-    if (found == places_.end()) return groups;
-    for (const WordPlace& place : found->second) {
-        if (auto group = GroupAt(place)) groups.push_back(std::move(*group));
+    const std::optional<std::uint32_t> number = words_.Find(WordKey(word));
+    if (!number) return groups;
+    for (std::uint32_t at = chains_[*number].first; at != kNoPlace; at = places_[at].next) {
+        if (auto group = GroupAt(places_[at])) groups.push_back(std::move(*group));
     }
     return groups;
 }
 
 std::vector<std::string> WordFinder::CloseSpellings(const std::string& word) const {
     const std::string key = WordKey(word);
-    std::vector<std::pair<std::size_t, std::string>> near;
-    for (const auto& [candidate, places] : places_) {
+    std::vector<std::pair<std::size_t, std::string_view>> near;
+    for (std::uint32_t number = 0; number < words_.Size(); ++number) {
+        const std::string_view candidate = words_.Word(number);
         const std::size_t edits = EditDistance(key, candidate);
         if (edits >= 1 && edits <= kMaxEdits) near.emplace_back(edits, candidate);
     }
     std::sort(near.begin(), near.end());
     std::vector<std::string> spellings;
     for (std::size_t i = 0; i < near.size() && i < kMaxCloseSpellings; ++i) {
-        spellings.push_back(near[i].second);
+        spellings.emplace_back(near[i].second);
     }
     return spellings;
 }

@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
+#include "rhymes/rhyme_index.h"
+#include "rhymes/word_table.h"
 #include "runtime/text_files.h"
 
 namespace quol {
@@ -57,23 +59,33 @@ private:
     struct RhymeFile {
         std::string rhymeType;
         std::string vowelCode;
-        std::vector<std::string> lines;
+        RhymeText text;
     };
-    // A word's place: its file, its group's header line and its own line.
+    // A word's place: its file, its group's header line and its own line, and
+    // the word's next place, if any, in places_.
     struct WordPlace {
-        std::uint32_t file;
-        std::uint32_t header;
-        std::uint32_t line;
+        std::uint16_t file;
+        std::uint16_t header;
+        std::uint16_t line;
+        std::uint32_t next;
+    };
+    // The first and last of a word's places, which are linked in file order.
+    struct PlaceChain {
+        std::uint32_t first;
+        std::uint32_t last;
     };
 
-    void IndexWords(std::uint32_t file);
-    void AddPlace(const std::string& key, const WordPlace& place);
+    void IndexWords(std::uint16_t file);
+    void AddPlace(std::string_view key, std::uint16_t file, std::uint16_t header,
+                  std::uint16_t line);
     // The group at the place as its letters find it; nothing when they find
     // another group first or the word's line lies past the lines shown.
     std::optional<FoundGroup> GroupAt(const WordPlace& place) const;
 
     std::vector<RhymeFile> files_;
-    std::unordered_map<std::string, std::vector<WordPlace>> places_;
+    WordTable words_;
+    std::vector<PlaceChain> chains_;  // by word number
+    std::vector<WordPlace> places_;
     std::vector<UnreadFile> unread_;
 };
 
