@@ -5,6 +5,7 @@
 #include "app/pages.h"
 
 #include "app/page_text.h"
+#include "app/word_lookup.h"
 #include "helpreader/help_document.h"
 #include "runtime/program_end.h"
 
@@ -21,11 +22,10 @@ void DrawFramedPage(App& app, int top, int left, int bottom, int right) {
     SetTextColours(app);
 }
 
-void AwaitKeyOnTitlePage(Console& console) {
+void WriteTitlePrompt(Console& console) {
     console.SetColor(0, 7);
     console.MoveCursor(21, 27);
     console.WriteLine("Press any key to continue");
-    console.ReadKeys(1);
 }
 
 const std::vector<PlacedText>& TitleNotice() {
@@ -65,14 +65,20 @@ void ShowTitlePage1(App& app) {
     WriteAt(app.console, {10, 32, "THE QUOLVANTESSA"});
     WriteAt(app.console, {11, 34, "Version 1.0"});
     for (const PlacedText& line : TitleNotice()) WriteAt(app.console, line);
-    AwaitKeyOnTitlePage(app.console);
+    WriteTitlePrompt(app.console);
+    // The word lists are read while the first page waits for its key, so that
+    // no word typed later waits for them; keys typed meanwhile are read after.
+    app.console.Present();
+    WordLists(app);
+    app.console.ReadKeys(1);
 }
 
 void ShowTitlePage2(App& app) {
     DrawFramedPage(app, 8, 15, 19, 65);
     int row = 9;
     for (const std::string& line : Emblem()) WriteAt(app.console, {row++, 22, line});
-    AwaitKeyOnTitlePage(app.console);
+    WriteTitlePrompt(app.console);
+    app.console.ReadKeys(1);
 }
 
 void WritePage(Console& console, const std::vector<PlacedText>& lines) {

@@ -39,7 +39,8 @@ struct App {
     std::string lookupFile;
     ErrorTrapState trap;
     TextFiles files;
-    // The word lists' words, read at the first word typed and kept for the run.
+    // The word lists' words, read while the first title page waits for its key
+    // and kept for the run.
     std::optional<WordFinder> wordFinder;
 };
 

@@ -17,11 +17,6 @@ constexpr int kNoticeRow = 22;
 constexpr int kNoticeColumn = 25;
 constexpr int kNoticeWidth = kScreenColumns - kNoticeColumn;
 
-const WordFinder& Finder(App& app) {
-    if (!app.wordFinder) app.wordFinder.emplace(app.files);
-    return *app.wordFinder;
-}
-
 std::string_view RhymeTypeName(const std::string& rhymeType) {
     if (rhymeType == "1") return "single";
     if (rhymeType == "2") return "double";
@@ -64,13 +59,18 @@ std::vector<FoundGroup> OfRhymeType(std::vector<FoundGroup> groups, const std::s
 
 }  // namespace
 
+const WordFinder& WordLists(App& app) {
+    if (!app.wordFinder) app.wordFinder.emplace(app.files);
+    return *app.wordFinder;
+}
+
 void LookUpTypedWord(App& app, const std::string& typed) {
     const std::string word = WordKey(typed);
     if (word.empty()) {
         ReturnToMenuStart(app.console);
         return;
     }
-    const WordFinder& finder = Finder(app);
+    const WordFinder& finder = WordLists(app);
     const std::vector<FoundGroup> groups = finder.Find(word);
     const std::vector<FoundGroup> ofType = OfRhymeType(groups, app.shell.MenuKey);
     if (!ofType.empty()) {

@@ -8,6 +8,9 @@
 
 namespace quol {
 
+// The run's word finder: the word lists, read at the first call.
+const WordFinder& WordLists(App& app);
+
 // Looks the typed text up among the rhymes of the type app.shell.MenuKey chose,
 // the vowel-sound prompt already cleared, and returns at the main menu's start;
 // an empty line returns at once.

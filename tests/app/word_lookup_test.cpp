@@ -51,6 +51,14 @@ protected:
     TempFolder folder;
 };
 
+// So that the first word typed does not wait for them.
+TEST_F(WordLookupTest, TheListsAreReadWhileTheFirstTitlePageWaitsForItsKey) {
+    const ProgramRun run(folder, "");
+    EXPECT_TRUE(run.Shows("THE QUOLVANTESSA"));
+    ASSERT_TRUE(run.app().wordFinder.has_value());
+    EXPECT_EQ(run.app().wordFinder->FilesRead(), 6u);
+}
+
 struct FoundCase {
     std::string keys;
     std::vector<std::string> groupRows;  // rows 2 on, the header first
