@@ -14,11 +14,12 @@ namespace {
 constexpr std::size_t kMaxCloseSpellings = 3;
 constexpr std::size_t kMaxEdits = 2;
 constexpr std::string_view kExampleLead = "as in ";
-// About the number of distinct words of the shipped lists, so that the index
-// is not rehashed while it is built.
+// About the number of distinct words of the shipped lists and their letters,
+// so that the index is neither rehashed nor moved while it is built.
 constexpr std::size_t kExpectedWords = 32768;
+constexpr std::size_t kExpectedLetters = 1 << 19;
 constexpr std::uint32_t kNoPlace = UINT32_MAX;
-// A place's file and line numbers are 16 bits wide.
+// A place's line numbers and a file's number are 16 bits wide.
 static_assert(kMaxRhymeLines <= UINT16_MAX);
 static_assert(kRhymeTypes.size() * kVowelCodes.size() <= UINT16_MAX);
 
@@ -95,15 +96,16 @@ std::vector<std::string> WordsOfLine(const std::string& line) {
     return words;
 }
 
-WordFinder::WordFinder(TextFiles& files) : words_(kExpectedWords) {
-    chains_.reserve(kExpectedWords);
+WordFinder::WordFinder(TextFiles& files) : words_(kExpectedWords, kExpectedLetters) {
+    lastPlaces_.reserve(kExpectedWords);
     places_.reserve(kExpectedWords);
     for (std::string_view type : kRhymeTypes) {
         for (std::string_view code : kVowelCodes) {
             const std::string name = RhymeFileName(std::string(code), std::string(type));
             try {
-                files_.push_back(
-                    {std::string(type), std::string(code), LoadRhymeText(files, name)});
+                files_.push_back({std::string(type), std::string(code),
+                                  LoadRhymeText(files, name),
+                                  static_cast<std::uint32_t>(places_.size())});
             } catch (const RuntimeError& error) {
                 unread_.push_back({name, error.Number()});
                 continue;
@@ -137,20 +139,25 @@ void WordFinder::AddPlace(std::string_view key, std::uint16_t file, std::uint16_
                           std::uint16_t line) {
     if (key.empty()) return;
     const std::uint32_t word = words_.Add(key);
-    const auto place = static_cast<std::uint32_t>(places_.size());
-    if (word == chains_.size()) {
-        chains_.push_back({place, place});
-    } else {
-        WordPlace& last = places_[chains_[word].last];
-        if (last.file == file && last.header == header) return;
-        last.next = place;
-        chains_[word].last = place;
+    if (word == lastPlaces_.size()) lastPlaces_.push_back(kNoPlace);
+    const std::uint32_t last = lastPlaces_[word];
+    if (last != kNoPlace && last >= files_[file].firstPlace && places_[last].header == header) {
+        return;
     }
-    places_.push_back({file, header, line, kNoPlace});
+    lastPlaces_[word] = static_cast<std::uint32_t>(places_.size());
+    places_.push_back({header, line, last});
 }
 
-std::optional<FoundGroup> WordFinder::GroupAt(const WordPlace& place) const {
-    const RhymeFile& file = files_[place.file];
+const WordFinder::RhymeFile& WordFinder::FileOf(std::uint32_t place) const {
+    const auto after = std::upper_bound(
+        files_.begin(), files_.end(), place,
+        [](std::uint32_t at, const RhymeFile& file) { return at < file.firstPlace; });
+    return *(after - 1);
+}
+
+std::optional<FoundGroup> WordFinder::GroupAt(std::uint32_t at) const {
+    const WordPlace& place = places_[at];
+    const RhymeFile& file = FileOf(at);
     const std::vector<std::string> lines = file.text.Lines();
     const std::string& header = lines[place.header];
     const std::string letters = HeaderLetters(header);
@@ -173,8 +180,12 @@ std::vector<FoundGroup> WordFinder::Find(const std::string& word) const {
     std::vector<FoundGroup> groups;
     const std::optional<std::uint32_t> number = words_.Find(WordKey(word));
     if (!number) return groups;
-    for (std::uint32_t at = chains_[*number].first; at != kNoPlace; at = places_[at].next) {
-        if (auto group = GroupAt(places_[at])) groups.push_back(std::move(*group));
+    std::vector<std::uint32_t> places;  // the word's places, the last first
+    for (std::uint32_t at = lastPlaces_[*number]; at != kNoPlace; at = places_[at].previous) {
+        places.push_back(at);
+    }
+    for (auto at = places.rbegin(); at != places.rend(); ++at) {
+        if (auto group = GroupAt(*at)) groups.push_back(std::move(*group));
     }
     return groups;
 }

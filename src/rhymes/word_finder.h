@@ -60,31 +60,27 @@ private:
         std::string rhymeType;
         std::string vowelCode;
         RhymeText text;
+        std::uint32_t firstPlace;  // in places_, which holds the files' places in file order
     };
-    // A word's place: its file, its group's header line and its own line, and
-    // the word's next place, if any, in places_.
+    // A word's place in its file: its group's header line and its own line,
+    // and the word's place before this one, if any.
     struct WordPlace {
-        std::uint16_t file;
         std::uint16_t header;
         std::uint16_t line;
-        std::uint32_t next;
-    };
-    // The first and last of a word's places, which are linked in file order.
-    struct PlaceChain {
-        std::uint32_t first;
-        std::uint32_t last;
+        std::uint32_t previous;
     };
 
     void IndexWords(std::uint16_t file);
     void AddPlace(std::string_view key, std::uint16_t file, std::uint16_t header,
                   std::uint16_t line);
+    const RhymeFile& FileOf(std::uint32_t place) const;
     // The group at the place as its letters find it; nothing when they find
     // another group first or the word's line lies past the lines shown.
-    std::optional<FoundGroup> GroupAt(const WordPlace& place) const;
+    std::optional<FoundGroup> GroupAt(std::uint32_t place) const;
 
     std::vector<RhymeFile> files_;
     WordTable words_;
-    std::vector<PlaceChain> chains_;  // by word number
+    std::vector<std::uint32_t> lastPlaces_;  // by word number
     std::vector<WordPlace> places_;
     std::vector<UnreadFile> unread_;
 };

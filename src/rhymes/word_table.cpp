@@ -21,58 +21,49 @@ std::uint32_t HashOf(std::string_view word) {
 
 }  // namespace
 
-WordTable::WordTable(std::size_t expectedWords)
-    : slots_(std::bit_ceil(std::max(expectedWords * kSlotsPerWord, kFewestSlots)), kFree) {
-    words_.reserve(expectedWords);
+WordTable::WordTable(std::size_t expectedWords, std::size_t expectedLetters)
+    : starts_{0},
+      slots_(std::bit_ceil(std::max(expectedWords * kSlotsPerWord, kFewestSlots)), kFree) {
+    letters_.reserve(expectedLetters);
+    starts_.reserve(expectedWords + 1);
 }
 
 std::uint32_t WordTable::Add(std::string_view word) {
-    const std::uint32_t hash = HashOf(word);
-    std::size_t slot = SlotOf(word, hash);
+    std::size_t slot = SlotOf(word);
     if (slots_[slot] != kFree) return slots_[slot] - 1;
-    if ((words_.size() + 1) * kSlotsPerWord > slots_.size()) {
+    if ((Size() + 1) * kSlotsPerWord > slots_.size()) {
         Grow();
-        slot = SlotOf(word, hash);
+        slot = SlotOf(word);
     }
-    const auto number = static_cast<std::uint32_t>(words_.size());
-    words_.push_back({static_cast<std::uint32_t>(letters_.size()),
-                      static_cast<std::uint32_t>(word.size()), hash});
+    const auto number = static_cast<std::uint32_t>(Size());
     letters_ += word;
+    starts_.push_back(static_cast<std::uint32_t>(letters_.size()));
     slots_[slot] = number + 1;
     return number;
 }
 
 std::optional<std::uint32_t> WordTable::Find(std::string_view word) const {
-    const std::uint32_t held = slots_[SlotOf(word, HashOf(word))];
+    const std::uint32_t held = slots_[SlotOf(word)];
     if (held == kFree) return std::nullopt;
     return held - 1;
 }
 
 std::string_view WordTable::Word(std::uint32_t number) const {
-    const Entry& entry = words_[number];
-    return std::string_view(letters_).substr(entry.start, entry.length);
+    return std::string_view(letters_).substr(starts_[number], starts_[number + 1] - starts_[number]);
 }
 
-std::size_t WordTable::SlotOf(std::string_view word, std::uint32_t hash) const {
+std::size_t WordTable::SlotOf(std::string_view word) const {
     const std::size_t mask = slots_.size() - 1;
-    for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+    for (std::size_t slot = HashOf(word) & mask;; slot = (slot + 1) & mask) {
         const std::uint32_t held = slots_[slot];
-        if (held == kFree) return slot;
-        const Entry& entry = words_[held - 1];
-        if (entry.hash == hash && entry.length == word.size() &&
-            letters_.compare(entry.start, entry.length, word) == 0) {
-            return slot;
-        }
+        if (held == kFree || Word(held - 1) == word) return slot;
     }
 }
 
 void WordTable::Grow() {
     slots_.assign(slots_.size() * 2, kFree);
-    const std::size_t mask = slots_.size() - 1;
-    for (std::uint32_t number = 0; number < words_.size(); ++number) {
-        std::size_t slot = words_[number].hash & mask;
-        while (slots_[slot] != kFree) slot = (slot + 1) & mask;
-        slots_[slot] = number + 1;
+    for (std::uint32_t number = 0; number < Size(); ++number) {
+        slots_[SlotOf(Word(number))] = number + 1;
     }
 }
 
