@@ -67,6 +67,10 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"CtrlZEndsTheLineBeingRead", "AB\x1a" "CD", {"AB"}},
         LineCase{"CtrlZAfterCrIsNotConsumedAsLf", "A\r\x1a", {"A"}},
         LineCase{"CrLfSplitAcrossTheBuffer", k511 + "\r\nB", {k511, "B"}},
+        LineCase{"CrAfterLfAcrossTheBufferIsText", k511 + "\n\rB\r\nC", {k511 + "\n\rB", "C"}},
+        LineCase{"CrAfterLfAndNulsIsText", "A\n\0\0\rB\r\n"s, {"A\n\rB"}},
+        LineCase{"NulAtTheBufferEnd", k511 + '\0' + "B\r\n", {k511 + "B"}},
+        LineCase{"CtrlZAtTheBufferStart", k511 + "x\x1a" "B", {k511 + "x"}},
         LineCase{"LineLongerThanTheBuffer", std::string(1500, 'y') + "\r\nB",
                  {std::string(1500, 'y'), "B"}},
         LineCase{"LineOfTheLongestLength", std::string(32767, 'z'), {std::string(32767, 'z')}},
@@ -88,6 +92,17 @@ TEST(TextFiles, LineTakingMoreThan32767BytesRaises5) {
         files.OpenTextFile("LONG.TXT", 1);
         EXPECT_EQ(RaisedError([&] { files.ReadTextLine(1); }), 5);
     }
+}
+
+// The read stops right after the byte that made the line too long.
+TEST(TextFiles, AReadAfterError5GoesOnAfterTheByteThatOverran) {
+    TempFolder folder;
+    folder.Write("LONG.TXT", "x\r\n" + std::string(32768, 'a') + "bcd\r\nE");
+    TextFiles files(folder.Path());
+    files.OpenTextFile("LONG.TXT", 1);
+    EXPECT_EQ(files.ReadTextLine(1), "x");
+    EXPECT_EQ(RaisedError([&] { files.ReadTextLine(1); }), 5);
+    EXPECT_EQ(ReadAllLines(files, 1), (std::vector<std::string>{"bcd", "E"}));
 }
 
 TEST(TextFiles, FileLengthIsTheLengthOnDisk) {
