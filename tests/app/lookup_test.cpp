@@ -3,41 +3,34 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "app/browser.h"
 #include "app/shell.h"
 #include "runtime/console.h"
 #include "runtime/program_end.h"
-#include "runtime/strings.h"
+#include "support/golden_screen.h"
 #include "support/program_run.h"
-#include "support/screen_rows.h"
 #include "support/temp_folder.h"
 #include "terminal/scripted_terminal.h"
 
 namespace quol {
 namespace {
 
+using test::GoldenText;
 using test::ProgramRun;
+using test::RowsAt;
+using test::ScreenText;
 using test::TempFolder;
-using test::TextRow;
 
 // Keys for the two title pages.
 constexpr std::string_view kPastTitles = "  ";
 
-struct ExpectedRow {
-    int row;
-    std::string text;
-};
-
-void ExpectRows(const ProgramRun& run, const std::vector<ExpectedRow>& rows) {
-    for (const ExpectedRow& expected : rows) {
-        SCOPED_TRACE("row " + std::to_string(expected.row));
-        EXPECT_EQ(run.Row(expected.row), expected.text);
-    }
+// The rows named are as given; the others are not looked at.
+void ExpectRows(const ProgramRun& run, const RowsAt& rows) {
+    EXPECT_EQ(ScreenText(run.terminal().Shown(), rows), GoldenText(rows));
 }
 
-const std::vector<ExpectedRow> kMainMenu = {
+const RowsAt kMainMenu = {
     {1, ""},
     {8, "╔═══════════════╗"},
     {9, "║ Enter number  ║"},
@@ -163,9 +156,10 @@ TEST_F(LookupTest, ABadFileNameEndsOnTheBadFileNamePage) {
     } catch (const ScriptExhausted&) {
     }
     EXPECT_EQ(app.shell.TrappedError, 64);
-    EXPECT_EQ(TrimRight(TextRow(terminal.Shown(), 1)), "***** ERROR *****  Bad file name");
-    EXPECT_EQ(TrimRight(TextRow(terminal.Shown(), 10)), "Bad File Name.");
-    EXPECT_EQ(TrimRight(TextRow(terminal.Shown(), 23)), " Press any key to continue");
+    const RowsAt page = {{1, "***** ERROR *****  Bad file name"},
+                         {10, "Bad File Name."},
+                         {23, " Press any key to continue"}};
+    EXPECT_EQ(ScreenText(terminal.Shown(), page), GoldenText(page));
 }
 
 }  // namespace

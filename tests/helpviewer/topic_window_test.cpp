@@ -6,8 +6,7 @@
 
 #include "helpreader/help_reader.h"
 #include "runtime/handle_files.h"
-#include "runtime/strings.h"
-#include "support/screen_rows.h"
+#include "support/golden_screen.h"
 #include "viewer_session.h"
 
 namespace quol::test {
@@ -144,13 +143,13 @@ TEST_F(LoadedTopicTest, ALineOfScrollShiftsTheRowsAndDrawsOnlyTheUncoveredLine) 
     console.screen().grid.At(6, 30) = MakeCell('x', 0x17);
     Draw(3);
     EXPECT_EQ(CellCharacter(console.screen().grid.At(5, 30)), 'x');
-    EXPECT_EQ(TrimRight(TextRow(console.screen(), 11)), "         ║omega line 10                 ↓");
+    EXPECT_EQ(RowText(console.screen(), 11), "         ║omega line 10                 ↓");
     Draw(2);
     EXPECT_EQ(CellCharacter(console.screen().grid.At(6, 30)), 'x');
-    EXPECT_EQ(TrimRight(TextRow(console.screen(), 4)), "         ║omega line 2                  ↑");
+    EXPECT_EQ(RowText(console.screen(), 4), "         ║omega line 2                  ↑");
     // A jump of two lines redraws every row.
     Draw(4);
-    EXPECT_EQ(TrimRight(TextRow(console.screen(), 6)), "         ║omega line 6                  ░");
+    EXPECT_EQ(RowText(console.screen(), 6), "         ║omega line 6                  ░");
 }
 
 TEST_F(LoadedTopicTest, TopLineIsClampedToTheTopic) {
@@ -195,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
 // column that is the frame's edge, whose character stays.
 TEST_F(TopicWindowTest, AFocusedLinkInTheFirstColumnAlsoColoursTheFrameCellBeforeIt) {
     EXPECT_FALSE(RunShlp(topic::kGamma));
-    EXPECT_EQ(TrimRight(TextRow(console.screen(), 4)), "         ║Edge at column one            ║");
+    EXPECT_EQ(RowText(console.screen(), 4), "         ║Edge at column one            ║");
     EXPECT_EQ(Attributes(4, 10, 16), "RRRRRtt");
 }
 
@@ -244,7 +243,7 @@ TEST_F(TopicWindowTest, ACodedLineStopsAtTheScreensRightEdge) {
     console.MoveCursor(3, 75);
     PrintCodedLine(console, "abcdefghij", 10, 31);
     EXPECT_EQ(TextRow(console.screen(), 3).substr(74), "abcdef");
-    EXPECT_EQ(TrimRight(TextRow(console.screen(), 4)), "");
+    EXPECT_EQ(RowText(console.screen(), 4), "");
 }
 
 struct RecolourCase {

@@ -4,8 +4,7 @@
 #include <stdexcept>
 
 #include "helpviewer/shlp.h"
-#include "runtime/strings.h"
-#include "support/screen_rows.h"
+#include "support/golden_screen.h"
 #include "terminal/cp437.h"
 
 namespace quol::test {
@@ -109,12 +108,7 @@ bool ViewerSession::RunShlpo(std::int16_t placeAtCursor, std::int16_t frame, std
 }
 
 void ViewerSession::ExpectRows(int firstRow, const Rows& expected, int lastRow) {
-    for (int row = firstRow; row <= lastRow; ++row) {
-        SCOPED_TRACE("row " + std::to_string(row));
-        const auto index = static_cast<std::size_t>(row - firstRow);
-        EXPECT_EQ(TrimRight(TextRow(Viewed(), row)),
-                  index < expected.size() ? expected[index] : "");
-    }
+    EXPECT_EQ(ScreenText(Viewed(), firstRow, lastRow), GoldenText(expected, firstRow, lastRow));
 }
 
 std::string ViewerSession::Attributes(int row) const {

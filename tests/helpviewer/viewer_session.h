@@ -12,12 +12,11 @@
 
 #include "runtime/console.h"
 #include "support/current_folder.h"
+#include "support/golden_screen.h"
 #include "support/temp_folder.h"
 #include "terminal/scripted_terminal.h"
 
 namespace quol::test {
-
-using Rows = std::vector<std::string>;
 
 // Topic numbers of the fixture.
 namespace topic {

@@ -6,8 +6,7 @@
 #include <string_view>
 
 #include "app/shell.h"
-#include "runtime/strings.h"
-#include "support/screen_rows.h"
+#include "support/golden_screen.h"
 #include "support/temp_folder.h"
 #include "terminal/scripted_terminal.h"
 
@@ -26,7 +25,7 @@ public:
     }
 
     // A row of the last screen shown, as UTF-8 text without trailing blanks.
-    std::string Row(int row) const { return TrimRight(TextRow(terminal_.Shown(), row)); }
+    std::string Row(int row) const { return RowText(terminal_.Shown(), row); }
 
     // The character codes of `count` cells from the column on, as they are held.
     std::string Codes(int row, int column, int count) const {
