@@ -64,6 +64,11 @@ struct HelpDocument {
     std::int16_t ContinuesToNext = 0;
     std::int16_t HistoryMode = 0;
 
+    // The loaded topic's window, where the viewer shows it.
+    WindowBounds Window() const {
+        return {WindowTop, WindowLeft, WindowHeight, WindowWidth, FrameValue < 0};
+    }
+
     bool operator==(const HelpDocument&) const = default;
 };
 

@@ -5,7 +5,6 @@
 #include <span>
 
 #include "runtime/handle_files.h"
-#include "runtime/screen.h"
 
 namespace quol {
 namespace {
@@ -62,16 +61,8 @@ void UnpackTopicHeader(HelpDocument& document) {
 }
 
 // The viewer draws the frame, its shadow and its text without clipping.
-bool WindowFitsScreen(const HelpDocument& document) {
-    const int shadow = document.FrameValue < 0 ? 1 : 0;
-    const int bottom = document.WindowTop + document.WindowHeight + 1 + shadow;
-    const int right = document.WindowLeft + document.WindowWidth + 1 + 2 * shadow;
-    return document.WindowTop >= 1 && document.WindowLeft >= 1 && document.WindowHeight >= 1 &&
-           document.WindowWidth >= 1 && bottom <= kScreenRows && right <= kScreenColumns;
-}
-
 bool IsTopicHeaderSound(const HelpDocument& document) {
-    return document.Overlay <= kHighestOverlay && WindowFitsScreen(document);
+    return document.Overlay <= kHighestOverlay && FitsScreen(document.Window());
 }
 
 // Painting a link covers the cell before it and its LinkLength cells.
@@ -149,7 +140,7 @@ void OpenHelpFile(const std::string& name, HelpDocument& document) {
         document.Status = kStatusTopicOutOfRange;
     }
     if (document.Header.Signature != kHelpSignature ||
-        document.Header.FormatVersion < kLowestFormatVersion) {
+        document.Header.FormatVersion < kFormatVersion) {
         document.Status = kStatusNotHelpFile;
     }
 }

@@ -62,17 +62,12 @@ bool TopicChangeWanted(const HelpDocument& document) {
 // The window's top-left corner at the place, moved up and left as far as the
 // frame and its shadow need to stay on the screen.
 void PlaceWindowAt(HelpDocument& document, ScreenPlace place) {
-    const int shadow = document.FrameValue < 0 ? 1 : 0;
-    int top = place.row;
-    if (top + document.WindowHeight + shadow > kScreenRows - 1) {
-        top = kScreenRows - 1 - document.WindowHeight - shadow;
-    }
-    int left = place.column;
-    if (left + document.WindowWidth + 2 * shadow > kScreenColumns - 1) {
-        left = kScreenColumns - 1 - document.WindowWidth - 2 * shadow;
-    }
-    document.WindowTop = static_cast<std::int16_t>(top);
-    document.WindowLeft = static_cast<std::int16_t>(left);
+    WindowBounds window = document.Window();
+    window.top = place.row;
+    window.left = place.column;
+    window = PulledOntoScreen(window);
+    document.WindowTop = static_cast<std::int16_t>(window.top);
+    document.WindowLeft = static_cast<std::int16_t>(window.left);
 }
 
 void ApplyCallerColour(std::int16_t& field, std::int16_t colour) {

@@ -17,15 +17,10 @@ constexpr char kScrollUpArrow = 24;
 constexpr char kScrollDownArrow = 25;
 constexpr char kScrollTrack = static_cast<char>(176);
 constexpr char kScrollThumb = static_cast<char>(219);
-constexpr char kColourCode = '\0';
 
-int BottomRow(const HelpDocument& document) {
-    return document.WindowTop + document.WindowHeight + 1;
-}
+int BottomRow(const HelpDocument& document) { return document.Window().BottomRow(); }
 
-int RightColumn(const HelpDocument& document) {
-    return document.WindowLeft + document.WindowWidth + 1;
-}
+int RightColumn(const HelpDocument& document) { return document.Window().RightColumn(); }
 
 int LastTextRow(const HelpDocument& document) {
     return document.WindowTop + document.WindowHeight;

@@ -3,7 +3,6 @@
 #include <cstdlib>
 
 #include "helpviewer/topic_window.h"
-#include "runtime/handle_files.h"
 
 namespace quol {
 namespace {
@@ -12,7 +11,6 @@ constexpr int kFlashFrames = 4;
 // A line weighs as much as 256 columns when the focus looks for the nearest link.
 constexpr std::int32_t kLineWeight = 256;
 constexpr std::int32_t kFarthest = 0x00FFFFFF;
-constexpr std::int16_t kNoTarget = 0;
 // HistoryMode of the later pages of a continued topic: leaving one is recorded
 // as the topic before it.
 constexpr std::int16_t kRecordAsPrevious = 2;
@@ -82,16 +80,6 @@ void GoHome(HelpDocument& document) {
     document.HistoryDepth = 1;
 }
 
-std::int16_t ReadLinkTarget(const HelpDocument& document, const LinkEntry& link) {
-    SeekHandle(document.FileHandle, EntryPosition(document.Header.LinkTargetTablePos,
-                                                  link.LinkTarget, LinkTargetEntry::kSize));
-    const bool positioned = IoErrorFlag() == 0;
-    RecordBytes<LinkTargetEntry::kSize> entry{};
-    ReadIntoVariable(document.FileHandle, entry);
-    if (!positioned || IoErrorFlag() != 0) return kNoTarget;
-    return LinkTargetEntry::Decode(entry).TargetTopic;
-}
-
 // Shows the link in the link and focus colours by turns, each for one tick.
 void FlashLink(Console& console, const HelpDocument& document, const LinkEntry& link) {
     int attribute = 0;
@@ -115,7 +103,8 @@ void GoToTarget(HelpDocument& document, std::int16_t target) {
 void FollowFocusedLink(Console& console, HelpDocument& document, const LinkArray& links) {
     if (document.LinkCount == 0 || document.FocusLink == 0) return;
     const LinkEntry& link = links[document.FocusLink];
-    const std::int16_t target = ReadLinkTarget(document, link);
+    const std::int16_t target =
+        ReadLinkTarget(document.FileHandle, document.Header.LinkTargetTablePos, link.LinkTarget);
     FlashLink(console, document, link);
     GoToTarget(document, target);
 }

@@ -18,6 +18,19 @@
 namespace quol::test {
 namespace {
 
+// The columns a line takes: colour codes take none.
+int ShownColumns(const std::string& line) {
+    int columns = 0;
+    for (std::size_t at = 0; at < line.size(); ++at) {
+        if (line[at] == kColourCode) {
+            ++at;
+        } else {
+            ++columns;
+        }
+    }
+    return columns;
+}
+
 struct LoadedTopic {
     HelpDocument header;  // the document right after the load
     std::vector<std::string> lines;
@@ -50,11 +63,8 @@ protected:
     }
 
     std::int16_t TargetOf(const LinkEntry& link) {
-        SeekHandle(document.FileHandle, EntryPosition(document.Header.LinkTargetTablePos,
-                                                      link.LinkTarget, LinkTargetEntry::kSize));
-        RecordBytes<LinkTargetEntry::kSize> entry{};
-        ReadIntoVariable(document.FileHandle, entry);
-        return LinkTargetEntry::Decode(entry).TargetTopic;
+        return ReadLinkTarget(document.FileHandle, document.Header.LinkTargetTablePos,
+                              link.LinkTarget);
     }
 
     // The document is opened by its short name, as the program opens it.
@@ -64,19 +74,20 @@ protected:
     LinkArray links{};
 };
 
-TEST_F(HelpDocumentTest, HasTwentyOrMoreTopicsWhoseWindowsAndShadowsFitTheScreen) {
+// The load refuses a window off the screen; what it lets through is a line
+// wider than its window, which the viewer cuts at the frame.
+TEST_F(HelpDocumentTest, HasTwentyOrMoreTopicsWithShadowsWhoseLinesFitTheirWindows) {
     ASSERT_EQ(document.Status, kStatusOk);
     EXPECT_GE(document.Header.TopicCount, 20);
     for (std::int16_t topic = 1; topic <= document.Header.TopicCount; ++topic) {
         SCOPED_TRACE("topic " + std::to_string(topic));
-        const HelpDocument shown = Load(topic).header;
-        ASSERT_EQ(shown.Status, kStatusOk);
-        const int shadow = shown.FrameValue < 0 ? 1 : 0;
-        EXPECT_EQ(shadow, 1);
-        EXPECT_LE(shown.WindowTop + shown.WindowHeight + 1 + shadow, kScreenRows);
-        EXPECT_LE(shown.WindowLeft + shown.WindowWidth + 1 + 2 * shadow, kScreenColumns);
-        EXPECT_GE(shown.WindowTop, 1);
-        EXPECT_GE(shown.WindowLeft, 1);
+        const LoadedTopic loaded = Load(topic);
+        ASSERT_EQ(loaded.header.Status, kStatusOk);
+        EXPECT_TRUE(loaded.header.Window().shadow);
+        for (std::size_t line = 0; line < loaded.lines.size(); ++line) {
+            EXPECT_LE(ShownColumns(loaded.lines[line]), loaded.header.WindowWidth)
+                << "line " << line + 1;
+        }
     }
 }
 

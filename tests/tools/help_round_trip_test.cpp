@@ -8,7 +8,6 @@
 
 #include "helpc/help_compiler.h"
 #include "helpc/help_writer.h"
-#include "helpc/line_compression.h"
 #include "helpreader/help_reader.h"
 #include "runtime/handle_files.h"
 #include "support/current_folder.h"
@@ -104,12 +103,10 @@ std::vector<ExpectedTopic> ExpectedTopics() {
 }
 
 std::int16_t TargetOf(const HelpDocument& document, const LinkEntry& link) {
-    SeekHandle(document.FileHandle, EntryPosition(document.Header.LinkTargetTablePos,
-                                                  link.LinkTarget, LinkTargetEntry::kSize));
-    auto bytes = LinkTargetEntry{}.Encode();
-    ReadIntoVariable(document.FileHandle, bytes);
+    const std::int16_t target =
+        ReadLinkTarget(document.FileHandle, document.Header.LinkTargetTablePos, link.LinkTarget);
     EXPECT_EQ(IoErrorNumber(), 0);
-    return LinkTargetEntry::Decode(bytes).TargetTopic;
+    return target;
 }
 
 void ExpectTopic(const HelpDocument& d, const LineTable& lineTable, const LinkArray& links,

@@ -4,13 +4,11 @@
 #include <map>
 #include <optional>
 
-#include "helpc/line_compression.h"
 #include "runtime/screen.h"
 
 namespace quol::helpc {
 namespace {
 
-constexpr char kColourCode = '\0';
 constexpr int kLinkCodeBytes = 4;
 // Links share target entries: one a topic, one for next and one for back.
 static_assert(kMaxTopics + 2 <= kMaxLinkTargets);
@@ -144,10 +142,7 @@ private:
     void CheckTopicSettings(int number, std::size_t linkCount) {
         const SourceTopic& topic = Topic(number);
         const TopicSettings& s = topic.settings;
-        const int shadow = s.shadow ? 1 : 0;
-        if (s.left < 1 || s.top < 1 || s.width < 1 || s.height < 1 ||
-            s.top + s.height + 1 + shadow > kScreenRows ||
-            s.left + s.width + 1 + 2 * shadow > kScreenColumns) {
+        if (!FitsScreen(WindowBounds{s.top, s.left, s.height, s.width, s.shadow})) {
             Error(topic.line, "the window of topic '" + topic.name +
                                   "' does not fit the 80 x 25 screen with its frame" +
                                   (s.shadow ? " and shadow" : ""));

@@ -30,12 +30,7 @@ std::string TargetText(std::int16_t target) {
 }
 
 std::int16_t ReadTarget(const HelpDocument& document, const LinkEntry& link) {
-    SeekHandle(document.FileHandle, EntryPosition(document.Header.LinkTargetTablePos,
-                                                  link.LinkTarget, LinkTargetEntry::kSize));
-    LinkTargetEntry entry;
-    auto bytes = entry.Encode();
-    ReadIntoVariable(document.FileHandle, bytes);
-    return LinkTargetEntry::Decode(bytes).TargetTopic;
+    return ReadLinkTarget(document.FileHandle, document.Header.LinkTargetTablePos, link.LinkTarget);
 }
 
 void DumpHeader(const HelpDocument& document, std::ostream& out) {
@@ -104,7 +99,7 @@ std::string VisibleLine(const std::string& shown) {
     std::string out;
     for (std::size_t i = 0; i < shown.size(); ++i) {
         const auto byte = static_cast<std::uint8_t>(shown[i]);
-        if (byte == 0) {
+        if (shown[i] == kColourCode) {
             out += i + 1 < shown.size() ? "<" + Hex2(static_cast<std::uint8_t>(shown[++i])) + ">" : "<>";
         } else if (byte == '<') {
             out += "<<";
