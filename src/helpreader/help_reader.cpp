@@ -55,6 +55,7 @@ void UnpackTopicHeader(HelpDocument& document) {
     document.FocusColor = settings[setting::kFocusColor];
     document.LineCount = settings[setting::kLineCount];
     document.LinkCount = settings[setting::kLinkCount];
+    document.InitialLink = settings[setting::kInitialLink];
     document.Overlay = settings[setting::kOverlay];
     document.ContinuesToNext = settings[setting::kContinuesToNext];
     document.HistoryMode = settings[setting::kHistoryMode];
@@ -103,16 +104,6 @@ bool ReadLineTable(Handle handle, int lineCount, LineTable& table) {
     std::string entries(lineCount * kLineEntrySize, ' ');
     if (!entries.empty()) ReadIntoString(handle, entries);
     return BuildLineTable(entries, lineCount, table);
-}
-
-void EnterTopic(HelpDocument& document, std::uint8_t initialLink) {
-    if (document.FreshEntry != 0) {
-        document.FocusLink = initialLink;
-        document.TopLine = 1;
-    }
-    document.FreshEntry = 0;
-    // Keeps the focus on a loaded link, whatever the file or the history gave.
-    if (document.FocusLink < 0 || document.FocusLink > document.LinkCount) document.FocusLink = 0;
 }
 
 }  // namespace
@@ -173,11 +164,8 @@ void LoadTopic(HelpDocument& document, LineTable& lineTable, LinkArray& links) {
     }
     links = loadedLinks;
     lineTable = loadedLines;
-    EnterTopic(document, document.Topic.TopicSettings[setting::kInitialLink]);
     // The position is now just after the line entries, where line 1's text starts.
     document.TextBase = OffsetPosition(HandlePosition(handle), -1);
-    document.DrawnTopLine = kNothingDrawn;
-    document.DrawnFocusLink = 0;
 }
 
 std::string FetchLine(const HelpDocument& document, std::int16_t n, const LineTable& lineTable) {

@@ -30,8 +30,9 @@ struct ViewerOptions {
 };
 
 // Everything one viewer call owns, all zero at its start.
-struct ViewerState {
+struct ViewerRun {
     HelpDocument document{};
+    ViewerState view{};
     ScreenBuffer savedScreen = ScreenBuffer(kScreenBufferCells);
     CursorState savedCursor{};
     LinkArray links{};
@@ -52,12 +53,6 @@ public:
 private:
     const HelpDocument& document_;
 };
-
-// PriorTopic kTopicChanged asks for a load even when the history entry gone
-// back to holds topic 0 (nothing recorded yet), which LoadTopic makes topic 1.
-bool TopicChangeWanted(const HelpDocument& document) {
-    return document.TopicNumber != document.PriorTopic || document.PriorTopic == kTopicChanged;
-}
 
 // The window's top-left corner at the place, moved up and left as far as the
 // frame and its shadow need to stay on the screen.
@@ -82,40 +77,44 @@ void ApplyCallerColours(HelpDocument& document, const CallerColours& colours) {
 }
 
 // Loads TopicNumber and draws its empty window; false when the load failed.
-bool EnterTopic(Console& console, ViewerState& state, const ViewerOptions& options,
+bool EnterTopic(Console& console, ViewerRun& state, const ViewerOptions& options,
                 ScreenPlace origin) {
     HelpDocument& document = state.document;
     LoadTopic(document, state.lineTable, state.links);
     if (document.Status != kStatusOk) return false;
+    StartLoadedTopic(document, state.view);
     if (options.placeAtCursor) PlaceWindowAt(document, origin);
     ApplyCallerColours(document, options.colours);
     if (document.Overlay == 0) {
         RestoreScreen(console.screen(), state.savedScreen, state.savedCursor, false);
     }
-    DrawTopicFrame(console, document);
+    DrawTopicFrame(console, document, state.view);
     return true;
 }
 
-void RunViewerLoop(Console& console, ViewerState& state, const ViewerOptions& options) {
+// A load is asked for after every change of topic, even when the history entry
+// gone back to holds topic 0 (nothing recorded yet), which LoadTopic makes topic 1.
+void RunViewerLoop(Console& console, ViewerRun& state, const ViewerOptions& options) {
     HelpDocument& document = state.document;
+    ViewerState& view = state.view;
     SaveScreen(console.screen(), state.savedScreen, state.savedCursor);
-    document.PriorTopic = kGoBack;
-    document.FreshEntry = -1;
-    if (options.recolourLinks) document.RecolourLinks = -1;
+    view.Change = TopicChange::Load;
+    view.FreshEntry = true;
+    view.RecolourLinks = options.recolourLinks;
     const ScreenPlace origin{console.CursorRow(), console.CursorColumn()};
     do {
-        if (TopicChangeWanted(document) && !EnterTopic(console, state, options, origin)) break;
-        DrawTopicLines(console, document, state.lineTable);
-        ShowLinkFocus(console, document, state.links);
-        document.LastKey = ReadViewerKey(console);
-        HandleViewerKey(console, document, state.links, state.history);
-    } while (document.LastKey != viewer_key::kEscape);
+        if (view.Change == TopicChange::Load && !EnterTopic(console, state, options, origin)) break;
+        DrawTopicLines(console, document, view, state.lineTable);
+        ShowLinkFocus(console, document, view, state.links);
+        view.LastKey = ReadViewerKey(console);
+        HandleViewerKey(console, document, view, state.links, state.history);
+    } while (view.LastKey != viewer_key::kEscape);
     RestoreScreen(console.screen(), state.savedScreen, state.savedCursor, true);
 }
 
 void RunViewer(Console& console, const std::string& fileName, std::int16_t topic,
                std::int16_t& status, const ViewerOptions& options) {
-    const auto state = std::make_unique<ViewerState>();
+    const auto state = std::make_unique<ViewerRun>();
     HelpDocument& document = state->document;
     document.TopicNumber = topic;
     OpenHelpFile(fileName, document);

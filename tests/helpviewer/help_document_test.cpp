@@ -50,7 +50,6 @@ protected:
 
     LoadedTopic Load(std::int16_t topic) {
         document.TopicNumber = topic;
-        document.FreshEntry = -1;
         LoadTopic(document, lineTable, links);
         LoadedTopic loaded{document, {}, {}};
         for (std::int16_t line = 1; line <= document.LineCount; ++line) {

@@ -116,22 +116,22 @@ protected:
     void Load(std::int16_t topic) {
         ASSERT_EQ(document.Status, kStatusOk);
         document.TopicNumber = topic;
-        document.FreshEntry = -1;
         LoadTopic(document, lineTable, links);
         ASSERT_EQ(document.Status, kStatusOk);
-        DrawTopicFrame(console, document);
+        DrawTopicFrame(console, document, view);
     }
     ~LoadedTopicTest() override {
         if (document.FileHandle != kNoHandle) CloseHandle(document.FileHandle);
     }
 
     void Draw(std::int16_t topLine) {
-        document.TopLine = topLine;
-        DrawTopicLines(console, document, lineTable);
-        document.DrawnTopLine = document.TopLine;
+        view.TopLine = topLine;
+        DrawTopicLines(console, document, view, lineTable);
+        view.DrawnTopLine = view.TopLine;
     }
 
     HelpDocument document{};
+    ViewerState view{};
     LineTable lineTable{};
     LinkArray links{};
 };
@@ -155,13 +155,13 @@ TEST_F(LoadedTopicTest, ALineOfScrollShiftsTheRowsAndDrawsOnlyTheUncoveredLine) 
 TEST_F(LoadedTopicTest, TopLineIsClampedToTheTopic) {
     Load(topic::kOmega);
     Draw(40);
-    EXPECT_EQ(document.TopLine, 5);
+    EXPECT_EQ(view.TopLine, 5);
     Draw(-3);
-    EXPECT_EQ(document.TopLine, 1);
+    EXPECT_EQ(view.TopLine, 1);
     Load(topic::kAlpha);  // two lines in a five-row window
     Draw(2);
-    EXPECT_EQ(document.TopLine, 1);
-    EXPECT_EQ(document.ScrollBarShown, 0);
+    EXPECT_EQ(view.TopLine, 1);
+    EXPECT_FALSE(view.ScrollBarShown);
 }
 
 struct FrameCase {

@@ -113,7 +113,7 @@ void ExpectTopic(const HelpDocument& d, const LineTable& lineTable, const LinkAr
                  const ExpectedTopic& e) {
     EXPECT_EQ(std::vector<int>({d.WindowLeft, d.WindowTop, d.WindowWidth, d.WindowHeight,
                                 d.FrameValue, d.FrameColor, d.TextColor, d.LinkColor, d.FocusColor,
-                                d.FocusLink, d.Overlay, d.ContinuesToNext, d.HistoryMode}),
+                                d.InitialLink, d.Overlay, d.ContinuesToNext, d.HistoryMode}),
               std::vector<int>({e.left, e.top, e.width, e.height, e.frameValue, e.frameColor,
                                 e.textColor, e.linkColor, e.focusColor, e.initialLink, e.overlay,
                                 e.continues, e.history}));
@@ -167,7 +167,6 @@ TEST_P(RoundTripTest, EveryFieldAndLineReadsBackAsTheSourceSaysInBothContainers)
     for (std::size_t t = 1; t <= expected.size(); ++t) {
         SCOPED_TRACE("topic " + std::to_string(t));
         document.TopicNumber = static_cast<std::int16_t>(t);
-        document.FreshEntry = -1;
         LoadTopic(document, lineTable, links);
         ASSERT_EQ(document.Status, kStatusOk);
         ExpectTopic(document, lineTable, links, expected[t - 1]);

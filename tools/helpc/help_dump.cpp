@@ -51,7 +51,7 @@ void DumpTopicSettings(const HelpDocument& d, std::ostream& out) {
     out << "  colours: frame " << Hex2(d.FrameColor) << ", text " << Hex2(d.TextColor)
         << ", link " << Hex2(d.LinkColor) << ", focus " << Hex2(d.FocusColor) << '\n';
     out << "  lines " << d.LineCount << ", links " << d.LinkCount << ", initial link "
-        << int{d.Topic.TopicSettings[setting::kInitialLink]} << ", overlay " << d.Overlay << ", continues " << d.ContinuesToNext
+        << d.InitialLink << ", overlay " << d.Overlay << ", continues " << d.ContinuesToNext
         << ", history mode " << d.HistoryMode << '\n';
 }
 
@@ -78,7 +78,6 @@ void DumpLines(const HelpDocument& document, const LineTable& lineTable, std::os
 bool DumpTopic(HelpDocument& document, LineTable& lineTable, LinkArray& links, int topic,
                std::ostream& out) {
     document.TopicNumber = static_cast<std::int16_t>(topic);
-    document.FreshEntry = -1;
     document.Status = kStatusOk;
     LoadTopic(document, lineTable, links);
     out << "topic " << topic;
