@@ -35,7 +35,8 @@ std::int16_t ReadTarget(const HelpDocument& document, const LinkEntry& link) {
 
 void DumpHeader(const HelpDocument& document, std::ostream& out) {
     const HelpHeaderLocation location = FindHelpHeader(document.FileHandle);
-    out << "container: " << (location.appended ? "appended, trailer at L - 188" : "plain")
+    out << "container: "
+        << (location.appended ? "appended, trailer at L - " + std::to_string(kTrailerSize) : "plain")
         << "; help header at " << location.position << '\n';
     const HelpHeader& header = document.Header;
     out << "header: FormatVersion " << header.FormatVersion << ", Signature "
