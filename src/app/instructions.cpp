@@ -1,7 +1,6 @@
 #include "app/instructions.h"
 
 #include <array>
-#include <cstdint>
 #include <string>
 
 #include "helpviewer/shlp.h"
@@ -9,6 +8,9 @@
 
 namespace quol {
 namespace {
+
+// White and light grey on black, the focus black on light grey.
+constexpr CallerColours kMonochrome{7, 7, 15, 112};
 
 struct InstructionLine {
     int row;
@@ -57,11 +59,12 @@ void ShowInstructions(App& app) {
     // The whole screen turns to the frame background before anything else happens.
     app.console.ClearScreen();
     // Whatever the viewer hands back, the main menu follows.
-    std::int16_t status = 0;
     if (key == "C") {
-        SHLP(app.console, kHelpFileName, 1, status);
+        ShowHelp(app.console, kHelpFileName);
     } else if (key == "M") {
-        SHLPO(app.console, kHelpFileName, 1, status, 0, 7, 7, 15, 112);
+        HelpOptions monochrome;
+        monochrome.colours = kMonochrome;
+        ShowHelp(app.console, kHelpFileName, monochrome);
     }
 }
 

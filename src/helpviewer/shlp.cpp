@@ -11,22 +11,9 @@
 namespace quol {
 namespace {
 
-struct CallerColours {
-    std::int16_t frame = 0;
-    std::int16_t text = 0;
-    std::int16_t link = 0;
-    std::int16_t focus = 0;
-};
-
 struct ScreenPlace {
     int row = 1;
     int column = 1;
-};
-
-struct ViewerOptions {
-    bool recolourLinks = false;
-    bool placeAtCursor = false;
-    CallerColours colours;
 };
 
 // Everything one viewer call owns, all zero at its start.
@@ -77,14 +64,14 @@ void ApplyCallerColours(HelpDocument& document, const CallerColours& colours) {
 }
 
 // Loads TopicNumber and draws its empty window; false when the load failed.
-bool EnterTopic(Console& console, ViewerRun& state, const ViewerOptions& options,
+bool EnterTopic(Console& console, ViewerRun& state, const HelpOptions& options,
                 ScreenPlace origin) {
     HelpDocument& document = state.document;
     LoadTopic(document, state.lineTable, state.links);
     if (document.Status != kStatusOk) return false;
     StartLoadedTopic(document, state.view);
     if (options.placeAtCursor) PlaceWindowAt(document, origin);
-    ApplyCallerColours(document, options.colours);
+    if (options.colours) ApplyCallerColours(document, *options.colours);
     if (document.Overlay == 0) {
         RestoreScreen(console.screen(), state.savedScreen, state.savedCursor, false);
     }
@@ -94,13 +81,13 @@ bool EnterTopic(Console& console, ViewerRun& state, const ViewerOptions& options
 
 // A load is asked for after every change of topic, even when the history entry
 // gone back to holds topic 0 (nothing recorded yet), which LoadTopic makes topic 1.
-void RunViewerLoop(Console& console, ViewerRun& state, const ViewerOptions& options) {
+void RunViewerLoop(Console& console, ViewerRun& state, const HelpOptions& options) {
     HelpDocument& document = state.document;
     ViewerState& view = state.view;
     SaveScreen(console.screen(), state.savedScreen, state.savedCursor);
     view.Change = TopicChange::Load;
     view.FreshEntry = true;
-    view.RecolourLinks = options.recolourLinks;
+    view.RecolourLinks = options.colours.has_value();
     const ScreenPlace origin{console.CursorRow(), console.CursorColumn()};
     do {
         if (view.Change == TopicChange::Load && !EnterTopic(console, state, options, origin)) break;
@@ -112,32 +99,16 @@ void RunViewerLoop(Console& console, ViewerRun& state, const ViewerOptions& opti
     RestoreScreen(console.screen(), state.savedScreen, state.savedCursor, true);
 }
 
-void RunViewer(Console& console, const std::string& fileName, std::int16_t topic,
-               std::int16_t& status, const ViewerOptions& options) {
+}  // namespace
+
+std::int16_t ShowHelp(Console& console, const std::string& fileName, const HelpOptions& options) {
     const auto state = std::make_unique<ViewerRun>();
     HelpDocument& document = state->document;
-    document.TopicNumber = topic;
+    document.TopicNumber = options.firstTopic;
     OpenHelpFile(fileName, document);
     const HelpFileCloser closer(document);
     if (document.Status == kStatusOk) RunViewerLoop(console, *state, options);
-    if (document.Status != kStatusOk) status = document.Status;
-}
-
-}  // namespace
-
-void SHLP(Console& console, const std::string& fileName, std::int16_t topic, std::int16_t& status) {
-    RunViewer(console, fileName, topic, status, ViewerOptions{});
-}
-
-void SHLPO(Console& console, const std::string& fileName, std::int16_t topic, std::int16_t& status,
-           std::int16_t placeAtCursor, std::int16_t frameColor, std::int16_t textColor,
-           std::int16_t linkColor, std::int16_t focusColor) {
-    const ViewerOptions options{
-        .recolourLinks = true,
-        .placeAtCursor = placeAtCursor != 0,
-        .colours = {frameColor, textColor, linkColor, focusColor},
-    };
-    RunViewer(console, fileName, topic, status, options);
+    return document.Status;
 }
 
 }  // namespace quol

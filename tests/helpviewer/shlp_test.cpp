@@ -5,7 +5,7 @@
 #include <chrono>
 #include <string>
 
-#include "helpreader/help_format.h"
+#include "helpreader/help_document.h"
 #include "runtime/screen_routines.h"
 #include "viewer_session.h"
 
@@ -52,15 +52,15 @@ TEST_F(ShlpTest, EscapeRestoresEveryCellAndTheCursor) {
     status = 99;
     // Over an overlay and back, down a page and on to the next topic, then Esc.
     Keys({key::kTab, key::kEnter, key::kEnter, key::kPageDown, key::kPageDown, key::kEscape});
-    EXPECT_TRUE(RunShlp());
+    EXPECT_TRUE(RunHelp());
     ExpectCallersScreen();
-    EXPECT_EQ(status, 99);
+    EXPECT_EQ(status, kStatusOk) << "Esc is no failure";
 }
 
 TEST_F(ShlpTest, EscapeRightAfterTheFirstTopicRestoresTheScreen) {
     PaintCallersScreen();
     Keys({key::kEscape});
-    EXPECT_TRUE(RunShlp());
+    EXPECT_TRUE(RunHelp());
     ExpectCallersScreen();
     EXPECT_EQ(status, 0);
 }
@@ -82,7 +82,7 @@ TEST_P(OpenFailureTest, ReturnsTheStatusWithoutDrawing) {
     if (c.file == HelpFile::kNotHelp) folder.Write("help.hlp", std::string(300, 'x'));
     const std::string path = c.file == HelpFile::kFixture ? kFixtureName : "help.hlp";
     PaintCallersScreen();
-    EXPECT_TRUE(RunShlp(c.firstTopic, path));
+    EXPECT_TRUE(RunHelp(c.firstTopic, path));
     EXPECT_EQ(status, c.status);
     ExpectCallersScreen();
     EXPECT_EQ(terminal.scripted.ShowCount(), 0);
@@ -100,7 +100,7 @@ TEST_F(ShlpTest, ABadOverlayByteEndsTheViewerWithTheScreenRestored) {
     folder.Write("bad.hlp", FixtureWithTopicByte(topic::kAlpha, kOverlayByte, 2));
     PaintCallersScreen();
     Keys({key::kEnter});  // Alpha leads to the topic with Overlay 2
-    EXPECT_TRUE(RunShlp(topic::kStart, "bad.hlp"));
+    EXPECT_TRUE(RunHelp(topic::kStart, "bad.hlp"));
     EXPECT_EQ(status, -4);
     ExpectCallersScreen();
     // The first topic was drawn before.
@@ -110,14 +110,14 @@ TEST_F(ShlpTest, ABadOverlayByteEndsTheViewerWithTheScreenRestored) {
 
 TEST_F(ShlpTest, TheViewerWaitsForAKeyWithoutPolling) {
     terminal.scripted.Press(key::kEscape, 10s);
-    EXPECT_TRUE(RunShlp());
+    EXPECT_TRUE(RunHelp());
     // One showing of the topic, then a single wait that lasts until the key.
     EXPECT_EQ(terminal.scripted.ShowCount(), 1);
     EXPECT_EQ(terminal.scripted.clock().Now(), Elapsed{10s});
 }
 
 TEST_F(ShlpTest, ShlpoPutsTheCallersColoursOnEveryTopicAndRecoloursTheLinks) {
-    EXPECT_FALSE(RunShlpo(0, 7, 7, 15, 112));
+    EXPECT_FALSE(RunHelpInCallerColours({7, 7, 15, 112}));
     ExpectRows(3, kStartWindow, 12);
     // Frame and text 7 (m), links 15 (W), the focus 112 (R), and the scroll
     // arrows in 112: the frame colours swapped.
@@ -128,7 +128,7 @@ TEST_F(ShlpTest, ShlpoPutsTheCallersColoursOnEveryTopicAndRecoloursTheLinks) {
 }
 
 TEST_F(ShlpTest, ShlpoKeepsTheTopicsColourWhereTheCallerPassesZero) {
-    EXPECT_FALSE(RunShlpo(0, 0, 0, 15, 0));
+    EXPECT_FALSE(RunHelpInCallerColours({0, 0, 15, 0}));
     EXPECT_EQ(Attributes(5, 9, 44), ".FRRRRRRtttttWWWWtttttttttttttttFss.");
 }
 
@@ -146,7 +146,7 @@ class PlacementTest : public ShlpTest, public testing::WithParamInterface<Placem
 TEST_P(PlacementTest, PutsTheWindowAtTheCursorAsFarAsItFits) {
     const PlacementCase& c = GetParam();
     console.MoveCursor(c.cursorRow, c.cursorColumn);
-    EXPECT_FALSE(RunShlpo(1, 7, 7, 15, 112));
+    EXPECT_FALSE(RunHelpInCallerColours({7, 7, 15, 112}, true));
     const int bottom = c.windowTop + 9;
     const int right = c.windowLeft + 31;
     EXPECT_EQ(Text(c.windowTop, c.windowLeft, c.windowLeft), "╔");

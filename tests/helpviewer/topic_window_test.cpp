@@ -15,7 +15,7 @@ namespace {
 using TopicWindowTest = ViewerSession;
 
 TEST_F(TopicWindowTest, FirstTopicHasFrameShadowMarksScrollBarAndFocus) {
-    EXPECT_FALSE(RunShlp());
+    EXPECT_FALSE(RunHelp());
     ExpectRows(3, kStartWindow);
     // Frame F, text t, links L, focus R (with the cell before the link),
     // scroll arrows a (frame colours swapped), shadow s two columns wide and a
@@ -45,7 +45,7 @@ TEST_F(TopicWindowTest, FirstTopicHasFrameShadowMarksScrollBarAndFocus) {
 
 TEST_F(TopicWindowTest, PageDownStopsAtTheLastPageWithTheThumbOnTheLastTrackRow) {
     Keys({key::kPageDown});
-    EXPECT_FALSE(RunShlp());
+    EXPECT_FALSE(RunHelp());
     ExpectRows(3, kStartLastPage);
     // The focus went on to the first link in view.
     EXPECT_EQ(Attributes(7, 10, 17), "FRRRRRRt");
@@ -54,7 +54,7 @@ TEST_F(TopicWindowTest, PageDownStopsAtTheLastPageWithTheThumbOnTheLastTrackRow)
 
 TEST_F(TopicWindowTest, PageUpFromTheLastPageReturnsToTheFirst) {
     Keys({key::kPageDown, key::kPageUp});
-    EXPECT_FALSE(RunShlp());
+    EXPECT_FALSE(RunHelp());
     ExpectRows(3, kStartWindow);
 }
 
@@ -71,7 +71,7 @@ class OneLineScrollTest : public ViewerSession, public testing::WithParamInterfa
 TEST_P(OneLineScrollTest, ScrollsWithinTheTopic) {
     const ScrollCase& c = GetParam();
     Keys(c.keys);
-    EXPECT_FALSE(RunShlp(topic::kOmega));
+    EXPECT_FALSE(RunHelp(topic::kOmega));
     ExpectRows(4, c.textRows, 11);
 }
 
@@ -174,7 +174,7 @@ class FrameStyleTest : public ViewerSession, public testing::WithParamInterface<
 // Windows at column 5, row 5, one text row, without shadow. A mark needs the
 // three cells between the corners, so the window of width 3 has no down mark.
 TEST_P(FrameStyleTest, DrawsTheStyleAndTheMarksThatFit) {
-    EXPECT_FALSE(RunShlp(GetParam().topic));
+    EXPECT_FALSE(RunHelp(GetParam().topic));
     ExpectRows(5, GetParam().rows);
     ExpectRows(1, {}, 4);
 }
@@ -193,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The painted run starts one cell before the link: for a link in the first
 // column that is the frame's edge, whose character stays.
 TEST_F(TopicWindowTest, AFocusedLinkInTheFirstColumnAlsoColoursTheFrameCellBeforeIt) {
-    EXPECT_FALSE(RunShlp(topic::kGamma));
+    EXPECT_FALSE(RunHelp(topic::kGamma));
     EXPECT_EQ(RowText(console.screen(), 4), "         ║Edge at column one            ║");
     EXPECT_EQ(Attributes(4, 10, 16), "RRRRRtt");
 }

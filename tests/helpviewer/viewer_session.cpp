@@ -96,15 +96,17 @@ void ViewerSession::LookAfterKeys(std::size_t count) {
 
 const Screen& ViewerSession::Viewed() const { return viewed_ ? *viewed_ : console.screen(); }
 
-bool ViewerSession::RunShlp(std::int16_t firstTopic, const std::string& file) {
-    return RunUntilEscape([&] { SHLP(console, file, firstTopic, status); });
+bool ViewerSession::RunHelp(std::int16_t firstTopic, const std::string& file) {
+    HelpOptions options;
+    options.firstTopic = firstTopic;
+    return RunUntilEscape([&] { status = ShowHelp(console, file, options); });
 }
 
-bool ViewerSession::RunShlpo(std::int16_t placeAtCursor, std::int16_t frame, std::int16_t text,
-                             std::int16_t link, std::int16_t focus) {
-    return RunUntilEscape([&] {
-        SHLPO(console, kFixtureName, topic::kStart, status, placeAtCursor, frame, text, link, focus);
-    });
+bool ViewerSession::RunHelpInCallerColours(const CallerColours& colours, bool placeAtCursor) {
+    HelpOptions options;
+    options.colours = colours;
+    options.placeAtCursor = placeAtCursor;
+    return RunUntilEscape([&] { status = ShowHelp(console, kFixtureName, options); });
 }
 
 void ViewerSession::ExpectRows(int firstRow, const Rows& expected, int lastRow) {
