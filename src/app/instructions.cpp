@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "helpviewer/shlp.h"
+#include "helpviewer/show_help.h"
 #include "runtime/strings.h"
 
 namespace quol {

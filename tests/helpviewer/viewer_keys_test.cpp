@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "helpviewer/shlp.h"
+#include "helpviewer/show_help.h"
 #include "runtime/strings.h"
 #include "support/screen_rows.h"
 #include "viewer_session.h"

@@ -3,7 +3,7 @@
 #include <functional>
 #include <stdexcept>
 
-#include "helpviewer/shlp.h"
+#include "helpviewer/show_help.h"
 #include "support/golden_screen.h"
 #include "terminal/cp437.h"
 

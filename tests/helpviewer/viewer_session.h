@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "helpviewer/shlp.h"
+#include "helpviewer/show_help.h"
 #include "runtime/console.h"
 #include "support/current_folder.h"
 #include "support/golden_screen.h"

@@ -1,4 +1,4 @@
-#include "helpviewer/shlp.h"
+#include "helpviewer/show_help.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "helpviewer/shlp.h"
+#include "helpviewer/show_help.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,7 @@ std::string FixtureWithTopicByte(std::int16_t topic, std::size_t offset, std::ui
 
 constexpr std::size_t kOverlayByte = 13;
 
-class ShlpTest : public ViewerSession {
+class ShowHelpTest : public ViewerSession {
 protected:
     // A caller's screen where every cell differs from its neighbours, and a
     // hidden block cursor off the window.
@@ -47,7 +47,7 @@ protected:
     Screen before;
 };
 
-TEST_F(ShlpTest, EscapeRestoresEveryCellAndTheCursor) {
+TEST_F(ShowHelpTest, EscapeRestoresEveryCellAndTheCursor) {
     PaintCallersScreen();
     status = 99;
     // Over an overlay and back, down a page and on to the next topic, then Esc.
@@ -57,7 +57,7 @@ TEST_F(ShlpTest, EscapeRestoresEveryCellAndTheCursor) {
     EXPECT_EQ(status, kStatusOk) << "Esc is no failure";
 }
 
-TEST_F(ShlpTest, EscapeRightAfterTheFirstTopicRestoresTheScreen) {
+TEST_F(ShowHelpTest, EscapeRightAfterTheFirstTopicRestoresTheScreen) {
     PaintCallersScreen();
     Keys({key::kEscape});
     EXPECT_TRUE(RunHelp());
@@ -74,7 +74,7 @@ struct OpenFailure {
     std::int16_t status;
 };
 
-class OpenFailureTest : public ShlpTest, public testing::WithParamInterface<OpenFailure> {};
+class OpenFailureTest : public ShowHelpTest, public testing::WithParamInterface<OpenFailure> {};
 
 // The viewer hands the reader's Status back and never touches the screen.
 TEST_P(OpenFailureTest, ReturnsTheStatusWithoutDrawing) {
@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
                     OpenFailure{"TopicAfterTheLast", HelpFile::kFixture, 18, -2}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ShlpTest, ABadOverlayByteEndsTheViewerWithTheScreenRestored) {
+TEST_F(ShowHelpTest, ABadOverlayByteEndsTheViewerWithTheScreenRestored) {
     folder.Write("bad.hlp", FixtureWithTopicByte(topic::kAlpha, kOverlayByte, 2));
     PaintCallersScreen();
     Keys({key::kEnter});  // Alpha leads to the topic with Overlay 2
@@ -108,7 +108,7 @@ TEST_F(ShlpTest, ABadOverlayByteEndsTheViewerWithTheScreenRestored) {
     EXPECT_FALSE(terminal.atKeyWaits.front().grid == before.grid);
 }
 
-TEST_F(ShlpTest, TheViewerWaitsForAKeyWithoutPolling) {
+TEST_F(ShowHelpTest, TheViewerWaitsForAKeyWithoutPolling) {
     terminal.scripted.Press(key::kEscape, 10s);
     EXPECT_TRUE(RunHelp());
     // One showing of the topic, then a single wait that lasts until the key.
@@ -116,7 +116,7 @@ TEST_F(ShlpTest, TheViewerWaitsForAKeyWithoutPolling) {
     EXPECT_EQ(terminal.scripted.clock().Now(), Elapsed{10s});
 }
 
-TEST_F(ShlpTest, ShlpoPutsTheCallersColoursOnEveryTopicAndRecoloursTheLinks) {
+TEST_F(ShowHelpTest, CallerColoursGoOnEveryTopicAndRecolourTheLinks) {
     EXPECT_FALSE(RunHelpInCallerColours({7, 7, 15, 112}));
     ExpectRows(3, kStartWindow, 12);
     // Frame and text 7 (m), links 15 (W), the focus 112 (R), and the scroll
@@ -127,7 +127,7 @@ TEST_F(ShlpTest, ShlpoPutsTheCallersColoursOnEveryTopicAndRecoloursTheLinks) {
     EXPECT_EQ(Attributes(7, 9, 44), ".mmWWWWWmmmmmmmmmmmmmmmmmmmmmmmmmss.");
 }
 
-TEST_F(ShlpTest, ShlpoKeepsTheTopicsColourWhereTheCallerPassesZero) {
+TEST_F(ShowHelpTest, CallerColoursKeepTheTopicsColourWhereTheyAreZero) {
     EXPECT_FALSE(RunHelpInCallerColours({0, 0, 15, 0}));
     EXPECT_EQ(Attributes(5, 9, 44), ".FRRRRRRtttttWWWWtttttttttttttttFss.");
 }
@@ -139,7 +139,7 @@ struct PlacementCase {
     int windowLeft;
 };
 
-class PlacementTest : public ShlpTest, public testing::WithParamInterface<PlacementCase> {};
+class PlacementTest : public ShowHelpTest, public testing::WithParamInterface<PlacementCase> {};
 
 // Topic 1 is 8 rows by 30 columns inside its frame, with a shadow: the frame
 // and shadow take 11 rows and 34 columns.
