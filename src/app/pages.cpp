@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "app/shell.h"
-#include "runtime/program_end.h"
+#include "runtime/main_loop.h"
 
 namespace quol {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "app/browser.h"
 #include "app/instructions.h"
-#include "runtime/program_end.h"
+#include "runtime/main_loop.h"
 #include "runtime/strings.h"
 
 namespace quol {

@@ -1,6 +1,6 @@
 // The line editor behind Console::ReadLine.
 #include "runtime/console.h"
-#include "runtime/program_end.h"
+#include "runtime/main_loop.h"
 
 namespace quol {
 namespace {

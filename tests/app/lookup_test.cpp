@@ -7,7 +7,7 @@
 #include "app/browser.h"
 #include "app/shell.h"
 #include "runtime/console.h"
-#include "runtime/program_end.h"
+#include "runtime/main_loop.h"
 #include "support/golden_screen.h"
 #include "support/program_run.h"
 #include "support/temp_folder.h"

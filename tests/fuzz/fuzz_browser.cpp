@@ -20,7 +20,7 @@
 #include "app/shell.h"
 #include "runtime/console.h"
 #include "runtime/errors.h"
-#include "runtime/program_end.h"
+#include "runtime/main_loop.h"
 #include "runtime/strings.h"
 #include "terminal/scripted_terminal.h"
 
