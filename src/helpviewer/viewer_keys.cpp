@@ -19,7 +19,7 @@ std::int32_t LinkPosition(const LinkEntry& link) {
     return std::int32_t{link.LinkLine} * kLineWeight + link.LinkColumn;
 }
 
-std::int16_t Next(std::int16_t value) { return static_cast<std::int16_t>(value + 1); }
+std::int16_t TopicAfter(std::int16_t topic) { return static_cast<std::int16_t>(topic + 1); }
 
 void FocusPreviousLink(ViewerState& view) {
     if (view.FocusLink > 1) --view.FocusLink;
@@ -71,7 +71,7 @@ void PageDownOrContinue(HelpDocument& document, ViewerState& view, const LinkArr
     if (view.TopLine + document.WindowHeight <= document.LineCount) {
         PageDown(document, view, links);
     } else if (document.ContinuesToNext != 0) {
-        document.TopicNumber = Next(document.TopicNumber);
+        document.TopicNumber = TopicAfter(document.TopicNumber);
     }
 }
 
@@ -98,7 +98,7 @@ void GoToTarget(HelpDocument& document, ViewerState& view, std::int16_t target) 
     } else if (target == kTargetBack) {
         if (view.HistoryDepth != 0) view.Change = TopicChange::GoBack;
     } else if (target == kTargetNextTopic) {
-        document.TopicNumber = Next(document.TopicNumber);
+        document.TopicNumber = TopicAfter(document.TopicNumber);
     }
 }
 

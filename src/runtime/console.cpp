@@ -94,7 +94,7 @@ void Console::PutCharacter(std::uint8_t character) {
     switch (character) {
         case 7: case 9: case 10: case 11: case 12: case 13:
         case 28: case 29: case 30: case 31:
-            Act(character);
+            ActOnControlCode(character);
             return;
         default:
             break;
@@ -109,7 +109,7 @@ void Console::PutGlyph(std::uint8_t character) {
     ++cursor.column;
 }
 
-void Console::Act(std::uint8_t character) {
+void Console::ActOnControlCode(std::uint8_t character) {
     Cursor& cursor = screen_.cursor;
     switch (character) {
         case 7: Bell(); break;

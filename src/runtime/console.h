@@ -75,7 +75,7 @@ private:
     void FitOnRow(std::size_t length);
     void PutCharacter(std::uint8_t character);
     void PutGlyph(std::uint8_t character);
-    void Act(std::uint8_t character);
+    void ActOnControlCode(std::uint8_t character);
     void LineEnd();
     void ScrollTextView();
 

@@ -131,7 +131,7 @@ std::vector<std::string> ResolveParts(const std::vector<std::string>& parts) {
 }
 
 // The name as the system stores it: its parts below the drive's root.
-std::vector<std::string> TakeOverName(const std::string& name) {
+std::vector<std::string> StoredPathParts(const std::string& name) {
     std::string path = PathOnCurrentDrive(UpperCase(name));
     // A colon past the drive letter is among the forbidden characters.
     if (std::any_of(path.begin(), path.end(),
@@ -270,7 +270,7 @@ TextFiles::OpenFile& TextFiles::Opened(int fileNumber) {
 }
 
 std::filesystem::path TextFiles::FindOnHost(const std::string& name) const {
-    std::vector<std::string> parts = TakeOverName(name);
+    std::vector<std::string> parts = StoredPathParts(name);
     std::filesystem::path here = driveRoot_;
     for (std::size_t i = 0; i < parts.size(); ++i) {
         here = MatchEntry(here, parts[i]);
