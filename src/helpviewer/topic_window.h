@@ -15,6 +15,8 @@ namespace quol {
 
 // The whole screen, rows 1-25 x columns 1-80, in its first 2000 cells.
 using ScreenBuffer = std::vector<Cell>;
+// Indexes 0 to 2000, the buffer the viewer has always declared: the cell after
+// the screen's is spare and never written.
 constexpr std::size_t kScreenBufferCells = kScreenCells + 1;
 
 void SaveScreen(const Screen& screen, ScreenBuffer& buffer, CursorState& cursor);

@@ -22,6 +22,12 @@ constexpr std::uint8_t kCtrlLeft = 115, kCtrlRight = 116, kCtrlEnd = 117;
 constexpr std::uint8_t kF1 = 59, kF10 = 68, kF11 = 133, kF12 = 134;
 }  // namespace scan
 
+// Rows 1-24 are the text view: a line end on its bottom row scrolls them, and
+// writing never moves onto row 25 by itself.
+constexpr int kTextViewBottom = 24;
+// Tab stops of writing and of the line editor.
+constexpr int kTabWidth = 8;
+
 class Console {
 public:
     explicit Console(Terminal& terminal);
