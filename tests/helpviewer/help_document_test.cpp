@@ -186,6 +186,19 @@ INSTANTIATE_TEST_SUITE_P(Keys, InstructionsHelpTest,
                                          InstructionsKey{'M', 0x07, 0x70},
                                          InstructionsKey{'m', 0x07, 0x70}));
 
+// As the word lists are: a help file copied under a lower-case name still opens.
+TEST_F(InstructionsHelpTest, OpensTheDocumentUnderALowerCaseName) {
+    const TempFolder lowerCase;
+    lowerCase.Write("quolinst.exe",
+                    ReadFileBytes(std::filesystem::path(QUOL_RUN_DIR) / kHelpFileName));
+    const CurrentFolder there(lowerCase.Path());
+    Keys({key::Char('C'), key::kEscape});
+    ShowInstructions(app);
+    EXPECT_FALSE(terminal.scripted.KeysLeft());
+    LookAfterKeys(1);
+    EXPECT_NE(Text(3, 4, 77).find("QUOLVANTESSA HELP: CONTENTS"), std::string::npos);
+}
+
 TEST_F(InstructionsHelpTest, AMissingHelpFileReturnsToTheCaller) {
     const TempFolder empty;
     const CurrentFolder elsewhere(empty.Path());

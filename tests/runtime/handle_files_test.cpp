@@ -68,6 +68,19 @@ TEST_F(HandleFilesTest, OpenFailuresSetTheirErrorNumberAndReturnNoHandle) {
     }
 }
 
+// Names are matched as the text files match theirs, whatever the case on disk.
+TEST_F(HandleFilesTest, OpensAFileWhoseNameDiffersInCaseOnly) {
+    for (const char* name : {"TEN.BIN", "Ten.Bin", "SUB/INNER.BIN", "./Sub/../ten.BIN"}) {
+        SCOPED_TRACE(name);
+        const Handle handle = OpenHandle(name, kAccessRead, kShareCompatibility);
+        ASSERT_EQ(IoErrorNumber(), 0);
+        std::string first(1, ' ');
+        ReadIntoString(handle, first);
+        EXPECT_EQ(first, std::string(name).ends_with("INNER.BIN") ? "x" : "0");
+        CloseHandle(handle);
+    }
+}
+
 TEST_F(HandleFilesTest, OpensWithEveryAccessAndSharingCodeAboveTheStandardDevices) {
     for (std::int16_t access = 0; access <= 2; ++access) {
         for (std::int16_t sharing = 0; sharing <= 4; ++sharing) {
