@@ -98,7 +98,8 @@ TEST_F(HelpDocumentTest, LinksAreTheOnlyColouredText) {
         const LoadedTopic loaded = Load(topic);
         int codes = 0;
         for (const std::string& line : loaded.lines) {
-            for (std::size_t at = line.find('\0'); at != std::string::npos; at = line.find('\0', at + 2)) {
+            for (std::size_t at = line.find(kColourCode); at != std::string::npos;
+                 at = line.find(kColourCode, at + 2)) {
                 ASSERT_LT(at + 1, line.size());
                 const int expected = codes % 2 == 0 ? loaded.header.LinkColor : loaded.header.TextColor;
                 EXPECT_EQ(static_cast<unsigned char>(line[at + 1]), expected);
