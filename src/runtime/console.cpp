@@ -53,20 +53,19 @@ void Console::MoveCursor(std::optional<int> row, std::optional<int> column,
     if (visible) cursor.visible = *visible == 1;
 }
 
-void Console::WriteText(const std::string& text) {
+void Console::WriteEach(const std::string& text, void (Console::*put)(std::uint8_t)) {
     FitOnRow(text.size());
-    for (unsigned char c : text) PutCharacter(c);
+    for (unsigned char c : text) (this->*put)(c);
 }
+
+void Console::WriteText(const std::string& text) { WriteEach(text, &Console::PutCharacter); }
 
 void Console::WriteLine(const std::string& text) {
     WriteText(text);
     LineEnd();
 }
 
-void Console::WriteGlyphs(const std::string& text) {
-    FitOnRow(text.size());
-    for (unsigned char c : text) PutGlyph(c);
-}
+void Console::WriteGlyphs(const std::string& text) { WriteEach(text, &Console::PutGlyph); }
 
 void Console::WriteGlyphLine(const std::string& text) {
     WriteGlyphs(text);

@@ -79,6 +79,8 @@ private:
     // when the deadline comes first.
     std::optional<KeyStroke> KeyPressUntil(std::optional<Elapsed> deadline);
     void FitOnRow(std::size_t length);
+    // The text, fitted on the row, each character put as `put` puts it.
+    void WriteEach(const std::string& text, void (Console::*put)(std::uint8_t));
     void PutCharacter(std::uint8_t character);
     void PutGlyph(std::uint8_t character);
     void ActOnControlCode(std::uint8_t character);
