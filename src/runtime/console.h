@@ -52,6 +52,9 @@ public:
     // Blocks for one keystroke and returns it in PollKey's form.
     std::string WaitKey();
     std::string ReadLine(const std::string& prompt);
+    // ReadLine taking only what fits on the prompt's row with the cursor after
+    // it, so that typing never wraps onto the next row or scrolls the screen.
+    std::string ReadLineOnRow(const std::string& prompt);
     void PauseSeconds(std::int64_t seconds);
 
     // The current attribute that writing and clearing use.
@@ -81,6 +84,7 @@ private:
     void FitOnRow(std::size_t length);
     // The text, fitted on the row, each character put as `put` puts it.
     void WriteEach(const std::string& text, void (Console::*put)(std::uint8_t));
+    void WritePrompt(const std::string& prompt);
     void PutCharacter(std::uint8_t character);
     void PutGlyph(std::uint8_t character);
     void ActOnControlCode(std::uint8_t character);
