@@ -2,12 +2,12 @@
 
 from dataclasses import dataclass, field
 
-from checks import search_key_of
+from checks import MAX_GROUP_LINES, MAX_INDEX_ENTRY, MAX_LINE_WIDTH, search_key_of
 from letters import OPEN_LETTERS, resolve_letters
 
-LINE_WIDTH = 78
-WORD_LINES_PER_SCREEN = 21      # 22 rows a group, the header included
-MAX_LABEL = 4                   # letters plus screen number; index entries of 6
+LINE_WIDTH = MAX_LINE_WIDTH
+WORD_LINES_PER_SCREEN = MAX_GROUP_LINES - 1        # the header takes a row
+MAX_LABEL = MAX_INDEX_ENTRY - len("-") - len(" ")  # letters plus screen number
 SEPARATOR = ", "
 
 

@@ -7,6 +7,7 @@ spelled vowel of the stressed syllable decides where the phoneme alone cannot.
 from dataclasses import dataclass
 
 from pronounce import VOWELS, base
+from spelling import is_vowel_letter
 
 DIRECT = {"EY": "A", "AE": "AT", "AH": "UP", "AW": "OW", "AY": "I",
           "OY": "OY", "OW": "O", "IY": "E"}
@@ -30,6 +31,11 @@ class Spelled:
         start, end = span
         return cls(word[:start], word[start:end], word[end:])
 
+    def is_vowel_after(self, i):
+        """Whether letter i after the vowel is a vowel letter, by the spelling's rule."""
+        return is_vowel_letter(self.before + self.vowel + self.after,
+                               len(self.before) + len(self.vowel) + i)
+
 
 def _r_then_vowel(after):
     return after[:1] == ("R",) and len(after) > 1 and after[1] in VOWELS
@@ -39,10 +45,6 @@ def _r_closes(after):
     return after[:1] == ("R",) and not _r_then_vowel(after)
 
 
-def _is_vowel_letter(letter):
-    return letter in "aeiouy"
-
-
 def _long_a_before_r(spelled):
     if spelled.vowel in LONG_A_DIGRAPHS:
         return True
@@ -50,7 +52,7 @@ def _long_a_before_r(spelled):
     if spelled.vowel != "a" or rest is None:
         return False
     return rest.startswith(LONG_A_AFTER_R) or (
-        len(rest) > 1 and rest[0] in "ie" and _is_vowel_letter(rest[1]))
+        len(rest) > 1 and rest[0] in "ie" and spelled.is_vowel_after(2))
 
 
 def _w_rule(spelled):
@@ -58,7 +60,7 @@ def _w_rule(spelled):
     after = spelled.after
     if not spelled.vowel.startswith("a") or not spelled.before.endswith(("w", "wh", "qu")):
         return False
-    before_l_consonant = after[:1] == "l" and len(after) > 1 and not _is_vowel_letter(after[1])
+    before_l_consonant = after[:1] == "l" and len(after) > 1 and not spelled.is_vowel_after(1)
     return not (before_l_consonant or after.startswith(("r", "ter")))
 
 
