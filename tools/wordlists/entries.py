@@ -3,7 +3,7 @@
 from dataclasses import dataclass
 
 from marks import mark_word
-from pronounce import rhyme_part, rhyme_tail, vowel_positions
+from pronounce import rhyme_parts, rhyme_tail, tail_from, vowel_positions
 from spelling import align
 from vowelcode import Spelled, is_er_stem_word, is_short_oo, vowel_code
 
@@ -25,6 +25,7 @@ class Entry:
     tail: tuple         # phonemes from the stress on, for the perfect-rhyme figures
     syllables: int
     shown: str          # the word as written, with its syllable marks
+    needs_partner: bool = False  # an earlier stress than the last: kept only with a partner
 
     @property
     def group_key(self):
@@ -35,11 +36,8 @@ class Entry:
         return (self.short_oo, self.cluster, self.remainder)
 
 
-def make_entry(word, count, variant, pron, cmudict, lexicon):
-    """The entry of one pronunciation, or None when it has no usable rhyme."""
-    part = rhyme_part(pron)
-    if part is None:
-        return None
+def make_entry(word, count, variant, pron, part, needs_partner, cmudict, lexicon):
+    """The entry of one pronunciation rhyming at the stress of part."""
     alignment = align(word, pron)
     stressed = vowel_positions(pron).index(part.stress)
     spelled = Spelled.of(word, alignment.vowel_spans[stressed])
@@ -54,7 +52,8 @@ def make_entry(word, count, variant, pron, cmudict, lexicon):
     shown = (word if part.rhyme_type == 1 else
              mark_word(word, alignment, stressed, part.rhyme_type, short_vowel, lexicon))
     return Entry(word, count, variant, code, part.rhyme_type, short, cluster,
-                 part.remainder, rhyme_tail(pron), len(vowel_positions(pron)), shown)
+                 part.remainder, tail_from(pron, part.stress), len(vowel_positions(pron)), shown,
+                 needs_partner)
 
 
 def is_reduced(tail, fuller):
@@ -88,10 +87,23 @@ def make_entries(words, cmudict, lexicon, all_variants=True):
     for word, count in words:
         prons = distinct_pronunciations(cmudict[word]) if all_variants else [(0, cmudict[word][0])]
         for variant, pron in prons:
-            entry = make_entry(word, count, variant, pron, cmudict, lexicon)
-            if entry is not None:
-                entries.append(entry)
+            entries += pronunciation_entries(word, count, variant, pron, cmudict, lexicon)
     return entries
+
+
+def pronunciation_entries(word, count, variant, pron, cmudict, lexicon):
+    """The entries of one pronunciation, the one of its last stress first."""
+    return [make_entry(word, count, variant, pron, part, needs, cmudict, lexicon)
+            for part, needs in rhyme_parts(pron)]
+
+
+def keep_partnered(entries):
+    """The entries of one file without those that need a partner and have
+    none: no other word in their block."""
+    words = {}
+    for e in entries:
+        words.setdefault(e.block_key, set()).add(e.word)
+    return [e for e in entries if not e.needs_partner or len(words[e.block_key]) > 1]
 
 
 def file_codes(entry):

@@ -12,29 +12,40 @@ from pathlib import Path
 import sources
 import stoplist
 from checks import file_problems, unreachable_headers
-from entries import file_codes, make_entries
-from figures import Score, score_file, words_by_tail
+from entries import file_codes, keep_partnered, make_entries
+from figures import (Score, lone_word_counts, score_common_words, score_file,
+                     words_by_tail)
+from junk import clean_lexicon
 from rhymefile import build_file
 from selection import select_words
 
 CODES = "A AH AT E EH I IT O OB OO OY OW U UP UR".split()
 RHYME_TYPES = (1, 2, 3)
 DEFAULT_WORDS = 33000   # about 30,000 of them find a rhyme partner
+COMMON_WORDS = 1000     # how many one-syllable words the rhyme figures follow
 
 
 @dataclass
 class Inputs:
     cmudict: dict
     frequencies: list
-    lexicon: set
+    levels: dict             # SCOWL word: its lowest level
+    capitalised: frozenset   # words the frequency list writes with a capital
     slurs: frozenset
     vulgar: frozenset
+    lexicon: set             # the words the lists may hold and the marks take as stems
+
+
+def make_inputs(cmudict, frequencies, levels, capitalised, slurs, vulgar, junk):
+    return Inputs(cmudict, frequencies, levels, capitalised, slurs, vulgar,
+                  clean_lexicon(levels, capitalised, junk))
 
 
 def load_inputs(folder):
-    return Inputs(sources.load_cmudict(folder), sources.load_subtlex(folder),
-                  sources.load_scowl(folder), stoplist.load(stoplist.SLURS_FILE),
-                  stoplist.load(stoplist.VULGAR_FILE))
+    return make_inputs(sources.load_cmudict(folder), sources.load_subtlex(folder),
+                       sources.load_scowl(folder), sources.load_capitalised(folder),
+                       stoplist.load(stoplist.SLURS_FILE), stoplist.load(stoplist.VULGAR_FILE),
+                       stoplist.load_plain(stoplist.JUNK_FILE))
 
 
 def build_files(inputs, words, all_variants):
@@ -43,7 +54,8 @@ def build_files(inputs, words, all_variants):
     for entry in make_entries(words, inputs.cmudict, inputs.lexicon, all_variants):
         for code in file_codes(entry):
             by_file.setdefault((code, entry.rhyme_type), []).append(entry)
-    return [build_file(code, t, by_file.get((code, t), [])) for code in CODES for t in RHYME_TYPES]
+    return [build_file(code, t, keep_partnered(by_file.get((code, t), [])))
+            for code in CODES for t in RHYME_TYPES]
 
 
 def shown_words(rhyme_file):
@@ -78,7 +90,27 @@ def report(files, inputs, words):
           "%d only left out to fit; files that needed the fit: %d" % (
               len(words), words[-1][1], len(shown), len(words) - len(shown), len(dropped),
               sum(1 for f in files if f.dropped)))
+    report_common_words(files, inputs, [w for w, _ in words])
+    report_lone_words(files)
     return total
+
+
+def report_common_words(files, inputs, word_set):
+    score = score_common_words(files, word_set, inputs.cmudict, COMMON_WORDS)
+    print("the %d most frequent one-syllable words of the .1 files: %d of their %d rhymes at "
+          "the last stressed syllable stand in their group (%.1f %%); %d of their %d "
+          "line-mates rhyme with them (%.1f %%)" % (
+              score.words, score.rhymes_in_group, score.rhymes, 100 * score.group_recall,
+              score.rhyming_mates, score.mates, 100 * score.mate_precision))
+
+
+def report_lone_words(files):
+    for rhyme_type in RHYME_TYPES[1:]:
+        sums = [sum(c) for c in zip(*(lone_word_counts(f) for f in files
+                                      if f.rhyme_type == rhyme_type))]
+        print("type %d: %d of %d word lines hold one word (%.1f %%); %d of %d line blocks "
+              "(%.1f %%)" % (rhyme_type, sums[0], sums[1], 100 * sums[0] / sums[1],
+                             sums[2], sums[3], 100 * sums[2] / sums[3]))
 
 
 def write_files(files, out, vulgar):

@@ -17,8 +17,9 @@ from selection import select_words
 
 def load_fixture(folder):
     fixture.install(folder)
-    return generate.Inputs(sources.load_cmudict(folder), sources.load_subtlex(folder),
-                           sources.load_scowl(folder), fixture.SLURS, fixture.VULGAR)
+    return generate.make_inputs(sources.load_cmudict(folder), sources.load_subtlex(folder),
+                                sources.load_scowl(folder), sources.load_capitalised(folder),
+                                fixture.SLURS, fixture.VULGAR, fixture.JUNK)
 
 
 class FixtureRun(unittest.TestCase):
@@ -43,7 +44,8 @@ class SelectionTest(FixtureRun):
     def test_chosen_words(self):
         chosen = dict(self.words)
         self.assertEqual(chosen["blat"], 950)                 # case variants add up
-        for left_out in ("zorp", "dorp", "xyzzy", "t"):      # slur, not American, unknown, letter
+        # slur, not American, unknown, a letter, a rare name, a rare two-letter word, stoplisted
+        for left_out in ("zorp", "dorp", "xyzzy", "t", "tony", "en", "re"):
             self.assertNotIn(left_out, chosen)
         self.assertEqual([w for w, _ in self.words[:3]], ["blat", "that", "going"])
         self.assertEqual(len(select_words(self.inputs.frequencies, self.inputs.cmudict,
@@ -69,6 +71,10 @@ class FilesTest(FixtureRun):
             ("OO.1", "T", ["-T  as in cute", "boot, cute, mute"]),
             ("U.1", "T", ["-T  as in cute", "cute, mute"]),
             ("OO.1", "UK", ["-UK  as in look", "book, look"]),
+            ("I.1", "T", ["-T  as in night", "night, midnight"]),   # at the last stress
+            ("O.2", "N", ["-N  as in pony", "bo'ny, po'ny"]),
+            ("EH.1", "N", ["-N  as in ten", "men, ten"]),
+            ("A.1", "A", ["-A  as in day", "day, say"]),
         ]
         for name, letters, lines in cases:
             with self.subTest(file=name, letters=letters):
@@ -83,6 +89,9 @@ class FilesTest(FixtureRun):
         for word in (b"everybody", b"orange", b"class", b"zorp"):
             with self.subTest(word=word):
                 self.assertNotIn(word, text)
+
+    def test_an_earlier_stress_needs_a_partner(self):
+        self.assertNotIn("midnight", "\n".join(self.files["IT.2"].lines(fixture.VULGAR)))
 
     def test_casual_variant_makes_no_group(self):
         self.assertNotIn("-S  ", "\n".join(self.files["AT.1"].lines(fixture.VULGAR)))

@@ -2,14 +2,14 @@
 
 import unittest
 
-from entries import make_entry
+from entries import pronunciation_entries
 from spelling import align, vowel_groups
 
 LEXICON = {"run", "pad", "add", "kiss", "fall", "want", "cheat", "make", "happy", "cover", "relate", "weight", "lift", "fiddle"}
 
 
 def marked(word, pron):
-    return make_entry(word, 1, 0, pron.split(), {}, LEXICON).shown
+    return pronunciation_entries(word, 1, 0, pron.split(), {}, LEXICON)[-1].shown
 
 
 def spelled_vowels(word, pron):
