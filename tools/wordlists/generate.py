@@ -9,10 +9,12 @@ import sys
 from dataclasses import dataclass
 from pathlib import Path
 
+import markcheck
 import sources
 import stoplist
 from checks import file_problems, unreachable_headers
 from entries import file_codes, keep_partnered, make_entries
+from examples import ExampleRule
 from figures import (Score, lone_word_counts, score_common_words, score_file,
                      words_by_tail)
 from junk import clean_lexicon
@@ -35,6 +37,10 @@ class Inputs:
     vulgar: frozenset
     lexicon: set             # the words the lists may hold and the marks take as stems
 
+    @property
+    def examples(self):
+        return ExampleRule(self.vulgar, self.levels)
+
 
 def make_inputs(cmudict, frequencies, levels, capitalised, slurs, vulgar, junk):
     return Inputs(cmudict, frequencies, levels, capitalised, slurs, vulgar,
@@ -49,13 +55,16 @@ def load_inputs(folder):
 
 
 def build_files(inputs, words, all_variants):
-    """All 45 files, in code and type order."""
+    """All 45 files, in code and type order, and the Moves that put each
+    rhyme into one file."""
+    entries, moves = make_entries(words, inputs.cmudict, inputs.lexicon, all_variants)
     by_file = {}
-    for entry in make_entries(words, inputs.cmudict, inputs.lexicon, all_variants):
+    for entry in entries:
         for code in file_codes(entry):
             by_file.setdefault((code, entry.rhyme_type), []).append(entry)
-    return [build_file(code, t, keep_partnered(by_file.get((code, t), [])))
-            for code in CODES for t in RHYME_TYPES]
+    files = [build_file(code, t, keep_partnered(by_file.get((code, t), [])), inputs.examples)
+             for code in CODES for t in RHYME_TYPES]
+    return files, moves
 
 
 def shown_words(rhyme_file):
@@ -77,7 +86,7 @@ def report(files, inputs, words):
         "precision", "recall"))
     sums = [0] * 6
     for f in files:
-        lines = f.lines(inputs.vulgar)
+        lines = f.lines(inputs.examples)
         figures = [len(shown_words(f)), f.group_count, len(f.screens), len(lines),
                    len(f.dropped), len(unreachable_headers(lines))]
         score = score_file(f, index)
@@ -85,6 +94,9 @@ def report(files, inputs, words):
         sums = [a + b for a, b in zip(sums, figures)]
         print(_row(f.name, *figures, score))
     print(_row("all", len(shown), *sums[1:], total))
+    print("headers without an example: %d" % sum(
+        1 for f in files for line in f.lines(inputs.examples)
+        if line.startswith("-") and " as in " not in line))
     dropped = {e.word for f in files for e in f.dropped} - shown
     print("chosen words: %d (down to a count of %d); shown: %d; not shown: %d, of them "
           "%d only left out to fit; files that needed the fit: %d" % (
@@ -92,7 +104,25 @@ def report(files, inputs, words):
               sum(1 for f in files if f.dropped)))
     report_common_words(files, inputs, [w for w, _ in words])
     report_lone_words(files)
+    report_marks(files, inputs)
     return total
+
+
+def report_moves(moves):
+    """The rhymes that their letters spread over files, and where they went."""
+    print("one file for one rhyme: %d clusters moved, %d entries" % (
+        len(moves), sum(len(m.moved) for m in moves)))
+    for m in moves:
+        tail, ending, _ = m.key
+        print("  %s -%s -> %s: %s" % (" ".join(tail), ending, m.code,
+                                      ", ".join("%s (%s)" % w for w in m.moved)))
+
+
+def report_marks(files, inputs):
+    texts = [(f.rhyme_type, f.text(inputs.examples).decode("ascii")) for f in files
+             if f.rhyme_type > 1]
+    print(markcheck.summary(*markcheck.check_texts(
+        texts, markcheck.common_words(inputs.levels), inputs.cmudict)))
 
 
 def report_common_words(files, inputs, word_set):
@@ -113,9 +143,9 @@ def report_lone_words(files):
                              sums[2], sums[3], 100 * sums[2] / sums[3]))
 
 
-def write_files(files, out, vulgar):
+def write_files(files, out, rule):
     """Write the files, or none of them when any breaks a limit."""
-    texts = {f.name: f.text(vulgar) for f in files}
+    texts = {f.name: f.text(rule) for f in files}
     problems = ["%s: %s" % (name, p) for name, text in texts.items() for p in file_problems(text)]
     if problems:
         print("\n".join(problems), file=sys.stderr)
@@ -143,9 +173,10 @@ def main(argv=None):
     inputs = load_inputs(args.sources)
     words = select_words(inputs.frequencies, inputs.cmudict, inputs.lexicon,
                          inputs.slurs, args.words)
-    files = build_files(inputs, words, not args.first_pronunciation)
+    files, moves = build_files(inputs, words, not args.first_pronunciation)
     report(files, inputs, words)
-    return 0 if write_files(files, args.out, inputs.vulgar) else 1
+    report_moves(moves)
+    return 0 if write_files(files, args.out, inputs.examples) else 1
 
 
 if __name__ == "__main__":

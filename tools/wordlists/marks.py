@@ -1,6 +1,7 @@
 """Syllable marks for double and triple rhymes: ' before the second rhyming
 syllable and - before the third (hap'py, beau'ti-ful, cov'er-ing)."""
 
+from pronounce import vowel_positions
 from spelling import is_vowel_letter
 
 SECOND_MARK = "'"
@@ -9,6 +10,8 @@ THIRD_MARK = "-"
 SUFFIXES = ("ing", "ings", "est", "ish", "ed")
 # Prefixes a stem may follow before its suffix (unrelat'ed, maladjust'ed).
 PREFIXES = ("un", "non", "dis", "mis", "mal", "re", "in", "tele")
+# Endings that stay whole before a further suffix (fa'mous-ly, hope'less-ness).
+WHOLE_ENDINGS = ("ous", "less", "ness", "ful")
 LEFT_STICKY = ("gh", "ck", "x")            # stay with the vowel before them
 GLIDES = ("w", "y")                        # stay left after a, e, o: flow'er, play'er
 DIGRAPHS = ("ch", "sh", "th", "ph", "wh", "qu", "ng")
@@ -97,6 +100,10 @@ def split_consonants(word, a_end, b_span, stressed_short, lexicon):
     b_start, b_end = b_span
     if _is_suffix(word, b_start, lexicon):
         return b_start - 1 if _undoubled_stem(word, b_start, lexicon) else b_start
+    whole = next((p for p in range(a_end + 1, b_start + 1)
+                  if word[:p].endswith(WHOLE_ENDINGS)), None)
+    if whole is not None:
+        return whole
     pos = _after_sticky(word, a_end, b_start)
     stressed_short = stressed_short and pos == a_end
     rest = word[pos:b_start]
@@ -122,10 +129,28 @@ def _onset_split(word, pos, rest, keep_one):
     return cut - 1 if word[pos:cut].endswith("qu") else cut
 
 
-def boundary(word, alignment, k, stressed_short, lexicon):
-    """Letter position of the boundary between rhyming vowels k and k + 1, or
-    None when either is a syllabic consonant without vowel letters (rhythm)."""
+def compound_joins(word, pron, cmudict, lexicon):
+    """Where a compound of two words joins before a vowel with secondary
+    stress (bull'fight, some'one, week'end): {index of that vowel: letter
+    position}, the first word holding the vowels before it."""
+    vowels = [pron[i] for i in vowel_positions(pron)]
+    joins = {}
+    for p in range(2, len(word) - 1):
+        first, second = word[:p], word[p:]
+        if first in lexicon and second in lexicon and first in cmudict:
+            n = len(vowel_positions(cmudict[first][0]))
+            if 0 < n < len(vowels) and vowels[n].endswith("2"):
+                joins.setdefault(n, p)
+    return joins
+
+
+def boundary(word, alignment, k, stressed_short, lexicon, joins):
+    """Letter position of the boundary between rhyming vowels k and k + 1: the
+    join of a compound, else by the letters; None when either vowel is a
+    syllabic consonant without vowel letters (rhythm)."""
     a, b = alignment.vowel_spans[k], alignment.vowel_spans[k + 1]
+    if k + 1 in joins:
+        return joins[k + 1]
     if a is None or b is None:
         return None
     silent = [s for s in alignment.silent_spans if a[1] <= s[0] and s[1] <= b[0]]
@@ -134,12 +159,13 @@ def boundary(word, alignment, k, stressed_short, lexicon):
     return split_consonants(word, a[1], b, stressed_short, lexicon)
 
 
-def mark_word(word, alignment, stressed, rhyme_type, stressed_short, lexicon):
+def mark_word(word, alignment, stressed, rhyme_type, stressed_short, lexicon, joins):
     """The word with its syllable marks; stressed is the index of the stressed
     vowel among the pronunciation's vowels. A mark without a boundary, or one
     that would not fall strictly inside the word after the mark before it, is
     left out."""
-    positions = [boundary(word, alignment, stressed + k, stressed_short and k == 0, lexicon)
+    positions = [boundary(word, alignment, stressed + k, stressed_short and k == 0, lexicon,
+                          joins)
                  for k in range(rhyme_type - 1)]
     out, last = [], 0
     for mark, pos in zip((SECOND_MARK, THIRD_MARK), positions):

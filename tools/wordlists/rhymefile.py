@@ -21,11 +21,11 @@ class RhymeFile:
     def group_count(self):
         return len({s.letters for s in self.screens})
 
-    def lines(self, vulgar):
-        return render(self.screens, vulgar)
+    def lines(self, rule):
+        return render(self.screens, rule)
 
-    def text(self, vulgar):
-        lines = self.lines(vulgar)
+    def text(self, rule):
+        lines = self.lines(rule)
         return "".join(line + "\r\n" for line in lines).encode("ascii")
 
 
@@ -58,6 +58,7 @@ def fit(groups):
     return [s for screens in screens_of.values() for s in screens], left_out
 
 
-def build_file(code, rhyme_type, entries):
-    screens, dropped = fit(make_groups(code, entries))
+def build_file(code, rhyme_type, entries, rule):
+    """rule chooses the header examples."""
+    screens, dropped = fit(make_groups(code, entries, rule))
     return RhymeFile(code, rhyme_type, order_screens(screens, code), dropped)

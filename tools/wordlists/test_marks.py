@@ -103,12 +103,32 @@ class MarksTest(unittest.TestCase):
         ("liquid", "L IH1 K W AH0 D", "liq'uid"),         # the u of qu goes right
         ("aqueduct", "AE1 K W AH0 D AH2 K T", "aq'ue-duct"),
         ("conquest", "K AA1 N K W EH0 S T", "con'quest"),  # no -est after qu
+        ("famously", "F EY1 M AH0 S L IY0", "fa'mous-ly"),  # -ous, -less, -ness stay whole
+        ("hopelessness", "HH OW1 P L AH0 S N AH0 S", "hope'less-ness"),
     ]
 
     def test_marks(self):
         for word, pron, shown in self.CASES:
             with self.subTest(word=word):
                 self.assertEqual(marked(word, pron), shown)
+
+    def test_compounds_are_marked_where_their_words_join(self):
+        cmudict = {"bull": [["B", "UH1", "L"]], "hall": [["HH", "AO1", "L"]],
+                   "some": [["S", "AH1", "M"]], "week": [["W", "IY1", "K"]],
+                   "news": [["N", "UW1", "Z"]], "pass": [["P", "AE1", "S"]]}
+        lexicon = LEXICON | set(cmudict) | {"fight", "way", "one", "end", "paper", "age"}
+        cases = [
+            ("bullfight", "B UH1 L F AY2 T", "bull'fight"),
+            ("hallway", "HH AO1 L W EY2", "hall'way"),
+            ("someone", "S AH1 M W AH2 N", "some'one"),
+            ("weekend", "W IY1 K EH2 N D", "week'end"),
+            ("newspaper", "N UW1 Z P EY2 P ER0", "news'pa-per"),
+            ("passage", "P AE1 S AH0 JH", "pas'sage"),   # no secondary stress: no compound
+        ]
+        for word, pron, shown in cases:
+            with self.subTest(word=word):
+                entries = pronunciation_entries(word, 1, 0, pron.split(), cmudict, lexicon)
+                self.assertEqual(entries[-1].shown, shown)
 
     def test_single_rhymes_are_unmarked(self):
         self.assertEqual(marked("understand", "AH0 N D ER0 S T AE1 N D"), "understand")

@@ -3,7 +3,7 @@
 import unittest
 
 import fixture
-from entries import distinct_pronunciations, is_reduced, pronunciation_entries
+from entries import distinct_pronunciations, is_reduced, make_entries, pronunciation_entries
 from letters import cluster_letters, group_letters, resolve_letters
 from pronounce import rhyme_parts
 from vowelcode import is_er_stem_word
@@ -38,6 +38,7 @@ class VowelCodeTest(unittest.TestCase):
         ("for", "F AO1 R", "O"), ("war", "W AO1 R", "O"), ("wanted", "W AO1 N T IH0 D", "OB"),
         ("law", "L AO1", "AH"), ("walk", "W AO1 K", "AH"), ("water", "W AO1 T ER0", "AH"),
         ("thought", "TH AO1 T", "AH"), ("dog", "D AO1 G", "OB"), ("coffee", "K AO1 F IY0", "OB"),
+        ("swallow", "S W AA1 L OW0", "OB"), ("squawk", "S K W AO1 K", "AH"),
     ]
 
     def test_codes(self):
@@ -58,6 +59,17 @@ class VowelCodeTest(unittest.TestCase):
         self.assertTrue(entry("book", "B UH1 K").short_oo)
         self.assertFalse(entry("poor", "P UH1 R").short_oo)
         self.assertFalse(entry("food", "F UW1 D").short_oo)
+
+
+class OneFilePerRhymeTest(unittest.TestCase):
+    def test_a_rhyme_spelled_alike_goes_where_most_of_its_frequency_is(self):
+        cmudict = {"hurry": [["HH", "ER1", "IY0"]], "furry": [["F", "ER1", "IY0"]],
+                   "worry": [["W", "ER1", "IY0"]], **CMU_EXTRA}
+        entries, moves = make_entries([("hurry", 9), ("furry", 5), ("worry", 1)], cmudict, LEXICON)
+        self.assertEqual([(e.word, e.code, e.cluster) for e in entries],
+                         [("hurry", "UP", ("R",)), ("furry", "UP", ("R",)),
+                          ("worry", "UP", ("R",))])   # worry is spelled apart: no move
+        self.assertEqual([(m.code, m.moved) for m in moves], [("UP", (("furry", "UR"),))])
 
 
 class RhymeTypeTest(unittest.TestCase):

@@ -55,13 +55,21 @@ def _long_a_before_r(spelled):
         len(rest) > 1 and rest[0] in "ie" and spelled.is_vowel_after(2))
 
 
+def after_w(spelled):
+    """The vowel letters follow a w sound: w, wh or qu."""
+    return spelled.before.endswith(("w", "wh", "qu"))
+
+
 def _w_rule(spelled):
-    """a after w or qu sounds as in want, watch, quality; not in walk, war, water."""
+    """a after w or qu sounds as in want, watch, quality; not in walk, war,
+    water, nor as aw (squawk)."""
     after = spelled.after
-    if not spelled.vowel.startswith("a") or not spelled.before.endswith(("w", "wh", "qu")):
+    if not spelled.vowel.startswith("a") or not after_w(spelled):
         return False
-    before_l_consonant = after[:1] == "l" and len(after) > 1 and not spelled.is_vowel_after(1)
-    return not (before_l_consonant or after.startswith(("r", "ter")))
+    # walk, walls; but swallow and wallet, whose double l is one consonant
+    before_l_consonant = (after[:1] == "l" and len(after) > 1 and not spelled.is_vowel_after(1)
+                          and not (after[1] == "l" and len(after) > 2 and spelled.is_vowel_after(2)))
+    return not (before_l_consonant or after.startswith(("r", "ter", "w")))
 
 
 def _ou_ght(spelled):
