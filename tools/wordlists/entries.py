@@ -3,8 +3,8 @@
 from collections import Counter
 from dataclasses import dataclass
 
-from marks import compound_joins, mark_word
-from pronounce import rhyme_parts, rhyme_tail, tail_from, vowel_positions
+from marks import fixed_boundaries, mark_word
+from pronounce import VOWELS, last_stress, rhyme_parts, rhyme_tail, tail_from, vowel_positions
 from spelling import align
 from vowelcode import Spelled, after_w, is_er_stem_word, is_short_oo, vowel_code
 
@@ -69,7 +69,7 @@ def make_entry(word, count, variant, pron, part, needs_partner, cmudict, lexicon
     short_vowel = code in SHORT_VOWEL_CODES or short
     shown = (word if part.rhyme_type == 1 else
              mark_word(word, alignment, stressed, part.rhyme_type, short_vowel, lexicon,
-                       compound_joins(word, pron, cmudict, lexicon)))
+                       fixed_boundaries(word, pron, alignment, cmudict, lexicon)))
     return Entry(word, count, variant, code, part.rhyme_type, short, cluster,
                  part.remainder, tail_from(pron, part.stress), len(vowel_positions(pron)), shown,
                  needs_partner, part.vowel, spelled.vowel + spelled.after if spelled.vowel else "",
@@ -133,6 +133,21 @@ def _entry_arguments(words, cmudict, lexicon, all_variants):
         for variant, pron in prons:
             for part, needs in rhyme_parts(pron):
                 yield word, count, variant, pron, part, needs, cmudict, lexicon
+
+
+def _reading(pron):
+    """The rhyming part of a pronunciation as a reader hears it: the weak
+    vowels after the stress alike (rabbit with AH or IH)."""
+    tail = tail_from(pron, last_stress(pron))
+    return tail[:1] + tuple("weak" if p in VOWELS else p for p in tail[1:])
+
+
+def read_two_ways(words, cmudict):
+    """The words whose stressed pronunciations rhyme differently (close,
+    excuse, read; not that, whose other reading is unstressed)."""
+    return frozenset(w for w in words if len({
+        _reading(p) for _, p in distinct_pronunciations(cmudict[w])
+        if last_stress(p) is not None}) > 1)
 
 
 def make_entries(words, cmudict, lexicon, all_variants=True):

@@ -4,25 +4,27 @@ from dataclasses import dataclass, field
 
 COMMON_LEVEL = 35     # SCOWL's levels up to 35 are the common words
 MIN_LETTERS = 3       # shorter words are fragments (re, em) more often than not
-# Common words that still make the sound unclear: read two ways (our, yeah).
-POOR_EXAMPLES = frozenset(("our", "yeah"))
+# A common word that still leaves the sound unclear: yeh or yah.
+POOR_EXAMPLES = frozenset(("yeah",))
 
 
 @dataclass(frozen=True)
 class ExampleRule:
     vulgar: frozenset
     levels: dict = field(default_factory=dict)   # SCOWL word: its lowest level
+    read_two_ways: frozenset = frozenset()        # close, excuse: the sound is unclear
 
     def is_clean(self, entry):
         return entry.word not in self.vulgar
 
     def is_ordinary(self, entry):
         """A common word of three letters or more that stands here as most
-        readers say it: its first pronunciation, at its last stressed syllable."""
+        readers say it: read one way only, at its last stressed syllable."""
         return (self.is_clean(entry) and entry.word not in POOR_EXAMPLES
+                and entry.word not in self.read_two_ways
                 and len(entry.word) >= MIN_LETTERS
                 and self.levels.get(entry.word, COMMON_LEVEL + 1) <= COMMON_LEVEL
-                and entry.variant == 0 and not entry.needs_partner)
+                and not entry.needs_partner)
 
     def best(self, entries):
         """The most frequent ordinary word, else the most frequent clean one;

@@ -13,7 +13,7 @@ import markcheck
 import sources
 import stoplist
 from checks import file_problems, unreachable_headers
-from entries import file_codes, keep_partnered, make_entries
+from entries import file_codes, keep_partnered, make_entries, read_two_ways
 from examples import ExampleRule
 from figures import (Score, lone_word_counts, score_common_words, score_file,
                      words_by_tail)
@@ -37,10 +37,6 @@ class Inputs:
     vulgar: frozenset
     lexicon: set             # the words the lists may hold and the marks take as stems
 
-    @property
-    def examples(self):
-        return ExampleRule(self.vulgar, self.levels)
-
 
 def make_inputs(cmudict, frequencies, levels, capitalised, slurs, vulgar, junk):
     return Inputs(cmudict, frequencies, levels, capitalised, slurs, vulgar,
@@ -57,12 +53,14 @@ def load_inputs(folder):
 def build_files(inputs, words, all_variants):
     """All 45 files, in code and type order, and the Moves that put each
     rhyme into one file."""
+    examples = ExampleRule(inputs.vulgar, inputs.levels,
+                           read_two_ways([w for w, _ in words], inputs.cmudict))
     entries, moves = make_entries(words, inputs.cmudict, inputs.lexicon, all_variants)
     by_file = {}
     for entry in entries:
         for code in file_codes(entry):
             by_file.setdefault((code, entry.rhyme_type), []).append(entry)
-    files = [build_file(code, t, keep_partnered(by_file.get((code, t), [])), inputs.examples)
+    files = [build_file(code, t, keep_partnered(by_file.get((code, t), [])), examples)
              for code in CODES for t in RHYME_TYPES]
     return files, moves
 
@@ -86,7 +84,7 @@ def report(files, inputs, words):
         "precision", "recall"))
     sums = [0] * 6
     for f in files:
-        lines = f.lines(inputs.examples)
+        lines = f.lines()
         figures = [len(shown_words(f)), f.group_count, len(f.screens), len(lines),
                    len(f.dropped), len(unreachable_headers(lines))]
         score = score_file(f, index)
@@ -95,7 +93,7 @@ def report(files, inputs, words):
         print(_row(f.name, *figures, score))
     print(_row("all", len(shown), *sums[1:], total))
     print("headers without an example: %d" % sum(
-        1 for f in files for line in f.lines(inputs.examples)
+        1 for f in files for line in f.lines()
         if line.startswith("-") and " as in " not in line))
     dropped = {e.word for f in files for e in f.dropped} - shown
     print("chosen words: %d (down to a count of %d); shown: %d; not shown: %d, of them "
@@ -119,7 +117,7 @@ def report_moves(moves):
 
 
 def report_marks(files, inputs):
-    texts = [(f.rhyme_type, f.text(inputs.examples).decode("ascii")) for f in files
+    texts = [(f.rhyme_type, f.text().decode("ascii")) for f in files
              if f.rhyme_type > 1]
     print(markcheck.summary(*markcheck.check_texts(
         texts, markcheck.common_words(inputs.levels), inputs.cmudict)))
@@ -143,9 +141,9 @@ def report_lone_words(files):
                              sums[2], sums[3], 100 * sums[2] / sums[3]))
 
 
-def write_files(files, out, rule):
+def write_files(files, out):
     """Write the files, or none of them when any breaks a limit."""
-    texts = {f.name: f.text(rule) for f in files}
+    texts = {f.name: f.text() for f in files}
     problems = ["%s: %s" % (name, p) for name, text in texts.items() for p in file_problems(text)]
     if problems:
         print("\n".join(problems), file=sys.stderr)
@@ -176,7 +174,7 @@ def main(argv=None):
     files, moves = build_files(inputs, words, not args.first_pronunciation)
     report(files, inputs, words)
     report_moves(moves)
-    return 0 if write_files(files, args.out, inputs.examples) else 1
+    return 0 if write_files(files, args.out) else 1
 
 
 if __name__ == "__main__":

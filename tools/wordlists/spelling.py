@@ -58,6 +58,8 @@ def _silent_cost(word, span, later_groups):
     start, end = span
     if _is_final_e(word, span):
         return COST_SILENT_FINAL_E
+    if word[start:end] == "a" and word[end:] == "lly":
+        return COST_SILENT_STEM_E     # the a of -ically is mostly not said (basically)
     if word[start:end] == "e" and later_groups:
         return COST_SILENT_STEM_E if word[end:].startswith(STEM_E_SUFFIXES) else COST_SILENT_E
     return COST_SILENT_OTHER

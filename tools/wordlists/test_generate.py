@@ -9,7 +9,6 @@ from pathlib import Path
 import fixture
 import generate
 import sources
-from examples import ExampleRule
 from figures import score_file, words_by_tail
 from layout import Line, Screen
 from rhymefile import RhymeFile
@@ -34,7 +33,7 @@ class FixtureRun(unittest.TestCase):
 
     def group(self, name, letters):
         """The lines of one group, the header first."""
-        lines = self.files[name].lines(self.inputs.examples)
+        lines = self.files[name].lines()
         start = next(i for i, line in enumerate(lines) if line.startswith("-" + letters + "  "))
         end = next((i for i in range(start + 1, len(lines)) if lines[i].startswith("-")),
                    len(lines))
@@ -67,7 +66,7 @@ class FilesTest(FixtureRun):
             ("E.1", "TH", ["-TH  as in teeth", "teeth, beneath"]),
             ("E.1", "DH", ["-DH  as in breathe", "breathe, teethe"]),
             ("IT.2", "NG", ["-NG  as in singer", "ring'er, sing'er"]),
-            ("IT.2", "NGG", ["-NGG  as in finger", "fing'er, ling'er"]),
+            ("IT.2", "NGG", ["-NGG  as in finger", "fin'ger, lin'ger"]),
             ("I.1", "R", ["-R  as in fire", "fire, hire"]),
             ("OO.1", "T", ["-T  as in cute", "boot, cute, mute"]),
             ("U.1", "T", ["-T  as in cute", "cute, mute"]),
@@ -82,20 +81,20 @@ class FilesTest(FixtureRun):
                 self.assertEqual(self.group(name, letters), lines)
 
     def test_heteronym_in_two_groups(self):
-        self.assertEqual(self.group("E.1", "D"), ["-D  as in need", "need, read, seed"])  # its second reading
-        self.assertEqual(self.group("EH.1", "D"), ["-D  as in read", "bed, read, red"])
+        self.assertEqual(self.group("E.1", "D"), ["-D  as in need", "need, read, seed"])  # read is read two ways
+        self.assertEqual(self.group("EH.1", "D"), ["-D  as in bed", "bed, read, red"])
 
     def test_words_without_a_partner_or_a_usable_stress_are_left_out(self):
-        text = b"".join(f.text(self.inputs.examples) for f in self.files.values())
+        text = b"".join(f.text() for f in self.files.values())
         for word in (b"everybody", b"orange", b"class", b"zorp"):
             with self.subTest(word=word):
                 self.assertNotIn(word, text)
 
     def test_an_earlier_stress_needs_a_partner(self):
-        self.assertNotIn("midnight", "\n".join(self.files["IT.2"].lines(self.inputs.examples)))
+        self.assertNotIn("midnight", "\n".join(self.files["IT.2"].lines()))
 
     def test_casual_variant_makes_no_group(self):
-        self.assertNotIn("-S  ", "\n".join(self.files["AT.1"].lines(self.inputs.examples)))
+        self.assertNotIn("-S  ", "\n".join(self.files["AT.1"].lines()))
 
 
 class FiguresTest(FixtureRun):
@@ -139,7 +138,7 @@ class WriteTest(unittest.TestCase):
         broken = RhymeFile("A", 1, [Screen("T", 1, 1, [Line("x" * 79, [])])])
         with tempfile.TemporaryDirectory() as tmp:
             with contextlib.redirect_stderr(io.StringIO()) as errors:
-                self.assertFalse(generate.write_files([broken], Path(tmp) / "out", ExampleRule(frozenset())))
+                self.assertFalse(generate.write_files([broken], Path(tmp) / "out"))
             self.assertFalse((Path(tmp) / "out").exists())
             self.assertIn("A.1: line 2 is 79 characters long", errors.getvalue())
 

@@ -71,7 +71,7 @@ class HeaderOrderTest(unittest.TestCase):
         entries = [entry(w, 1, c) for c in [("T",), ("N", "T"), ("S", "T"), ("P", "S", "T"),
                                             ("NG",), ("NG", "K"), ("D",), ()]
                    for w in ("x" + "".join(c).lower(), "y" + "".join(c).lower())]
-        lines = build_file("AT", 1, entries, NO_VULGAR).lines(NO_VULGAR)
+        lines = build_file("AT", 1, entries, NO_VULGAR).lines()
         self.assertEqual(unreachable_headers(lines), [])
 
 
@@ -97,11 +97,13 @@ class ScreensTest(unittest.TestCase):
 
     def test_header_examples(self):
         rule = ExampleRule(frozenset({"blat"}), {"cat": 10, "hat": 20, "at": 10, "tat": 50,
-                                                 "bat": 10, "gnat": 10, "mat": 10})
+                                                 "bat": 10, "gnat": 10, "mat": 10},
+                           frozenset({"bat"}))
         cases = [  # (entries of the group, header; None when the group is left out)
             ([entry("blat", 9), entry("cat", 2), entry("hat", 3)], "-T  as in hat"),
             ([entry("at", 9), entry("tat", 8), entry("cat", 2)], "-T  as in cat"),
-            ([entry("bat", 9, variant=1), entry("gnat", 8, needs_partner=True),
+            # read two ways, or at an earlier stress than the last
+            ([entry("bat", 9), entry("gnat", 8, needs_partner=True),
               entry("mat", 2)], "-T  as in mat"),
             ([entry("tat", 9), entry("vat", 8)], "-T  as in tat"),   # nothing ordinary
             ([entry("blat", 9), entry("blat", 8, variant=1)], None),
@@ -127,7 +129,7 @@ class FittingTest(unittest.TestCase):
     def test_line_limit_also_binds(self):
         entries = [entry("w%05d" % i, 1, (c,)) for c in "PBTDKG" for i in range(2000)]
         rhyme_file = build_file("AT", 1, entries, NO_VULGAR)
-        lines = rhyme_file.lines(NO_VULGAR)
+        lines = rhyme_file.lines()
         self.assertLessEqual(len(lines), 1000)
         self.assertTrue(rhyme_file.dropped)
         self.assertEqual(file_problems("".join(l + "\r\n" for l in lines).encode()), [])

@@ -5,7 +5,7 @@ import unittest
 from entries import pronunciation_entries
 from spelling import align, vowel_groups
 
-LEXICON = {"run", "pad", "add", "kiss", "fall", "want", "cheat", "make", "happy", "cover", "relate", "weight", "lift", "fiddle"}
+LEXICON = {"mean", "wit", "run", "pad", "add", "kiss", "fall", "want", "cheat", "make", "happy", "cover", "relate", "weight", "lift", "fiddle"}
 
 
 def marked(word, pron):
@@ -76,6 +76,7 @@ class MarksTest(unittest.TestCase):
         ("unrelated", "AH0 N R IH0 L EY1 T IH0 D", "unrelat'ed"),  # a stem after a prefix
         ("weightlifting", "W EY1 T L IH2 F T IH0 NG", "weight'lift-ing"),  # or after a word
         ("running", "R AH1 N IH0 NG", "run'ning"),        # doubled by the suffix
+        ("unwittingly", "AH0 N W IH1 T IH0 NG L IY0", "unwit'ting-ly"),  # after a prefix
         ("padded", "P AE1 D IH0 D", "pad'ded"),
         ("added", "AE1 D AH0 D", "add'ed"),
         ("falling", "F AO1 L IH0 NG", "fall'ing"),
@@ -105,6 +106,10 @@ class MarksTest(unittest.TestCase):
         ("conquest", "K AA1 N K W EH0 S T", "con'quest"),  # no -est after qu
         ("famously", "F EY1 M AH0 S L IY0", "fa'mous-ly"),  # -ous, -less, -ness stay whole
         ("hopelessness", "HH OW1 P L AH0 S N AH0 S", "hope'less-ness"),
+        ("basically", "B EY1 S IH0 K L IY0", "ba'si-cally"),   # the a of -ically is silent
+        ("penguin", "P EH1 NG G W IH0 N", "pen'guin"),          # an ng said NG G splits
+        ("singer", "S IH1 NG ER0", "sing'er"),                  # but not one said NG
+        ("meaningful", "M IY1 N IH0 NG F AH0 L", "mean'ing-ful"),  # -ing before -ful, -ly
     ]
 
     def test_marks(self):
