@@ -225,7 +225,7 @@ double_rhyme() {
 triple_rhyme() {
     open_group 3 it t "Triple Rhymes"
     qt_check "$CONFIG: 3/it/t: group page" shows_rows 1 "$GROUP_TOP" \
-        "$(group_row "-T  as in citizen (1 of 2)")" \
+        "$(group_row "-T  as in political (1 of 2)")" \
         "$(group_row "crit'i-cal, polit'i-cal, analyt'i-cal, apolit'i-cal, hypocrit'i-cal,")"
     qt_check "$CONFIG: 3/it/t: the page's last rows" shows_rows 23 \
         "$(group_row "unwit'ting-ly")" "$GROUP_QUESTION" "$GROUP_BOTTOM"
