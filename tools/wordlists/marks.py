@@ -163,10 +163,23 @@ def hard_ng_splits(word, pron, alignment):
     return splits
 
 
+def er_splits(word, pron, alignment):
+    """whis'per-ers, mys'ter-y: the r of an unstressed ER stays with its vowel
+    before the next one. {index of the later vowel: letter position}."""
+    vowels = vowel_positions(pron)
+    splits = {}
+    for k in range(len(vowels) - 1):
+        a, b = alignment.vowel_spans[k], alignment.vowel_spans[k + 1]
+        if pron[vowels[k]] == "ER0" and a and b and word[a[1]:b[0]] == "r":
+            splits[k + 1] = a[1] + 1
+    return splits
+
+
 def fixed_boundaries(word, pron, alignment, cmudict, lexicon):
     """The boundaries the sounds decide before the letters do: compound joins,
-    then hard ng splits."""
-    return {**hard_ng_splits(word, pron, alignment), **compound_joins(word, pron, cmudict, lexicon)}
+    then hard ng splits and the r of ER."""
+    return {**er_splits(word, pron, alignment), **hard_ng_splits(word, pron, alignment),
+            **compound_joins(word, pron, cmudict, lexicon)}
 
 
 def boundary(word, alignment, k, stressed_short, lexicon, fixed):

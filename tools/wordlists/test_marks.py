@@ -110,6 +110,7 @@ class MarksTest(unittest.TestCase):
         ("penguin", "P EH1 NG G W IH0 N", "pen'guin"),          # an ng said NG G splits
         ("singer", "S IH1 NG ER0", "sing'er"),                  # but not one said NG
         ("meaningful", "M IY1 N IH0 NG F AH0 L", "mean'ing-ful"),  # -ing before -ful, -ly
+        ("difference", "D IH1 F ER0 AH0 N S", "dif'fer-ence"),   # the r stays with its ER
     ]
 
     def test_marks(self):
