@@ -85,15 +85,15 @@ HELP_CONTENTS=(  # rows 2-10 of the help's first topic
     "  ╔══════════════════════════════════════════════════════════════════════════╗"
     "  ║                       QUOLVANTESSA HELP: CONTENTS                        ║"
     "  ║                                                                          ║"
-    "  ║  QUOLVANTESSA is a rhyming dictionary. Choose a subject with Tab or the  ║"
-    "  ║  arrow keys and press Enter, or press the subject's highlighted letter.  ║"
+    "  ║  Each subject below is a link. Press its first letter, or Tab or an      ║"
+    "  ║  arrow key, to move the focus to it; Enter follows the focused link.     ║"
     "  ║                                                                          ║"
     "  ║     About the program                                                    ║"
     "  ║     Your first lookup, step by step                                      ║"
-    "  ║     Single, double and triple rhymes                                     ║"
+    "  ║     Rhyme types: single, double and triple                               ║"
 )
 HELP_CONTENTS_END=(  # rows 22-23
-    "  ║  Esc leaves the help at any time.                                        ║"
+    "  ║  Esc leaves the help at any time; the main menu comes back.              ║"
     "  ╚══════════════════════════════════════════════════════════════════════════╝"
 )
 EXIT_PAGE=(  # rows 11-16
@@ -259,15 +259,15 @@ colour_help() {
         qt_colours_at 8 8 .00000.000.0000000. 7777777777777777771
     qt_check "$CONFIG: colour help: links yellow on blue" \
         qt_colours_at 9 9 EEEE.EEEEE.EEEEEEE 111111111111111111
-    qt_send S Enter
+    qt_send R Enter
     qt_check "$CONFIG: colour help: hot letter and Enter follow the link" \
-        shows "║SINGLE, DOUBLE AND TRIPLE RHYMES"
+        shows "║  SINGLE, DOUBLE AND TRIPLE RHYMES"
     qt_send PPage
     qt_check "$CONFIG: colour help: PgUp goes back to the contents" \
         shows_rows 2 "${HELP_CONTENTS[@]}"
     qt_check "$CONFIG: colour help: the focus is back on the link followed" \
         qt_colours_at 10 8 \
-        .0000000.000000.000.000000.000000. 7777777777777777777777777777777771
+        .00000.000000.0000000.000000.000.000000. 7777777777777777777777777777777777777771
     leave_help
 }
 
@@ -276,17 +276,17 @@ monochrome_help() {
     qt_check "$CONFIG: monochrome help: light grey frame on black, blue screen beside it" \
         qt_colours_at 2 1 ..7777 110000
     qt_check "$CONFIG: monochrome help: text light grey on black" \
-        qt_colours_at 5 4 ..777777777777.77.7 0000000000000000000
+        qt_colours_at 5 4 ..7777.7777777.77777 00000000000000000000
     qt_check "$CONFIG: monochrome help: links bright white on black" \
         qt_colours_at 9 9 FFFF.FFFFF.FFFFFFF 000000000000000000
     qt_check "$CONFIG: monochrome help: focused link black on grey" \
         qt_colours_at 8 9 00000.000.0000000 77777777777777777
     qt_send Tab Enter
     qt_check "$CONFIG: monochrome help: Tab and Enter follow the next link" \
-        shows "║YOUR FIRST LOOKUP, STEP BY STEP                                   (1 of 2)║"
+        shows "║  YOUR FIRST LOOKUP, STEP BY STEP                               (1 of 2)  ║"
     qt_send NPage
     qt_check "$CONFIG: monochrome help: PgDn continues into the next topic" \
-        shows "║YOUR FIRST LOOKUP, STEP BY STEP                                   (2 of 2)║"
+        shows "║  YOUR FIRST LOOKUP, STEP BY STEP                               (2 of 2)  ║"
     leave_help
 }
 
