@@ -5,6 +5,11 @@ from dataclasses import dataclass
 from pronounce import last_stress, rhyme_tails, tail_from
 
 
+def share(part, whole):
+    """part / whole, and 1 where there is nothing to count."""
+    return part / whole if whole else 1.0
+
+
 @dataclass
 class Score:
     precision_sum: float = 0.0
@@ -20,11 +25,11 @@ class Score:
 
     @property
     def precision(self):
-        return self.precision_sum / self.precision_n if self.precision_n else 1.0
+        return share(self.precision_sum, self.precision_n)
 
     @property
     def recall(self):
-        return self.recall_sum / self.recall_n if self.recall_n else 1.0
+        return share(self.recall_sum, self.recall_n)
 
 
 def rhyme_sets(rhyme_file):
@@ -94,11 +99,11 @@ class CommonWordScore:
 
     @property
     def group_recall(self):
-        return self.rhymes_in_group / self.rhymes if self.rhymes else 1.0
+        return share(self.rhymes_in_group, self.rhymes)
 
     @property
     def mate_precision(self):
-        return self.rhyming_mates / self.mates if self.mates else 1.0
+        return share(self.rhyming_mates, self.mates)
 
 
 def _single_entries(files):

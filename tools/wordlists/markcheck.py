@@ -14,11 +14,9 @@ from pathlib import Path
 import sources
 from marks import SECOND_MARK, THIRD_MARK
 from pronounce import base
-from spelling import is_vowel_letter
+from spelling import STEM_E_SUFFIXES, is_vowel_letter
 
-VOWEL_LETTERS = "aeiouy"
-STEM_E_SUFFIXES = ("ment", "ly", "ness", "ful", "less")
-WHOLE_ENDINGS = ("ous", "less", "ness")
+FLAGGED_ENDINGS = ("ous", "less", "ness")   # a mark inside them is flagged
 MIN_PART = 3          # both words of a compound
 COMMON_LEVEL = 35     # ... and both of SCOWL's common levels
 _MARKS = re.compile("[%s%s]" % (SECOND_MARK, THIRD_MARK))
@@ -26,7 +24,7 @@ _MARKS = re.compile("[%s%s]" % (SECOND_MARK, THIRD_MARK))
 
 def _consonants_e(segment):
     return (len(segment) > 1 and segment.endswith("e")
-            and not any(c in VOWEL_LETTERS for c in segment[:-1]))
+            and not any(is_vowel_letter(segment, i) for i in range(len(segment) - 1)))
 
 
 def _mark_positions(shown):
@@ -101,7 +99,7 @@ def flags(shown, rhyme_type, lexicon, cmudict):
             _near_miss(positions, p) for p in splits):
         found.append("compound")
     if any(_near_miss(positions, p) for p in range(1, len(word))
-           if word[:p].endswith(WHOLE_ENDINGS)):
+           if word[:p].endswith(FLAGGED_ENDINGS)):
         found.append("-ous -less -ness")
     return found
 
