@@ -23,7 +23,7 @@ from selection import select_words
 
 CODES = "A AH AT E EH I IT O OB OO OY OW U UP UR".split()
 RHYME_TYPES = (1, 2, 3)
-DEFAULT_WORDS = 33000   # about 30,000 of them find a rhyme partner
+DEFAULT_WORDS = 33000   # over 31,000 of them find a rhyme partner
 COMMON_WORDS = 1000     # how many one-syllable words the rhyme figures follow
 
 
@@ -32,14 +32,14 @@ class Inputs:
     cmudict: dict
     frequencies: list
     levels: dict             # SCOWL word: its lowest level
-    capitalised: frozenset   # words the frequency list writes with a capital
     slurs: frozenset
     vulgar: frozenset
     lexicon: set             # the words the lists may hold and the marks take as stems
 
 
 def make_inputs(cmudict, frequencies, levels, capitalised, slurs, vulgar, junk):
-    return Inputs(cmudict, frequencies, levels, capitalised, slurs, vulgar,
+    """capitalised: the words the frequency list writes with a capital."""
+    return Inputs(cmudict, frequencies, levels, slurs, vulgar,
                   clean_lexicon(levels, capitalised, junk))
 
 
