@@ -44,6 +44,7 @@ class AlignmentTest(unittest.TestCase):
             ("learned", "L ER1 N IH0 D", ["ea", "e"]),                # a sounded -ed
             ("cacciatore", "K AA0 CH AH0 T AO1 R IY0", ["a", "ia", "o", "e"]),  # this i says no vowel
             ("aggressively", "AH0 G R EH1 S IH0 V L IY0", ["a", "e", "i", "y"]),  # stem e before -ly
+            ("reappearance", "R IY2 AH0 P IH1 R AH0 N S", ["e", "a", "ea", "a"]),  # stress whole
         ]
         for word, pron, vowels in cases:
             with self.subTest(word=word):
