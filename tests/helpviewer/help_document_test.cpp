@@ -12,6 +12,7 @@
 #include "app/instructions.h"
 #include "helpreader/help_reader.h"
 #include "runtime/handle_files.h"
+#include "runtime/strings.h"
 #include "support/current_folder.h"
 #include "support/temp_folder.h"
 #include "viewer_session.h"
@@ -233,12 +234,14 @@ INSTANTIATE_TEST_SUITE_P(Keys, InstructionsHelpTest,
                                          InstructionsKey{'M', 0x07, 0x70},
                                          InstructionsKey{'m', 0x07, 0x70}));
 
-TEST_F(InstructionsHelpTest, AMissingHelpFileReturnsToTheCaller) {
+TEST_F(InstructionsHelpTest, AMissingHelpFileIsNamedOnANoticeThatWaitsForAKey) {
     const TempFolder empty;
     const CurrentFolder elsewhere(empty.Path());
-    Keys({key::Char('C')});
+    Keys({key::Char('C'), key::Char('k')});
     ShowInstructions(app);
-    ExpectClearedToTheFrameBackground();
+    EXPECT_FALSE(terminal.scripted.KeysLeft());
+    LookAfterKeys(1);
+    EXPECT_EQ(TrimRight(Text(1, 1, 80)), "***** ERROR *****  Help file QuolInst.EXE: File not found");
 }
 
 }  // namespace

@@ -41,6 +41,8 @@ launcher=bin/quolvantessa
 program=libexec/quolvantessa/quolvantessa
 manual=share/man/man1/quolvantessa.1.gz
 doc=share/doc/quolvantessa
+rhyme_command=bin/quolrhyme
+rhyme_manual=share/man/man1/quolrhyme.1.gz
 
 lists=()
 for list in "$source_data"/*.[123]; do lists+=("$(basename "$list")"); done
@@ -71,10 +73,13 @@ qt_check "the changelog, compressed" \
 qt_check "the program" test -f "$staged/$program" -a -x "$staged/$program"
 qt_check "the launcher" test -f "$staged/$launcher" -a -x "$staged/$launcher"
 qt_check "the launcher does not name DESTDIR" lacks_text "$staged/$launcher" "$stage"
-qt_check "the manual page names the final data folder" names_final_prefix "$staged/$manual"
-# Every warning but a line too long to adjust, as a long prefix makes one.
-qt_check "the manual page renders without a warning" \
-    bash -c '[ -z "$(gzip -dc "$2" | "$1" -man -Tutf8 -ww -Wbreak -z 2>&1)" ]' - "$groff" "$staged/$manual"
+qt_check "quolrhyme" test -f "$staged/$rhyme_command" -a -x "$staged/$rhyme_command"
+for page in "$manual" "$rhyme_manual"; do
+    qt_check "$page names the final data folder" names_final_prefix "$staged/$page"
+    # Every warning but a line too long to adjust, as a long prefix makes one.
+    qt_check "$page renders without a warning" \
+        bash -c '[ -z "$(gzip -dc "$2" | "$1" -man -Tutf8 -ww -Wbreak -z 2>&1)" ]' - "$groff" "$staged/$page"
+done
 qt_check "nothing writable by group or others" nothing_found "$staged" -perm /022
 qt_check "word lists and help file read-only" nothing_found "$staged/$data" -type f -perm /222
 
@@ -91,6 +96,12 @@ qt_check "the program's own failure: status 1" [ "$(cat "$work/program.status")"
 qt_check "the launcher's status is the program's" cmp -s "$work/program.status" "$work/launcher.status"
 qt_check "one line on stderr" [ "$(wc -l < "$work/launcher.err")" = 1 ]
 qt_check "the program's line" cmp -s "$work/program.err" "$work/launcher.err"
+# With no environment, quolrhyme finds the installed lists from where it lies.
+(cd "$elsewhere" && env -i "$prefix/$rhyme_command" night > "$work/rhyme.out" 2> "$work/rhyme.err"; echo $? > "$work/rhyme.status")
+qt_check "quolrhyme: status 0, nothing on stderr" \
+    bash -c '[ "$(cat "$1.status")" = 0 ] && [ ! -s "$1.err" ]' - "$work/rhyme"
+qt_check "quolrhyme reads the installed lists" \
+    bash -c 'head -1 "$1" | grep -q "^night: single rhyme (1), vowel I, group -T "' - "$work/rhyme.out"
 
 echo "== in a terminal: a lookup and the help"
 real() { readlink -f -- "$1"; }

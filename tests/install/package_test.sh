@@ -70,6 +70,9 @@ dpkg-deb -x "$deb" "$root" || qt_fail "dpkg-deb -x failed"
 names() { grep -qF -- "$2" "$1"; }
 qt_check "the launcher names the data folder" names "$root/usr/bin/quolvantessa" /usr/share/quolvantessa
 qt_check "the launcher names the program" names "$root/usr/bin/quolvantessa" /usr/libexec/quolvantessa/quolvantessa
+qt_check "the unpacked quolrhyme reads the packaged lists" \
+    bash -c 'env -i "$1" night | head -1 | grep -q "^night: single rhyme (1), vowel I, group -T "' - \
+    "$root/usr/bin/quolrhyme"
 qt_start --cwd "$root/usr/share/quolvantessa" -- "$root/usr/libexec/quolvantessa/quolvantessa" ||
     qt_fail "the unpacked program did not start"
 installed_lookup
