@@ -6,7 +6,7 @@
 #include "helpviewer/shlp.h"
 #include "runtime/strings.h"
 #include "support/screen_rows.h"
-#include "terminal/cp437.h"
+#include "terminal/glyphs.h"
 
 namespace quol::test {
 namespace {

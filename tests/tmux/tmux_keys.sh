@@ -73,7 +73,7 @@ if qt_check "colours: starts" start_demo xterm-256color C.UTF-8; then
     qt_send x; qt_check "colours: exit 0" qt_status_is 0
 fi
 if qt_check "8 colours: starts" start_demo xterm C.UTF-8; then
-    qt_check "8 colours: bright as bold" grep -qF $'\e[0;1m\e[34m\e[40m9' <<<"$(qt_capture_e)"
+    qt_check "8 colours: bright as bold, dark grey as bold black" grep -qF $'\e[1m\e[30m8\e[34m9' <<<"$(qt_capture_e)"
     qt_send x; qt_check "8 colours: exit 0" qt_status_is 0
 fi
 

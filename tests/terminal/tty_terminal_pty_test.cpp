@@ -1,7 +1,7 @@
-// The real terminal in a pseudo-terminal: a child process runs NcursesTerminal
+// The real terminal in a pseudo-terminal: a child process runs TtyTerminal
 // on the pty's slave side, the test plays the user (and the terminal) on the
 // master side.
-#include "terminal/ncurses_terminal.h"
+#include "terminal/tty_terminal.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -27,7 +27,7 @@ namespace quol {
 namespace {
 
 using namespace std::chrono_literals;
-using Body = std::function<int(NcursesTerminal&)>;
+using Body = std::function<int(TtyTerminal&)>;
 
 Screen ReadyScreen() {
     Screen screen;
@@ -113,7 +113,7 @@ void StartChild(Child& child, Body body, int rows = 25, int columns = 80, const 
         std::setlocale(LC_ALL, "C.UTF-8");
         int code = 0;
         try {
-            NcursesTerminal terminal;
+            TtyTerminal terminal;
             code = body(terminal);
         } catch (const ProgramEnd& end) {
             code = end.status;
@@ -131,9 +131,9 @@ termios SlaveSettings(const Child& child) {
     return settings;
 }
 
-TEST(NcursesTerminalPty, TakesOverAndRestoresTheTerminal) {
+TEST(TtyTerminalPty, TakesOverAndRestoresTheTerminal) {
     Child child;
-    StartChild(child, [](NcursesTerminal& t) {
+    StartChild(child, [](TtyTerminal& t) {
         t.Show(ReadyScreen());
         auto key = t.NextKey(std::nullopt);
         return key ? key->code : 0;
@@ -155,9 +155,9 @@ TEST(NcursesTerminalPty, TakesOverAndRestoresTheTerminal) {
     EXPECT_NE(child.output.rfind("\033[?25h"), std::string::npos);
 }
 
-TEST(NcursesTerminalPty, DecodesKeysAndWaitsEscdelayForALoneEscape) {
+TEST(TtyTerminalPty, DecodesKeysAndWaitsEscdelayForALoneEscape) {
     Child child;
-    StartChild(child, [](NcursesTerminal& t) {
+    StartChild(child, [](TtyTerminal& t) {
         t.Show(ReadyScreen());
         std::string got;
         for (int i = 0; i < 4; ++i) {
@@ -179,9 +179,9 @@ TEST(NcursesTerminalPty, DecodesKeysAndWaitsEscdelayForALoneEscape) {
     EXPECT_EQ(child.ExitCode(), 0);
 }
 
-TEST(NcursesTerminalPty, EscdelayFromTheEnvironment) {
+TEST(TtyTerminalPty, EscdelayFromTheEnvironment) {
     Child child;
-    StartChild(child, [](NcursesTerminal& t) {
+    StartChild(child, [](TtyTerminal& t) {
         t.Show(ReadyScreen());
         auto key = t.NextKey(std::nullopt);
         return key ? key->scan : 1;
@@ -194,9 +194,9 @@ TEST(NcursesTerminalPty, EscdelayFromTheEnvironment) {
     EXPECT_EQ(child.ExitCode(), 72);
 }
 
-TEST(NcursesTerminalPty, DeadlinePassesWithoutSpinning) {
+TEST(TtyTerminalPty, DeadlinePassesWithoutSpinning) {
     Child child;
-    StartChild(child, [](NcursesTerminal& t) {
+    StartChild(child, [](TtyTerminal& t) {
         t.Show(ReadyScreen());
         const Elapsed start = t.Time().Now();
         auto key = t.NextKey(start + 1s);
@@ -215,9 +215,9 @@ TEST(NcursesTerminalPty, DeadlinePassesWithoutSpinning) {
     EXPECT_LT(child.CpuSeconds(), 0.5) << "a second of waiting should cost next to no CPU";
 }
 
-TEST(NcursesTerminalPty, TerminalGoneEndsWith129WithoutSpinning) {
+TEST(TtyTerminalPty, TerminalGoneEndsWith129WithoutSpinning) {
     Child child;
-    StartChild(child, [](NcursesTerminal& t) {
+    StartChild(child, [](TtyTerminal& t) {
         ::signal(SIGHUP, SIG_IGN);  // only the read side tells that the terminal went away
         t.Show(ReadyScreen());
         for (;;) t.NextKey(std::nullopt);
@@ -233,11 +233,11 @@ TEST(NcursesTerminalPty, TerminalGoneEndsWith129WithoutSpinning) {
     EXPECT_LT(child.CpuSeconds(), 0.5);
 }
 
-TEST(NcursesTerminalPty, TerminationSignalEndsTheWaitAndRestores) {
+TEST(TtyTerminalPty, TerminationSignalEndsTheWaitAndRestores) {
     for (int signo : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
         SCOPED_TRACE(signo);
         Child child;
-        StartChild(child, [](NcursesTerminal& t) {
+        StartChild(child, [](TtyTerminal& t) {
             Screen screen = ReadyScreen();
             screen.cursor.visible = false;
             t.Show(screen);
@@ -253,9 +253,9 @@ TEST(NcursesTerminalPty, TerminationSignalEndsTheWaitAndRestores) {
     }
 }
 
-TEST(NcursesTerminalPty, CrashRestoresTheTerminal) {
+TEST(TtyTerminalPty, CrashRestoresTheTerminal) {
     Child child;
-    StartChild(child, [](NcursesTerminal& t) {
+    StartChild(child, [](TtyTerminal& t) {
         Screen screen = ReadyScreen();
         screen.cursor.visible = false;
         t.Show(screen);
@@ -272,9 +272,9 @@ TEST(NcursesTerminalPty, CrashRestoresTheTerminal) {
     EXPECT_NE(child.output.rfind("\033[?25h"), std::string::npos);
 }
 
-TEST(NcursesTerminalPty, OnlyChangedCellsAreSent) {
+TEST(TtyTerminalPty, OnlyChangedCellsAreSent) {
     Child child;
-    StartChild(child, [](NcursesTerminal& t) {
+    StartChild(child, [](TtyTerminal& t) {
         Screen screen = ReadyScreen();
         for (int row = 2; row <= 25; ++row)
             for (int column = 1; column <= 80; ++column)
@@ -302,9 +302,9 @@ TEST(NcursesTerminalPty, OnlyChangedCellsAreSent) {
     EXPECT_EQ(child.ExitCode(), 0);
 }
 
-TEST(NcursesTerminalPty, SmallTerminalShowsAMessageUntilLargeEnough) {
+TEST(TtyTerminalPty, SmallTerminalShowsAMessageUntilLargeEnough) {
     Child child;
-    StartChild(child, [](NcursesTerminal& t) {
+    StartChild(child, [](TtyTerminal& t) {
         t.Show(ReadyScreen());
         for (;;) {
             auto key = t.NextKey(std::nullopt);
@@ -329,23 +329,52 @@ TEST(NcursesTerminalPty, SmallTerminalShowsAMessageUntilLargeEnough) {
     EXPECT_EQ(child.ExitCode(), 0);
 }
 
-TEST(NcursesTerminalPty, StartsSmallWithTheMessage) {
+TEST(TtyTerminalPty, StartsSmallWithTheNoticeWhereKeysAreDroppedAndCtrlCQuits) {
     Child child;
-    StartChild(child, [](NcursesTerminal& t) {
+    StartChild(child, [](TtyTerminal& t) {
         t.Show(ReadyScreen());
         auto key = t.NextKey(std::nullopt);
         return key ? 0 : 2;
     }, 24, 80);
     ASSERT_TRUE(child.ReadUntil("Please make this window at least 80 x 25 (it is 80 x 24).", 3s)) << child.output;
+    ASSERT_TRUE(child.ReadUntil("Or press Ctrl+C to quit.", 3s)) << child.output;
     EXPECT_EQ(child.output.find("READY"), std::string::npos);
-    child.Send("q");
-    ASSERT_TRUE(child.WaitEnd(5s));
-    EXPECT_EQ(child.ExitCode(), 0);
+    child.Send("q x\r");
+    EXPECT_FALSE(child.WaitEnd(300ms)) << "keys under the notice are not taken";
+    child.Send("\x03");
+    ASSERT_TRUE(child.WaitEnd(2s));
+    EXPECT_EQ(child.ExitCode(), 130);
+    EXPECT_TRUE(SlaveSettings(child).c_lflag & ICANON);
 }
 
-TEST(NcursesTerminalPty, CursorShapesBellAndTheEnd) {
+TEST(TtyTerminalPty, KeysTypedUnderTheNoticeAreNotActedOnLater) {
     Child child;
-    StartChild(child, [](NcursesTerminal& t) {
+    StartChild(child, [](TtyTerminal& t) {
+        t.Show(ReadyScreen());
+        auto key = t.NextKey(std::nullopt);
+        return key ? key->code : 2;
+    });
+    ASSERT_TRUE(child.ReadUntil("READY", 5s));
+    struct winsize small = {};
+    small.ws_row = 20;
+    small.ws_col = 70;
+    ASSERT_EQ(::ioctl(child.master, TIOCSWINSZ, &small), 0);
+    ASSERT_TRUE(child.ReadUntil("(it is 70 x 20)", 3s)) << child.output;
+    child.Send("x");
+    child.ReadUntil("", 200ms);
+    struct winsize large = {};
+    large.ws_row = 25;
+    large.ws_col = 80;
+    ASSERT_EQ(::ioctl(child.master, TIOCSWINSZ, &large), 0);
+    child.ReadUntil("", 300ms);
+    child.Send("q");
+    ASSERT_TRUE(child.WaitEnd(5s));
+    EXPECT_EQ(child.ExitCode(), 'q') << "the x typed under the notice was dropped";
+}
+
+TEST(TtyTerminalPty, CursorShapesBellAndTheEnd) {
+    Child child;
+    StartChild(child, [](TtyTerminal& t) {
         Screen screen = ReadyScreen();
         screen.cursor.row = 3;
         screen.cursor.column = 81;  // pending wrap: shown on column 80
@@ -375,11 +404,11 @@ TEST(NcursesTerminalPty, CursorShapesBellAndTheEnd) {
     EXPECT_NE(end.find("\033[3;1H"), std::string::npos) << "prompt below the last row drawn (2)";
 }
 
-TEST(NcursesTerminalPty, OneTerminalAtATime) {
+TEST(TtyTerminalPty, OneTerminalAtATime) {
     Child child;
-    StartChild(child, [](NcursesTerminal&) {
+    StartChild(child, [](TtyTerminal&) {
         try {
-            NcursesTerminal second;
+            TtyTerminal second;
         } catch (const std::logic_error&) {
             return 0;
         }

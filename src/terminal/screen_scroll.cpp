@@ -1,0 +1,124 @@
+#include "terminal/screen_scroll.h"
+
+#include "terminal/screen_writer.h"
+
+namespace quol {
+namespace {
+
+// What a scroll costs beyond its rows, in cells: the region, the moves, the region back.
+constexpr int kScrollOverhead = 12;
+
+int Index(int row, int column) { return (row - 1) * kScreenColumns + column - 1; }
+
+// Cells of next's row that differ from shown's row `from`.
+int RowDifference(const KnownCells& shown, int from, const ScreenGrid& next, int row) {
+    int differ = 0;
+    for (int column = 1; column <= kScreenColumns; ++column)
+        differ += shown[static_cast<std::size_t>(Index(from, column))] != next.At(row, column);
+    return differ;
+}
+
+// Cells of next's row that differ from a row of blanks like its first cell.
+int DifferenceFromBlankRow(const ScreenGrid& next, int row) {
+    const Cell first = next.At(row, 1);
+    if (CellCharacter(first) != ' ') return kScreenColumns;
+    int differ = 0;
+    for (int column = 1; column <= kScreenColumns; ++column) differ += next.At(row, column) != first;
+    return differ;
+}
+
+struct Candidate {
+    Scroll scroll;
+    int saving = 0;
+};
+
+// The best block of rows for a shift of `by` (next row r shows shown row r + by).
+Candidate BestBlock(const KnownCells& shown, const ScreenGrid& next, int by) {
+    const int first = by > 0 ? 1 : 1 - by;
+    const int last = by > 0 ? kScreenRows - by : kScreenRows;
+    Candidate best;
+    int sum = 0, start = first;
+    for (int row = first; row <= last; ++row) {
+        const int gain = RowDifference(shown, row, next, row) - RowDifference(shown, row + by, next, row);
+        if (sum <= 0) { sum = 0; start = row; }
+        sum += gain;
+        if (sum <= best.saving) continue;
+        // The rows scrolled in: below the block when moving up, above it when moving down.
+        const int inFirst = by > 0 ? row + 1 : start + by;
+        const int inLast = by > 0 ? row + by : start - 1;
+        int loss = kScrollOverhead;
+        for (int in = inFirst; in <= inLast; ++in)
+            loss += DifferenceFromBlankRow(next, in) - RowDifference(shown, in, next, in);
+        if (sum - loss > best.saving) {
+            best.saving = sum - loss;
+            best.scroll = Scroll{by > 0 ? start : start + by, by > 0 ? row + by : row, by, inFirst};
+        }
+    }
+    return best;
+}
+
+std::string Repeated(const std::string& unit, int count) {
+    std::string out;
+    for (int i = 0; i < count; ++i) out += unit;
+    return out;
+}
+
+std::string ShorterOf(std::string a, std::string b) {
+    if (a.empty()) return b;
+    if (b.empty()) return a;
+    return b.size() < a.size() ? b : a;
+}
+
+}  // namespace
+
+std::optional<Scroll> FindScroll(const KnownCells& shown, const ScreenGrid& next, const TerminalCapabilities& caps,
+                                 const WriterSetup& setup) {
+    for (int cell : shown) {
+        if (cell < 0) return std::nullopt;
+    }
+    const bool up = !caps.ind.empty() || !caps.indn.empty();
+    const bool down = !caps.ri.empty() || !caps.rin.empty();
+    Candidate best;
+    for (int by = -(kScreenRows - 1); by <= kScreenRows - 1; ++by) {
+        if (by == 0 || (by > 0 && !up) || (by < 0 && !down)) continue;
+        const Candidate candidate = BestBlock(shown, next, by);
+        if (candidate.saving > best.saving) best = candidate;
+    }
+    // Scrolling the whole terminal would push its top row into the scrollback.
+    if (best.saving <= 0 || (best.scroll.top == 1 && best.scroll.bottom >= setup.rows)) return std::nullopt;
+    return best.scroll;
+}
+
+std::string ScrollBytes(const Scroll& scroll, const TerminalCapabilities& caps, const WriterSetup& setup) {
+    const int count = scroll.by > 0 ? scroll.by : -scroll.by;
+    std::string bytes = Parameterized(caps.csr, scroll.top - 1, scroll.bottom - 1);
+    if (scroll.by > 0) {
+        bytes += Parameterized(caps.cup, scroll.bottom - 1, 0);
+        bytes += ShorterOf(caps.ind.empty() ? std::string{} : Repeated(caps.ind, count), Parameterized(caps.indn, count));
+    } else {
+        bytes += Parameterized(caps.cup, scroll.top - 1, 0);
+        bytes += ShorterOf(caps.ri.empty() ? std::string{} : Repeated(caps.ri, count), Parameterized(caps.rin, count));
+    }
+    bytes += Parameterized(caps.csr, 0, setup.rows - 1);
+    return bytes;
+}
+
+void ShiftRows(const Scroll& scroll, KnownCells& shown, int fill) {
+    auto copyRow = [&](int to, int from) {
+        for (int column = 1; column <= kScreenColumns; ++column)
+            shown[static_cast<std::size_t>(Index(to, column))] = shown[static_cast<std::size_t>(Index(from, column))];
+    };
+    auto fillRow = [&](int row) {
+        for (int column = 1; column <= kScreenColumns; ++column) shown[static_cast<std::size_t>(Index(row, column))] = fill;
+    };
+    if (scroll.by > 0) {
+        for (int row = scroll.top; row <= scroll.bottom - scroll.by; ++row) copyRow(row, row + scroll.by);
+        for (int row = scroll.bottom - scroll.by + 1; row <= scroll.bottom; ++row) fillRow(row);
+    } else {
+        const int count = -scroll.by;
+        for (int row = scroll.bottom; row >= scroll.top + count; --row) copyRow(row, row - count);
+        for (int row = scroll.top; row < scroll.top + count; ++row) fillRow(row);
+    }
+}
+
+}  // namespace quol
