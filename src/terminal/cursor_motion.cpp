@@ -38,8 +38,12 @@ std::string CursorMotion(std::optional<Position> from, Position to, const Termin
 
     bool vertical = true;
     const int rows = to.row - from->row;
-    const std::string upDown = rows > 0 ? StepOrJump(caps.cud1, caps.cud, rows, vertical)
-                                        : StepOrJump(caps.cuu1, caps.cuu, -rows, vertical);
+    std::string upDown = rows > 0 ? StepOrJump(caps.cud1, caps.cud, rows, vertical)
+                                  : StepOrJump(caps.cuu1, caps.cuu, -rows, vertical);
+    if (const std::string toRow = Parameterized(caps.vpa, to.row); rows != 0 && !toRow.empty()) {
+        upDown = Shorter(upDown, vertical, toRow, true);
+        vertical = true;
+    }
     // Along the row: from the cursor's column, or from column 0 after a carriage return.
     const int columns = to.column - from->column;
     bool along = true;
@@ -47,7 +51,11 @@ std::string CursorMotion(std::optional<Position> from, Position to, const Termin
                                              : StepOrJump(caps.cub1, caps.cub, -columns, along);
     bool fromStart = !caps.cr.empty();
     const std::string afterReturn = caps.cr + StepOrJump(caps.cuf1, caps.cuf, to.column, fromStart);
-    const std::string horizontal = Shorter(sideways, along, afterReturn, fromStart);
+    std::string horizontal = Shorter(sideways, along, afterReturn, fromStart);
+    if (const std::string toColumn = Parameterized(caps.hpa, to.column); columns != 0 && !toColumn.empty()) {
+        horizontal = Shorter(horizontal, along || fromStart, toColumn, true);
+        along = true;
+    }
     const bool relative = vertical && (along || fromStart);
     return Shorter(absolute, !absolute.empty(), upDown + horizontal, relative);
 }

@@ -5,26 +5,43 @@
 namespace quol {
 namespace {
 
-// What a scroll costs beyond its rows, in cells: the region, the moves, the region back.
-constexpr int kScrollOverhead = 12;
+// What a scroll costs beyond its rows, in bytes: the region, the moves, the region back.
+constexpr int kScrollOverhead = 24;
+// What a cursor move to a run of changed cells costs, about.
+constexpr int kMoveCost = 6;
 
 int Index(int row, int column) { return (row - 1) * kScreenColumns + column - 1; }
 
-// Cells of next's row that differ from shown's row `from`.
-int RowDifference(const KnownCells& shown, int from, const ScreenGrid& next, int row) {
-    int differ = 0;
-    for (int column = 1; column <= kScreenColumns; ++column)
-        differ += shown[static_cast<std::size_t>(Index(from, column))] != next.At(row, column);
-    return differ;
+// About the bytes a changed cell takes: blanks are erased in runs, glyphs
+// outside ASCII take three bytes in UTF-8.
+int CellCost(Cell cell, bool utf8) {
+    const std::uint8_t code = CellCharacter(cell);
+    if (code == 0 || code == ' ') return 0;
+    return utf8 && (code < 0x20 || code >= 0x7F) ? 3 : 1;
 }
 
-// Cells of next's row that differ from a row of blanks like its first cell.
-int DifferenceFromBlankRow(const ScreenGrid& next, int row) {
+// About the bytes that turn shown's row `from` into next's row `row`.
+int RowCost(const KnownCells& shown, int from, const ScreenGrid& next, int row, bool utf8) {
+    int cost = 0;
+    bool inRun = false;
+    for (int column = 1; column <= kScreenColumns; ++column) {
+        const Cell cell = next.At(row, column);
+        const bool differs = shown[static_cast<std::size_t>(Index(from, column))] != cell;
+        if (differs) cost += CellCost(cell, utf8) + (inRun ? 0 : kMoveCost);
+        inRun = differs;
+    }
+    return cost;
+}
+
+// About the bytes that turn a row of blanks like next's first cell into next's row.
+int CostFromBlankRow(const ScreenGrid& next, int row, bool utf8) {
     const Cell first = next.At(row, 1);
-    if (CellCharacter(first) != ' ') return kScreenColumns;
-    int differ = 0;
-    for (int column = 1; column <= kScreenColumns; ++column) differ += next.At(row, column) != first;
-    return differ;
+    int cost = kMoveCost;
+    for (int column = 1; column <= kScreenColumns; ++column) {
+        const Cell cell = next.At(row, column);
+        if (CellCharacter(first) != ' ' || cell != first) cost += CellCost(cell, utf8) + 1;
+    }
+    return cost;
 }
 
 struct Candidate {
@@ -33,13 +50,13 @@ struct Candidate {
 };
 
 // The best block of rows for a shift of `by` (next row r shows shown row r + by).
-Candidate BestBlock(const KnownCells& shown, const ScreenGrid& next, int by) {
+Candidate BestBlock(const KnownCells& shown, const ScreenGrid& next, int by, bool utf8) {
     const int first = by > 0 ? 1 : 1 - by;
     const int last = by > 0 ? kScreenRows - by : kScreenRows;
     Candidate best;
     int sum = 0, start = first;
     for (int row = first; row <= last; ++row) {
-        const int gain = RowDifference(shown, row, next, row) - RowDifference(shown, row + by, next, row);
+        const int gain = RowCost(shown, row, next, row, utf8) - RowCost(shown, row + by, next, row, utf8);
         if (sum <= 0) { sum = 0; start = row; }
         sum += gain;
         if (sum <= best.saving) continue;
@@ -48,7 +65,7 @@ Candidate BestBlock(const KnownCells& shown, const ScreenGrid& next, int by) {
         const int inLast = by > 0 ? row + by : start - 1;
         int loss = kScrollOverhead;
         for (int in = inFirst; in <= inLast; ++in)
-            loss += DifferenceFromBlankRow(next, in) - RowDifference(shown, in, next, in);
+            loss += CostFromBlankRow(next, in, utf8) - RowCost(shown, in, next, in, utf8);
         if (sum - loss > best.saving) {
             best.saving = sum - loss;
             best.scroll = Scroll{by > 0 ? start : start + by, by > 0 ? row + by : row, by, inFirst};
@@ -81,7 +98,7 @@ std::optional<Scroll> FindScroll(const KnownCells& shown, const ScreenGrid& next
     Candidate best;
     for (int by = -(kScreenRows - 1); by <= kScreenRows - 1; ++by) {
         if (by == 0 || (by > 0 && !up) || (by < 0 && !down)) continue;
-        const Candidate candidate = BestBlock(shown, next, by);
+        const Candidate candidate = BestBlock(shown, next, by, setup.utf8);
         if (candidate.saving > best.saving) best = candidate;
     }
     // Scrolling the whole terminal would push its top row into the scrollback.

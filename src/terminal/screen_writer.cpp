@@ -43,7 +43,8 @@ public:
     }
 
     void WriteChangedCells() {
-        for (int row = 1; row <= kScreenRows; ++row) WriteRow(row);
+        const int blankFrom = EraseBlankRowsAtTheBottom();
+        for (int row = 1; row < blankFrom; ++row) WriteRow(row);
     }
 
     void PlaceCursor(const Cursor& cursor, ShownState& after) {
@@ -238,6 +239,32 @@ private:
         // Erasing leaves the cursor where it was; the next cell's move goes past the run.
         if (!CanErase(cell)) Advance(run);
         return run;
+    }
+
+    // Rows of blanks at the bottom go with one erase to the end of the screen
+    // where that is shorter; returns the first of them (26 when none).
+    int EraseBlankRowsAtTheBottom() {
+        const Cell blank = Next(kScreenRows, 1);
+        int first = kScreenRows + 1;
+        if (caps_.ed.empty() || setup_.rows != kScreenRows || setup_.columns != kScreenColumns || !CanErase(blank))
+            return first;
+        for (int row = kScreenRows; row >= 1; --row) {
+            bool allBlank = true;
+            for (int column = 1; column <= kScreenColumns && allBlank; ++column)
+                allBlank = LookAlike(blank, Next(row, column));
+            if (!allBlank) break;
+            first = row;
+        }
+        int changed = 0;
+        for (int row = first; row <= kScreenRows; ++row)
+            for (int column = 1; column <= kScreenColumns; ++column) changed += !LookAlike(Shown(row, column), Next(row, column));
+        if (changed < kScreenColumns) return kScreenRows + 1;  // a few cells: written one by one
+        MoveTo(first, 1);
+        SetPen(PenFor(blank, false));
+        out_ += caps_.ed;
+        for (int row = first; row <= kScreenRows; ++row)
+            for (int column = 1; column <= kScreenColumns; ++column) Shown(row, column) = Next(row, column);
+        return first;
     }
 
     void WriteRow(int row) {

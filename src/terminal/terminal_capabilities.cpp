@@ -73,7 +73,10 @@ TerminalCapabilities LoadedCapabilities() {
     c.cuu = String("cuu");
     c.cuf = String("cuf");
     c.cub = String("cub");
+    c.hpa = String("hpa");
+    c.vpa = String("vpa");
     c.clear = String("clear");
+    c.ed = String("ed");
     c.el = String("el");
     c.ech = String("ech");
     c.rep = String("rep");

@@ -10,9 +10,9 @@ namespace quol {
 
 struct TerminalCapabilities {
     // Cursor motion.
-    std::string cup, cr, cud1, cuu1, cuf1, cub1, cud, cuu, cuf, cub;
+    std::string cup, cr, cud1, cuu1, cuf1, cub1, cud, cuu, cuf, cub, hpa, vpa;
     // Erasing and repeating; bce: erased cells take the current background.
-    std::string clear, el, ech, rep;
+    std::string clear, ed, el, ech, rep;
     bool bce = false;
     // Scrolling within a region.
     std::string csr, ind, ri, indn, rin;
