@@ -236,6 +236,20 @@ void TerminalSession::ThrowOnTerminationSignal() const {
     if (gTerminationSignal != 0) throw ProgramEnd{128 + gTerminationSignal};
 }
 
+void SessionClock::SleepUntil(Elapsed when) {
+    for (;;) {
+        session_.ThrowOnTerminationSignal();
+        const Elapsed left = when - Now();
+        if (left <= Elapsed{0}) return;
+        // Standard input only for a hang-up: what is typed stays there.
+        struct pollfd fds[2] = {{STDIN_FILENO, 0, 0}, {session_.WakeDescriptor(), POLLIN, 0}};
+        const auto timeout = std::chrono::ceil<std::chrono::milliseconds>(std::min<Elapsed>(left, std::chrono::hours{24}));
+        if (::poll(fds, 2, static_cast<int>(timeout.count())) < 0 && errno != EINTR && errno != EAGAIN) return;
+        if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) throw ProgramEnd{129};
+        if (fds[1].revents & POLLIN) session_.DrainWake();
+    }
+}
+
 bool TerminalSession::TakeResize() {
     if (!gResized) return false;
     gResized = 0;

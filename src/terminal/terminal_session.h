@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/clock.h"
+
 namespace quol {
 
 class TerminalSession {
@@ -40,6 +42,21 @@ public:
     bool TakeResize();
 
     static bool StandardStreamsAreTerminals();
+};
+
+// Real time on which every timed wait of the program (a flash, the pause
+// before the last key) is a wait of the session: it ends at once, with
+// ProgramEnd, for a termination signal or a terminal gone. Keys typed
+// meanwhile stay at the terminal, typed ahead.
+class SessionClock final : public Clock {
+public:
+    explicit SessionClock(TerminalSession& session) : session_(session) {}
+    Elapsed Now() override { return steady_.Now(); }
+    void SleepUntil(Elapsed when) override;
+
+private:
+    SteadyClock steady_;
+    TerminalSession& session_;
 };
 
 }  // namespace quol

@@ -5,12 +5,13 @@
 // the program draws on the normal screen, so its last screen stays in its
 // colours with the shell's prompt below the last row drawn. No child process
 // is started and no file is written. The destructor, like every other way out
-// (terminalsession.h), gives the terminal back: cursor visible and of the
+// (terminal_session.h), gives the terminal back: cursor visible and of the
 // default shape, attributes off, cooked mode.
 //
 // On a terminal smaller than 80 x 25 a notice replaces the grid; keys typed
 // under it are dropped, and Ctrl+C ends the program (ProgramEnd{130}). A
-// terminal that goes away makes NextKey throw ProgramEnd{129}. Only one
+// terminal that goes away makes NextKey throw ProgramEnd{129}; so does a
+// sleep on Time(), which a termination signal also ends (SessionClock). Only one
 // TtyTerminal may exist at a time.
 #pragma once
 
@@ -56,8 +57,8 @@ private:
     // ProgramEnd{129} when the terminal is gone.
     bool ReadInput(int timeoutMs);
 
-    SteadyClock clock_;
     TerminalSession session_;
+    SessionClock clock_{session_};
     TerminalCapabilities caps_;
     WriterSetup setup_;
     TerminalSize size_;

@@ -65,7 +65,7 @@ done
 echo "== colours"
 if qt_check "colours: starts" start_demo xterm-256color C.UTF-8; then
     colours=$(qt_capture_e)
-    qt_check "bright white on blue title" grep -qF $'\e[97m\e[44m QUOLVANTESSA' <<<"$colours"
+    qt_check "bright white on blue title" qt_colours_at 1 1 .FFFFFFFFFFFF 1111111111111
     qt_check "light red frame on blue" grep -qF $'\e[91m\e[44m╔' <<<"$colours"
     qt_check "16 foregrounds" grep -qF $'\e[90m8\e[94m9\e[92mA\e[96mB\e[91mC\e[95mD\e[93mE\e[97mF' <<<"$colours"
     qt_check "8 backgrounds" grep -qF $'1 \e[42m2 \e[46m3 \e[41m4 \e[45m5 \e[43m6 \e[47m7' <<<"$colours"
