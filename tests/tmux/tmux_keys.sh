@@ -1,5 +1,5 @@
 #!/bin/bash
-# End-to-end test of the real terminal (NcursesTerminal) in tmux panes, with
+# End-to-end test of the real terminal (TtyTerminal) in tmux panes, with
 # terminal_demo: glyphs, colours, decoded keys, the last screen kept after the
 # end, the terminal restored after SIGTERM and a crash, resize, a lost terminal.
 # Usage: tmux_keys.sh PATH/TO/terminal_demo
@@ -151,17 +151,6 @@ if qt_check "resize: starts" start_demo xterm-256color C.UTF-8; then
     qt_check "resize: whole grid redrawn" qt_screen_has "Last row of the demo"
     qt_check "resize: keys still work" key_shows Up "0:72"
     qt_send x; qt_check "resize: exit 0" qt_status_is 0
-fi
-
-# --- No private terminfo copy: the fallback reprints the last screen -------------
-echo "== fallback without infocmp/tic"
-if qt_check "fallback: starts" start_demo xterm-256color C.UTF-8 --env PATH=/nonexistent; then
-    qt_check "fallback: keys" key_shows Up "0:72"
-    qt_send x
-    qt_check "fallback: exit 0" qt_status_is 0
-    qt_check "fallback: last screen printed again" qt_screen_has "$title"
-    qt_check "fallback: glyphs printed again" qt_screen_has "Glyphs: ☺ ☻ ♥"
-    qt_check "fallback: terminal settings restored" qt_stty_sane
 fi
 
 # --- The terminal goes away -----------------------------------------------------
