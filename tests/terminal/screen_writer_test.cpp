@@ -20,7 +20,9 @@ TerminalCapabilities Entry(const char* name) {
         ADD_FAILURE() << "no terminfo entry " << name;
         return {};
     }
-    return LoadedCapabilities();
+    TerminalCapabilities caps = LoadedCapabilities();
+    del_curterm(cur_term);
+    return caps;
 }
 
 // A screen of blanks in grey on black with the cursor at the top left.

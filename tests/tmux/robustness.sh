@@ -125,7 +125,8 @@ fi
 echo "== no file handles to spare (ulimit -n 5)"
 qt_setup
 mkdir "$QT_DIR/tmp"
-if qt_check "ulimit -n 5: starts" qt_start --cwd "$data" --env TMPDIR="$QT_DIR/tmp" -- \
+if qt_check "ulimit -n 5: starts" qt_start --cwd "$data" --env TMPDIR="$QT_DIR/tmp" \
+    --env UBSAN_OPTIONS="suppressions=$here/ubsan_no_file_handles.supp" -- \
     sh -c 'ulimit -n 5 && exec "$0"' "$program"; then
     qt_check "ulimit -n 5: ends with an error status" qt_poll_until 5 qt_has_ended
     qt_check "ulimit -n 5: says why" qt_wait_for "quolvantessa: " 3

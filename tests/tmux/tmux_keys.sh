@@ -81,7 +81,7 @@ fi
 echo "== LANG=C"
 if qt_check "C locale: starts" start_demo xterm-256color C; then
     # tmux keeps line-drawing cells as their VT100 letters in capture-pane.
-    # Without an acsc entry for a shade or the block, ncurses falls back to '#'.
+    # A shade or the block the line-drawing set lacks shows as its look-alike '#'.
     qt_check "C locale: line drawing and look-alikes" qt_screen_has "x Glyphs: @ @ v \` % ^ "
     qt_check "C locale: accents as plain letters" qt_screen_has " e u ^  "
     qt_check "C locale: frame corner" qt_screen_has "lqqqq"
