@@ -74,18 +74,6 @@ Candidate BestBlock(const KnownCells& shown, const ScreenGrid& next, int by, boo
     return best;
 }
 
-std::string Repeated(const std::string& unit, int count) {
-    std::string out;
-    for (int i = 0; i < count; ++i) out += unit;
-    return out;
-}
-
-std::string ShorterOf(std::string a, std::string b) {
-    if (a.empty()) return b;
-    if (b.empty()) return a;
-    return b.size() < a.size() ? b : a;
-}
-
 }  // namespace
 
 std::optional<Scroll> FindScroll(const KnownCells& shown, const ScreenGrid& next, const TerminalCapabilities& caps,
@@ -111,10 +99,10 @@ std::string ScrollBytes(const Scroll& scroll, const TerminalCapabilities& caps, 
     std::string bytes = Parameterized(caps.csr, scroll.top - 1, scroll.bottom - 1);
     if (scroll.by > 0) {
         bytes += Parameterized(caps.cup, scroll.bottom - 1, 0);
-        bytes += ShorterOf(caps.ind.empty() ? std::string{} : Repeated(caps.ind, count), Parameterized(caps.indn, count));
+        bytes += StepsOrJump(caps.ind, caps.indn, count);
     } else {
         bytes += Parameterized(caps.cup, scroll.top - 1, 0);
-        bytes += ShorterOf(caps.ri.empty() ? std::string{} : Repeated(caps.ri, count), Parameterized(caps.rin, count));
+        bytes += StepsOrJump(caps.ri, caps.rin, count);
     }
     bytes += Parameterized(caps.csr, 0, setup.rows - 1);
     return bytes;

@@ -54,30 +54,6 @@ public:
         after.cursor = cursor;
     }
 
-    void SetCursorLook(const Cursor& cursor, const ShownState& before, ShownState& after) {
-        CursorMode wanted = CursorMode::Hidden;
-        if (cursor.visible) {
-            const bool insertWithoutShapes = caps_.setShape.empty() && cursor.shape == CursorShape::Insert;
-            wanted = insertWithoutShapes ? CursorMode::VeryVisible : CursorMode::Normal;
-        }
-        if (wanted != before.cursorMode) {
-            // From hidden to very visible through the normal cursor: some
-            // terminals keep a hidden cursor hidden on cvvis alone.
-            if (wanted == CursorMode::VeryVisible && before.cursorMode == CursorMode::Hidden) out_ += caps_.cnorm;
-            out_ += wanted == CursorMode::Hidden ? caps_.civis : wanted == CursorMode::Normal ? caps_.cnorm : caps_.cvvis;
-        }
-        after.cursorMode = wanted;
-        after.shapeSent = before.shapeSent;
-        if (!caps_.setShape.empty() && cursor.visible) {
-            // 3: blinking underline (the PC's normal cursor); 1: blinking block (insert).
-            const int style = cursor.shape == CursorShape::Insert ? 1 : 3;
-            if (style != before.shapeSent) {
-                out_ += Parameterized(caps_.setShape, style);
-                after.shapeSent = style;
-            }
-        }
-    }
-
     std::string& Bytes() { return out_; }
     const std::optional<Pen>& CurrentPen() const { return pen_; }
 
@@ -322,10 +298,10 @@ ScreenUpdate UpdateScreen(const ShownState& before, const Screen& next, const Te
     writer.ScrollMovedRows();
     writer.WriteChangedCells();
     writer.PlaceCursor(next.cursor, update.after);
-    writer.SetCursorLook(next.cursor, before, update.after);
     update.after.grid = next.grid;
     update.after.pen = writer.CurrentPen();
     update.bytes = std::move(writer.Bytes());
+    update.bytes += CursorLook(next.cursor, before, caps, update.after);
     return update;
 }
 

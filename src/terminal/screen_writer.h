@@ -69,4 +69,13 @@ struct Position {
 };
 std::string CursorMotion(std::optional<Position> from, Position to, const TerminalCapabilities& caps);
 
+// The shorter of `count` repeats of a one-step capability and its
+// parameterized form (cuf1 and cuf, ind and indn); empty when the entry has
+// neither, or for a count of 0.
+std::string StepsOrJump(const std::string& step, const std::string& jump, int count);
+
+// The bytes that give the cursor its visibility and shape; sets them in `after`.
+std::string CursorLook(const Cursor& cursor, const ShownState& before, const TerminalCapabilities& caps,
+                       ShownState& after);
+
 }  // namespace quol

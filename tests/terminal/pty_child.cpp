@@ -23,6 +23,19 @@ Screen ReadyScreen() {
     return screen;
 }
 
+int FirstKeyCode(TtyTerminal& t) {
+    t.Show(ReadyScreen());
+    const std::optional<KeyStroke> key = t.NextKey(std::nullopt);
+    return key ? key->code : 2;
+}
+
+int WaitWithTheCursorHidden(TtyTerminal& t) {
+    Screen screen = ReadyScreen();
+    screen.cursor.visible = false;
+    t.Show(screen);
+    for (;;) t.NextKey(std::nullopt);
+}
+
 Child::~Child() {
     if (!ended && pid > 0) {
         ::kill(pid, SIGKILL);

@@ -19,6 +19,10 @@ using Body = std::function<int(TtyTerminal&)>;
 
 // "READY" in bright white on blue on row 1, the rest blank.
 Screen ReadyScreen();
+// Bodies: shows the ready screen and returns the first key's code (2 when none).
+int FirstKeyCode(TtyTerminal& t);
+// Shows the ready screen with the cursor hidden and waits for keys for ever.
+int WaitWithTheCursorHidden(TtyTerminal& t);
 
 struct Child {
     pid_t pid = -1;

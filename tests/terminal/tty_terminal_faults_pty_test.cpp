@@ -43,13 +43,7 @@ TEST(TtyTerminalFaults, EverySignalThatEndsTheProcessRestoresTheTerminal) {
                       SIGRTMIN + 1}) {
         SCOPED_TRACE(strsignal(signo));
         Child child;
-        StartChild(child, [](TtyTerminal& t) {
-            Screen screen = ReadyScreen();
-            screen.cursor.visible = false;
-            t.Show(screen);
-            for (;;) t.NextKey(std::nullopt);
-            return 0;
-        });
+        StartChild(child, WaitWithTheCursorHidden);
         ASSERT_TRUE(child.ReadUntil("READY", 5s));
         child.ReadUntil("\033[?25l", 1s);
         const std::size_t mark = child.output.size();
@@ -107,11 +101,7 @@ TEST(TtyTerminalFaults, KeysTypedAheadStopAtAKeyboardBuffersWorth) {
 
 TEST(TtyTerminalFaults, ATerminalOfUnknownSizeIsTakenToBe80By25AndSaysSoAtTheEnd) {
     Child child;
-    StartChild(child, [](TtyTerminal& t) {
-        t.Show(ReadyScreen());
-        auto key = t.NextKey(std::nullopt);
-        return key ? key->code : 2;
-    }, 0, 0);
+    StartChild(child, FirstKeyCode, 0, 0);
     ASSERT_TRUE(child.ReadUntil("READY", 3s)) << child.output;
     EXPECT_EQ(child.output.find("Please make this window"), std::string::npos);
     child.Send("q");
@@ -122,11 +112,7 @@ TEST(TtyTerminalFaults, ATerminalOfUnknownSizeIsTakenToBe80By25AndSaysSoAtTheEnd
 
 TEST(TtyTerminalFaults, OldStyleMouseReportsAreNoKeys) {
     Child child;
-    StartChild(child, [](TtyTerminal& t) {
-        t.Show(ReadyScreen());
-        auto key = t.NextKey(std::nullopt);
-        return key ? key->code : 2;
-    });
+    StartChild(child, FirstKeyCode);
     ASSERT_TRUE(child.ReadUntil("READY", 5s));
     child.Send("\033[M !!q");  // button 1 pressed at the top left, then q
     ASSERT_TRUE(child.WaitEnd(5s));
@@ -145,7 +131,9 @@ TEST(TtyTerminalFaults, ACrashLeavesTheCursorBelowTheLastRowDrawn) {
     });
     ASSERT_TRUE(child.WaitEnd(5s));
     // Raised again: the default action, or under AddressSanitizer its report and exit.
-    if (WIFSIGNALED(child.status)) EXPECT_EQ(WTERMSIG(child.status), SIGSEGV);
+    if (WIFSIGNALED(child.status)) {
+        EXPECT_EQ(WTERMSIG(child.status), SIGSEGV);
+    }
     const std::size_t hidden = child.output.rfind("\033[?25l");
     ASSERT_NE(hidden, std::string::npos);
     const std::string end = child.output.substr(hidden);

@@ -16,11 +16,7 @@ namespace {
 
 TEST(TtyTerminalPty, TakesOverAndRestoresTheTerminal) {
     Child child;
-    StartChild(child, [](TtyTerminal& t) {
-        t.Show(ReadyScreen());
-        auto key = t.NextKey(std::nullopt);
-        return key ? key->code : 0;
-    });
+    StartChild(child, FirstKeyCode);
     ASSERT_TRUE(child.ReadUntil("READY", 5s)) << child.output;
     const termios during = SlaveSettings(child);
     EXPECT_FALSE(during.c_lflag & ICANON);
@@ -120,13 +116,7 @@ TEST(TtyTerminalPty, TerminationSignalEndsTheWaitAndRestores) {
     for (int signo : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
         SCOPED_TRACE(signo);
         Child child;
-        StartChild(child, [](TtyTerminal& t) {
-            Screen screen = ReadyScreen();
-            screen.cursor.visible = false;
-            t.Show(screen);
-            for (;;) t.NextKey(std::nullopt);
-            return 0;
-        });
+        StartChild(child, WaitWithTheCursorHidden);
         ASSERT_TRUE(child.ReadUntil("READY", 5s));
         ::kill(child.pid, signo);
         ASSERT_TRUE(child.WaitEnd(3s));
@@ -214,11 +204,7 @@ TEST(TtyTerminalPty, SmallTerminalShowsAMessageUntilLargeEnough) {
 
 TEST(TtyTerminalPty, StartsSmallWithTheNoticeWhereKeysAreDroppedAndCtrlCQuits) {
     Child child;
-    StartChild(child, [](TtyTerminal& t) {
-        t.Show(ReadyScreen());
-        auto key = t.NextKey(std::nullopt);
-        return key ? 0 : 2;
-    }, 24, 80);
+    StartChild(child, FirstKeyCode, 24, 80);
     ASSERT_TRUE(child.ReadUntil("Please make this window at least 80 x 25 (it is 80 x 24).", 3s)) << child.output;
     ASSERT_TRUE(child.ReadUntil("Or press Ctrl+C to quit.", 3s)) << child.output;
     EXPECT_EQ(child.output.find("READY"), std::string::npos);
@@ -232,11 +218,7 @@ TEST(TtyTerminalPty, StartsSmallWithTheNoticeWhereKeysAreDroppedAndCtrlCQuits) {
 
 TEST(TtyTerminalPty, KeysTypedUnderTheNoticeAreNotActedOnLater) {
     Child child;
-    StartChild(child, [](TtyTerminal& t) {
-        t.Show(ReadyScreen());
-        auto key = t.NextKey(std::nullopt);
-        return key ? key->code : 2;
-    });
+    StartChild(child, FirstKeyCode);
     ASSERT_TRUE(child.ReadUntil("READY", 5s));
     struct winsize small = {};
     small.ws_row = 20;

@@ -5,22 +5,11 @@
 namespace quol {
 namespace {
 
-std::string Repeated(const std::string& unit, int count) {
-    std::string out;
-    for (int i = 0; i < count; ++i) out += unit;
-    return out;
-}
-
-// The shorter of a parameterized move and repeats of its one-step form; empty
-// when the entry has neither (a move of 0 is always empty).
+// StepsOrJump, and whether the entry can move so at all.
 std::string StepOrJump(const std::string& step, const std::string& jump, int count, bool& possible) {
-    if (count == 0) return {};
-    const std::string jumped = Parameterized(jump, count);
-    const std::string stepped = step.empty() ? std::string{} : Repeated(step, count);
-    if (jumped.empty() && stepped.empty()) possible = false;
-    if (jumped.empty()) return stepped;
-    if (stepped.empty()) return jumped;
-    return stepped.size() <= jumped.size() ? stepped : jumped;
+    std::string move = StepsOrJump(step, jump, count);
+    if (count != 0 && move.empty()) possible = false;
+    return move;
 }
 
 std::string Shorter(const std::string& a, bool aPossible, const std::string& b, bool bPossible) {
@@ -30,6 +19,18 @@ std::string Shorter(const std::string& a, bool aPossible, const std::string& b, 
 }
 
 }  // namespace
+
+std::string StepsOrJump(const std::string& step, const std::string& jump, int count) {
+    if (count == 0) return {};
+    const std::string jumped = Parameterized(jump, count);
+    std::string stepped;
+    if (!step.empty()) {
+        for (int i = 0; i < count; ++i) stepped += step;
+    }
+    if (jumped.empty()) return stepped;
+    if (stepped.empty()) return jumped;
+    return stepped.size() <= jumped.size() ? stepped : jumped;
+}
 
 std::string CursorMotion(std::optional<Position> from, Position to, const TerminalCapabilities& caps) {
     const std::string absolute = Parameterized(caps.cup, to.row, to.column);
@@ -58,6 +59,33 @@ std::string CursorMotion(std::optional<Position> from, Position to, const Termin
     }
     const bool relative = vertical && (along || fromStart);
     return Shorter(absolute, !absolute.empty(), upDown + horizontal, relative);
+}
+
+std::string CursorLook(const Cursor& cursor, const ShownState& before, const TerminalCapabilities& caps,
+                       ShownState& after) {
+    std::string out;
+    CursorMode wanted = CursorMode::Hidden;
+    if (cursor.visible) {
+        const bool insertWithoutShapes = caps.setShape.empty() && cursor.shape == CursorShape::Insert;
+        wanted = insertWithoutShapes ? CursorMode::VeryVisible : CursorMode::Normal;
+    }
+    if (wanted != before.cursorMode) {
+        // From hidden to very visible through the normal cursor: some
+        // terminals keep a hidden cursor hidden on cvvis alone.
+        if (wanted == CursorMode::VeryVisible && before.cursorMode == CursorMode::Hidden) out += caps.cnorm;
+        out += wanted == CursorMode::Hidden ? caps.civis : wanted == CursorMode::Normal ? caps.cnorm : caps.cvvis;
+    }
+    after.cursorMode = wanted;
+    after.shapeSent = before.shapeSent;
+    if (!caps.setShape.empty() && cursor.visible) {
+        // 3: blinking underline (the PC's normal cursor); 1: blinking block (insert).
+        const int style = cursor.shape == CursorShape::Insert ? 1 : 3;
+        if (style != before.shapeSent) {
+            out += Parameterized(caps.setShape, style);
+            after.shapeSent = style;
+        }
+    }
+    return out;
 }
 
 }  // namespace quol
