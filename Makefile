@@ -4,10 +4,19 @@ SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 
-.PHONY: build run test test-normal test-sanitize bench install clean
+# The Debian packages each command needs; the tests need all that CI installs.
+BUILD_PACKAGES = cmake make g++ libncurses-dev
+TEST_PACKAGES = $(shell cat .ci/packages)
+PACKAGE_PACKAGES = $(BUILD_PACKAGES) dpkg-dev file
+check_packages = @sh tools/check-packages.sh
+# The tests are built only for `make test`; a plain build needs no GoogleTest.
+configure = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUOL_TESTS=$(1)
+
+.PHONY: build run test test-normal test-sanitize bench install package clean
 
 build:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	$(check_packages) $(BUILD_PACKAGES)
+	$(call configure,OFF)
 	cmake --build $(BUILD) -j$(JOBS)
 
 run: build
@@ -15,14 +24,18 @@ run: build
 
 test: test-normal test-sanitize
 
-test-normal: build
+test-normal:
+	$(check_packages) $(TEST_PACKAGES)
+	$(call configure,ON)
+	cmake --build $(BUILD) -j$(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 
 # The same suite under AddressSanitizer and UndefinedBehaviorSanitizer, built
 # with clang so the fuzz targets build too; they run for FUZZ_SECONDS each.
 test-sanitize:
+	$(check_packages) $(TEST_PACKAGES)
 	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++-14 \
-	  -DQUOL_SANITIZE=ON -DQUOL_FUZZ=ON -DQUOL_FUZZ_SECONDS=$(FUZZ_SECONDS)
+	  -DQUOL_TESTS=ON -DQUOL_SANITIZE=ON -DQUOL_FUZZ=ON -DQUOL_FUZZ_SECONDS=$(FUZZ_SECONDS)
 	cmake --build $(SANITIZE_BUILD) -j$(JOBS)
 	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j$(JOBS)
 
@@ -35,6 +48,12 @@ bench: build
 # nothing, so that `sudo make install` leaves the build folder to its owner.
 install:
 	cmake --install $(BUILD) $(if $(PREFIX),--prefix "$(PREFIX)")
+
+# The Debian package of the install under /usr, in the build folder.
+package:
+	$(check_packages) $(PACKAGE_PACKAGES)
+	$(MAKE) build
+	cd $(BUILD) && cpack
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD)

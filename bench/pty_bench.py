@@ -467,6 +467,14 @@ def one_run(args, pager_folder):
         figures[f"CPU used idling {idle} in the browser's prompt (s)"] = session.idle_cpu(args.idle)
         run.step("group page of a lookup (t, Enter)", session.step("t\r", "Y/N"))
         session.step("n", "X to exit.")
+        # The first word typed reads the word lists; later ones find them read.
+        session.step("1", "vowel sound desired -")
+        run.step("group page of the first word typed (1, night, Enter)",
+                 session.step("night\r", "Y/N"))
+        session.step("n", "X to exit.")
+        session.step("1", "vowel sound desired -")
+        run.step("group page of a later word (1, light, Enter)", session.step("light\r", "Y/N"))
+        session.step("n", "X to exit.")
         session.step("h", "INSTRUCTIONS")
         session.step("c", "HELP: CONTENTS")
         figures[f"CPU used idling {idle} in the help viewer (s)"] = session.idle_cpu(args.idle)

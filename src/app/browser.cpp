@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/page_text.h"
 #include "rhymes/rhyme_index.h"
 #include "runtime/strings.h"
 
@@ -16,14 +17,17 @@ constexpr int kFirstIndexRow = 3;
 constexpr int kFirstIndexColumn = 3;
 constexpr int kIndexColumnPitch = 7;
 constexpr int kWideFrameColumnCount = 5;
+// The prompt on row 23 starts this many columns right of the frame's right edge.
+constexpr int kPromptGap = 5;
 
-void SetTextColours(App& app) { app.console.SetColor(app.shell.TextFg, app.shell.TextBg); }
-void SetFrameColours(App& app) { app.console.SetColor(app.shell.FrameFg, app.shell.TextBg); }
+int IndexFrameRight(std::size_t groupCount) {
+    const int columnCount = static_cast<int>(groupCount) / kSlotsPerColumn + 1;
+    return columnCount < kWideFrameColumnCount ? 30 : 37;
+}
 
 void DrawIndexFrame(App& app, std::size_t groupCount) {
-    const int columnCount = static_cast<int>(groupCount) / kSlotsPerColumn + 1;
     SetFrameColours(app);
-    DrawDoubleBox(app.console, 1, 1, 24, columnCount < kWideFrameColumnCount ? 30 : 37);
+    DrawDoubleBox(app.console, 1, 1, 24, IndexFrameRight(groupCount));
 }
 
 void WriteIndexTitle(App& app) {
@@ -53,9 +57,21 @@ void ShowIndexPage(App& app, const std::vector<std::string>& groupNames) {
     WriteIndexEntries(app.console, groupNames);
 }
 
-std::string AskSearchKey(Console& console) {
-    console.MoveCursor(23, 35);
-    return MakeSearchKey(console.ReadLine("Enter search letter group: -"));
+// The typed letters; the prompt stays right of the frame, whatever its width.
+std::string AskSearchLetters(Console& console, std::size_t groupCount) {
+    console.MoveCursor(23, IndexFrameRight(groupCount) + kPromptGap);
+    return console.ReadLineOnRow("Enter search letter group: -");
+}
+
+// What the group page shows for the letters: their group, or the notice that
+// the file has none.
+std::vector<std::string> GroupOrNotice(App& app, const std::vector<std::string>& rhymeLines,
+                                       const std::string& typed) {
+    std::vector<std::string> group = FindTypedGroup(rhymeLines, typed);
+    if (group.empty()) {
+        group.push_back("No group -" + SearchLetters(typed) + " in " + app.lookupFile);
+    }
+    return group;
 }
 
 // The question and "Y/N" end without a line end: on row 24, below a group of
@@ -80,19 +96,52 @@ void ShowGroupPage(App& app, const std::vector<std::string>& groupLines) {
     console.WriteText("Y/N");
 }
 
+// Below the frame; a group that fills the screen leaves only the question
+// row's right end. The note never reaches column 80, so nothing wraps.
+void WriteOnFreeRow(App& app, int foundCount, const std::string& note) {
+    if (note.empty()) return;
+    const bool rowBelow = foundCount + 4 <= kScreenRows;
+    const int column = rowBelow ? 25 : 55;
+    app.console.SetColor(7, 0);
+    app.console.MoveCursor(rowBelow ? foundCount + 4 : foundCount + 2, column);
+    app.console.WriteGlyphs(LeftPart(note, kScreenColumns - column));
+}
+
 bool WantsAnotherSearch(Console& console) { return UpperCase(console.ReadKeys(1)) == "Y"; }
+
+std::vector<std::string> LoadCurrentRhymeFile(App& app) {
+    app.lookupFile = RhymeFileName(app.shell.VowelCode, app.shell.MenuKey);
+    return LoadRhymeLines(app.files, app.lookupFile);
+}
+
+void SearchUntilDeclined(App& app, const std::vector<std::string>& rhymeLines) {
+    do {
+        const std::vector<std::string> groupNames = BuildGroupNames(rhymeLines);
+        ShowIndexPage(app, groupNames);
+        const std::string typed = AskSearchLetters(app.console, groupNames.size());
+        ShowGroupPage(app, GroupOrNotice(app, rhymeLines, typed));
+    } while (WantsAnotherSearch(app.console));
+}
+
+void LeaveBrowser(Console& console) {
+    console.SetColor(7, 0);
+    console.ClearScreen();
+}
 
 }  // namespace
 
 void BrowseRhymeFile(App& app) {
-    const std::vector<std::string> rhymeLines =
-        LoadRhymeLines(app.files, RhymeFileName(app.shell.VowelCode, app.shell.RhymeType));
-    do {
-        ShowIndexPage(app, BuildGroupNames(rhymeLines));
-        ShowGroupPage(app, FindGroup(rhymeLines, AskSearchKey(app.console)));
-    } while (WantsAnotherSearch(app.console));
-    app.console.SetColor(7, 0);
-    app.console.ClearScreen();
+    SearchUntilDeclined(app, LoadCurrentRhymeFile(app));
+    LeaveBrowser(app.console);
+}
+
+void BrowseFoundGroup(App& app, const std::string& letters, const std::string& note) {
+    const std::vector<std::string> rhymeLines = LoadCurrentRhymeFile(app);
+    const std::vector<std::string> group = GroupOrNotice(app, rhymeLines, letters);
+    ShowGroupPage(app, group);
+    WriteOnFreeRow(app, static_cast<int>(group.size()), note);
+    if (WantsAnotherSearch(app.console)) SearchUntilDeclined(app, rhymeLines);
+    LeaveBrowser(app.console);
 }
 
 }  // namespace quol

@@ -4,49 +4,43 @@
 #include <cstdint>
 #include <string>
 
+#include "app/page_text.h"
+#include "app/pages.h"
+#include "helpreader/help_document.h"
 #include "helpviewer/shlp.h"
 #include "runtime/strings.h"
 
 namespace quol {
 namespace {
 
-struct InstructionLine {
-    int row;
-    int column;
-    const char* text;
-};
-
-constexpr std::array<InstructionLine, 17> kInstructionLines = {{
+const std::array<PlacedText, 17> kInstructionLines = {{
     {2, 28, "QUOLVANTESSA INSTRUCTIONS"},
     {4, 4, "A.  Enter a 1, 2 or 3 to search for a single, double or triple rhyme."},
-    {5, 4, "B.  Then Enter the vowel sound of the first rhyming syllable."},
+    {5, 4, "B.  Then enter the vowel sound of the first rhyming syllable, or a word."},
     {6, 4, "C.  Then enter the search letters of the first rhyming syllable."},
-    {8, 4, "All rhyming word groups are preeceded by a - and the XX search letters."},
+    {8, 4, "All rhyming word groups are preceded by a - and their search letters."},
     {9, 4, "For Single Rhymes, all words will rhyme with the search letters."},
     {10, 4, "For Double and Triple Rhymes, rhymes for differing second and third "},
     {11, 4, "syllables are shown on separate lines where the second syllable is"},
-    {12, 4, "preceeded by a ' and the third syllable is preceeded by a -."},
+    {12, 4, "preceded by a ' and the third syllable is preceded by a -."},
     {14, 4, "The Search Letters are organized alphabetically with subsequent vowel"},
-    {15, 4, "sounds listed first and then preceeding or subsequent consonant sounds."},
+    {15, 4, "sounds listed first and then preceding or subsequent consonant sounds."},
     {17, 4, "Note that search letters for groups too large for a single screen will"},
     {18, 4, "include a number for subsequent screens of the same search letters."},
     {20, 20, "For more detailed instructions press:"},
     {21, 23, "C for instructions in color or"},
     {22, 23, "M for instructions in monochrome."},
-    {23, 18, "Any other key returns to the Rhyme Files."},
+    {23, 18, "Any other key returns to the main menu."},
 }};
 
 void DrawInstructionsPage(App& app) {
     Console& console = app.console;
     console.SetColor(7, 0);
     console.ClearScreen();
-    console.SetColor(app.shell.FrameFg, app.shell.TextBg);
+    SetFrameColours(app);
     DrawDoubleBox(console, 1, 2, 24, 78);
-    console.SetColor(app.shell.TextFg, app.shell.TextBg);
-    for (const InstructionLine& line : kInstructionLines) {
-        console.MoveCursor(line.row, line.column);
-        console.WriteLine(line.text);
-    }
+    SetTextColours(app);
+    for (const PlacedText& line : kInstructionLines) WriteAt(console, line);
 }
 
 }  // namespace
@@ -56,13 +50,14 @@ void ShowInstructions(App& app) {
     const std::string key = UpperCase(app.console.ReadKeys(1));
     // The whole screen turns to the frame background before anything else happens.
     app.console.ClearScreen();
-    // Whatever the viewer hands back, the main menu follows.
+    // Whatever the viewer hands back, the main menu follows; a failure is shown first.
     std::int16_t status = 0;
     if (key == "C") {
         SHLP(app.console, kHelpFileName, 1, status);
     } else if (key == "M") {
         SHLPO(app.console, kHelpFileName, 1, status, 0, 7, 7, 15, 112);
     }
+    if (status != kStatusOk) ShowHelpFileNotice(app, kHelpFileName, status);
 }
 
 }  // namespace quol

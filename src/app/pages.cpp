@@ -1,32 +1,24 @@
-// The fixed pages: title pages, exit page and the error pages.
+#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "app/shell.h"
+#include "app/pages.h"
+
+#include "app/page_text.h"
+#include "helpreader/help_document.h"
 #include "runtime/program_end.h"
 
 namespace quol {
 namespace {
-
-struct PlacedText {
-    int row;
-    int column;
-    std::string text;
-};
-
-void WriteAt(Console& console, const PlacedText& line) {
-    console.MoveCursor(line.row, line.column);
-    console.WriteLine(line.text);
-}
 
 // Page layout shared by the framed pages: black screen, frame, text inside.
 void DrawFramedPage(App& app, int top, int left, int bottom, int right) {
     Console& console = app.console;
     console.SetColor(7, 0);
     console.ClearScreen();
-    console.SetColor(app.shell.FrameFg, app.shell.TextBg);
+    SetFrameColours(app);
     DrawDoubleBox(console, top, left, bottom, right);
-    console.SetColor(app.shell.TextFg, app.shell.TextBg);
+    SetTextColours(app);
 }
 
 void AwaitKeyOnTitlePage(Console& console) {
@@ -46,23 +38,24 @@ const std::vector<PlacedText>& TitleNotice() {
     return notice;
 }
 
-// Two open books of rhymes, drawn with the PC's line characters.
+// Two open books of rhymes, drawn with the PC's line characters, in the middle
+// of the frame's inside (columns 16 to 64): the books take columns 24 to 56.
 std::vector<std::string> Emblem() {
     const char note = '\x0E', diamond = '\x04', dot = '\xFA', halfBlock = '\xDF';
     const std::string bar(14, '\xCD');
     const std::string side = "\xBA";
     auto pages = [&](const std::string& left, const std::string& right) {
-        return " " + side + left + side + " " + side + right + side;
+        return "  " + side + left + side + " " + side + right + side;
     };
     const std::string gap(6, ' ');
     return {
-        "   " + std::string(1, note) + gap + diamond + gap + note + gap + diamond + gap + note,
-        " \xC9" + bar + "\xBB \xC9" + bar + "\xBB",
+        "    " + std::string(1, note) + gap + diamond + gap + note + gap + diamond + gap + note,
+        "  \xC9" + bar + "\xBB \xC9" + bar + "\xBB",
         pages(" day    play  ", " night  light "),
         pages(" say    way   ", " bright sight "),
         pages(" stay   ray   ", " flight might "),
-        " \xC8" + bar + "\xCA\xCD\xCA" + bar + "\xBC",
-        "  " + std::string(32, halfBlock),
+        "  \xC8" + bar + "\xCA\xCD\xCA" + bar + "\xBC",
+        "  " + std::string(33, halfBlock),
         "      rhyme  " + std::string(1, dot) + "  chime  " + dot + "  time",
     };
 }
@@ -82,51 +75,72 @@ void ShowTitlePage2(App& app) {
     AwaitKeyOnTitlePage(app.console);
 }
 
-// An error page: texts with a row start there, the others follow on the next row.
-struct PageLine {
-    int row;  // 0: the row after the previous text
-    std::string text;
-};
-
-void WritePage(Console& console, const std::vector<PageLine>& lines) {
-    for (const PageLine& line : lines) {
-        if (line.row != 0) console.MoveCursor(line.row, 1);
-        console.WriteLine(line.text);
-    }
+void WritePage(Console& console, const std::vector<PlacedText>& lines) {
+    for (const PlacedText& line : lines) WriteAt(console, line);
 }
 
-std::vector<PageLine> FileNamePage(const std::string& heading, const std::string& summary) {
+std::vector<PlacedText> FileNamePage(const std::string& heading, const std::string& summary) {
     return {
-        {1, "***** ERROR *****  " + heading},
-        {10, summary},
-        {0, ""},
-        {0, "File names must not exceed eight characters and"},
-        {0, "are limited to the following:"},
-        {0, ""},
-        {0, "The letters a-z and A-Z"},
-        {0, "The numbers 0-9"},
-        {0, "The following special characters:"},
-        {0, "() [] @ # $ % ^ & ! - _ ' ~"},
-        {23, " Press any key to continue"},
+        {1, 1, "***** ERROR *****  " + heading},
+        {10, 1, summary},
+        {0, 1, ""},
+        {0, 1, "File names must not exceed eight characters and"},
+        {0, 1, "are limited to the following:"},
+        {0, 1, ""},
+        {0, 1, "The letters a-z and A-Z"},
+        {0, 1, "The numbers 0-9"},
+        {0, 1, "The following special characters:"},
+        {0, 1, "() [] @ # $ % ^ & ! - _ ' ~"},
+        {23, 1, " Press any key to continue"},
     };
 }
 
-const std::vector<PageLine> kFileNotFoundPage = {
-    {1, "***** ERROR *****  File not found"},
-    {5, "The Rhyme File that you attempted to retrieve was not found."},
-    {23, "Press any key to continue"},
-};
+const char kKeyPrompt[] = "Press any key to continue";
 
-const std::vector<PageLine> kUnanticipatedErrorPage = {
-    {1, "***** ERROR *****  Unanticipated error, stops program"},
-    {10, "An error has been detected that causes the program to stop."},
-    {0, ""},
-    {0, "This may occur if you have used the function keys many times."},
-    {0, ""},
-    {0, "When you re-start your program you can retreive your current"},
-    {0, "poem from the last time that it was saved.  If not previously"},
-    {0, "saved with a file name, it may have been saved as WORKFILE."},
-};
+// Where a file was looked for, on one row: a folder too long for it loses its
+// beginning.
+std::string LookedFor(const std::string& fileName, const std::filesystem::path& folder) {
+    const std::string lead =
+        "Looked for " + (fileName.empty() ? "" : fileName + " ") + "in the folder ";
+    const std::string path = folder.string();
+    const std::size_t room = static_cast<std::size_t>(kScreenColumns) - lead.size();
+    if (path.size() <= room) return lead + path;
+    const std::string cut = "...";
+    return lead + cut + path.substr(path.size() - (room - cut.size()));
+}
+
+std::vector<PlacedText> FileNotFoundPage(const App& app) {
+    return {
+        {1, 1, "***** ERROR *****  File not found"},
+        {5, 1, "The Rhyme File that you attempted to retrieve was not found."},
+        {7, 1, LookedFor(app.lookupFile, app.files.DriveRoot())},
+        {23, 1, kKeyPrompt},
+    };
+}
+
+// Any other number: what happened, in the words of the error table, and that
+// the program goes on.
+std::vector<PlacedText> OtherErrorPage(const App& app) {
+    const std::string lookup =
+        app.lookupFile.empty() ? "The lookup" : "The lookup in the rhyme file " + app.lookupFile;
+    return {
+        {1, 1, std::string("***** ERROR *****  ") + ErrorMessage(app.shell.TrappedError)},
+        {10, 1, lookup + " was abandoned."},
+        {0, 1, ""},
+        {0, 1, "The program goes on: the main menu follows, ready for another lookup."},
+        {23, 1, kKeyPrompt},
+    };
+}
+
+// What the help reader's status says went wrong.
+std::string HelpFailure(std::int16_t status) {
+    switch (status) {
+        case kStatusNotHelpFile: return "not a help file";
+        case kStatusTopicOutOfRange: return "its first topic is missing";
+        case kStatusBadTopicHeader: return "a topic header is damaged";
+        default: return ErrorMessage(status);
+    }
+}
 
 }  // namespace
 
@@ -146,7 +160,7 @@ void ShowExitPage(App& app) {
     EndProgram();
 }
 
-void ErrorTrap(App& app) {
+void ShowErrorPage(App& app) {
     Console& console = app.console;
     app.shell.TrappedError = app.trap.ErrorNumber();
     console.SetColor(7, 0);
@@ -156,15 +170,28 @@ void ErrorTrap(App& app) {
             WritePage(console, FileNamePage("Bad file name or number", "Improper File Name."));
             break;
         case error::kFileNotFound:
-            WritePage(console, kFileNotFoundPage);
+            WritePage(console, FileNotFoundPage(app));
             break;
         case error::kBadFileName:
             WritePage(console, FileNamePage("Bad file name", "Bad File Name."));
             break;
         default:
-            WritePage(console, kUnanticipatedErrorPage);
-            return;
+            WritePage(console, OtherErrorPage(app));
+            break;
     }
+    console.ReadKeys(1);
+}
+
+void ShowHelpFileNotice(App& app, const std::string& fileName, std::int16_t status) {
+    Console& console = app.console;
+    console.SetColor(7, 0);
+    console.ClearScreen();
+    WritePage(console, {
+                           {1, 1, "***** ERROR *****  Help file " + fileName + ": " + HelpFailure(status)},
+                           {5, 1, "The help document could not be shown."},
+                           {7, 1, LookedFor(fileName, std::filesystem::current_path())},
+                           {23, 1, kKeyPrompt},
+                       });
     console.ReadKeys(1);
 }
 

@@ -6,35 +6,41 @@
 
 #include "app/browser.h"
 #include "app/instructions.h"
+#include "app/page_text.h"
+#include "app/pages.h"
+#include "app/word_lookup.h"
 #include "runtime/program_end.h"
 #include "runtime/strings.h"
 
 namespace quol {
 namespace {
 
+// Each sound with a short common word of its single-rhyme file, so that the
+// codes can be told apart by ear.
 struct VowelSound {
     int row;
     const char* label;
     const char* code;
+    const char* example;
 };
 
 constexpr std::array<VowelSound, 15> kVowelSounds = {{
-    {4, "A (a)", "A"},    {5, "A (ah)", "AH"},  {6, "A (at)", "AT"},
-    {8, "E (e)", "E"},    {9, "E (eh)", "EH"},
-    {11, "I (i)", "I"},   {12, "I (it)", "IT"},
-    {14, "O (o)", "O"},   {15, "O (ob)", "OB"}, {16, "O (oo)", "OO"},
-    {17, "O (oy)", "OY"}, {18, "O (ow)", "OW"},
-    {20, "U (u)", "U"},   {21, "U (up)", "UP"}, {22, "U (ur)", "UR"},
+    {4, "A (a)", "A", "day"},     {5, "A (ah)", "AH", "car"},   {6, "A (at)", "AT", "cat"},
+    {8, "E (e)", "E", "see"},     {9, "E (eh)", "EH", "bed"},
+    {11, "I (i)", "I", "high"},   {12, "I (it)", "IT", "sit"},
+    {14, "O (o)", "O", "go"},     {15, "O (ob)", "OB", "hot"},  {16, "O (oo)", "OO", "food"},
+    {17, "O (oy)", "OY", "boy"},  {18, "O (ow)", "OW", "cow"},
+    {20, "U (u)", "U", "cute"},   {21, "U (up)", "UP", "love"}, {22, "U (ur)", "UR", "fur"},
 }};
 
-struct MenuLine {
-    int row;
-    const char* text;
-};
+// Right of the frame, clear of the prompt's columns (25 on) on rows 22 and 23.
+constexpr int kExampleColumn = 19;
+constexpr int kVowelPromptColumn = 25;
 
-constexpr std::array<MenuLine, 8> kMainMenuLines = {{
-    {9, "Enter number"}, {10, "for rhyme type"}, {12, "1 - Single"}, {13, "2 - Double"},
-    {14, "3 - Triple"},  {16, "  or Enter"},     {17, " H for Help"}, {18, " X to exit."},
+const std::array<PlacedText, 8> kMainMenuLines = {{
+    {9, 3, "Enter number"}, {10, 3, "for rhyme type"}, {12, 3, "1 - Single"},
+    {13, 3, "2 - Double"},  {14, 3, "3 - Triple"},     {16, 3, "  or Enter"},
+    {17, 3, " H for Help"}, {18, 3, " X to exit."},
 }};
 
 std::string_view RhymeTypeHeading(const std::string& rhymeType) {
@@ -53,30 +59,56 @@ void DrawMainMenu(App& app) {
     console.SetColor(7, 0);
     BlankPromptRow(console, 22, 1, 80);
     BlankPromptRow(console, 23, 1, 80);
-    console.SetColor(app.shell.FrameFg, app.shell.TextBg);
+    SetFrameColours(app);
     DrawDoubleBox(console, 8, 1, 19, 17);
-    console.SetColor(app.shell.TextFg, app.shell.TextBg);
-    for (const MenuLine& line : kMainMenuLines) {
-        console.MoveCursor(line.row, 3);
-        console.WriteLine(line.text);
+    SetTextColours(app);
+    for (const PlacedText& line : kMainMenuLines) WriteAt(console, line);
+}
+
+void WriteVowelExamples(Console& console) {
+    console.SetColor(7, 0);
+    for (const VowelSound& sound : kVowelSounds) {
+        console.MoveCursor(sound.row, kExampleColumn);
+        console.WriteLine(sound.example);
     }
 }
 
 void DrawVowelSoundMenu(App& app) {
     Console& console = app.console;
-    console.SetColor(app.shell.FrameFg, app.shell.TextBg);
+    SetFrameColours(app);
     DrawDoubleBox(console, 1, 1, 23, 17);
-    console.SetColor(app.shell.TextFg, app.shell.TextBg);
+    SetTextColours(app);
     console.MoveCursor(2, 3);
     console.WriteLine("VOWEL / SOUND");
     console.MoveCursor(3, 2);
-    console.WriteLine(std::string(RhymeTypeHeading(app.shell.RhymeType)));
+    console.WriteLine(std::string(RhymeTypeHeading(app.shell.MenuKey)));
     for (const VowelSound& sound : kVowelSounds) {
         console.MoveCursor(sound.row, 6);
         console.WriteLine(sound.label);
     }
-    console.MoveCursor(22, 25);
+    WriteVowelExamples(console);
+    SetTextColours(app);
+    console.MoveCursor(22, kVowelPromptColumn);
     console.WriteLine("Enter the non-capitalized letters of");
+    // No line end: on row 24 it would scroll the screen up.
+    console.MoveCursor(24, kVowelPromptColumn);
+    console.WriteText("or type a word to rhyme with, such as night");
+}
+
+// The code typed, or a word, in upper case without the blanks around it.
+std::string AskVowelCode(Console& console) {
+    console.MoveCursor(23, kVowelPromptColumn);
+    return UpperCase(TrimLeft(TrimRight(console.ReadLineOnRow("the rhyming vowel sound desired - "))));
+}
+
+// The prompt disappears while the file loads.
+void ClearVowelPrompt(Console& console) {
+    console.SetColor(7, 0);
+    // No line end: after the last column of row 24 it would scroll the screen up.
+    for (int row : {22, 23, 24}) {
+        console.MoveCursor(row, kVowelPromptColumn);
+        console.WriteText(Spaces(kScreenColumns - kVowelPromptColumn + 1));
+    }
 }
 
 bool IsVowelCode(const std::string& code) {
@@ -86,40 +118,32 @@ bool IsVowelCode(const std::string& code) {
     return false;
 }
 
-void ReturnToMenuStart(Console& console) {
-    console.SetColor(7, 0);
-    console.ClearScreen();
-}
-
 void RunVowelSoundMenu(App& app) {
     Console& console = app.console;
     DrawVowelSoundMenu(app);
-    console.MoveCursor(23, 25);
-    const std::string code = UpperCase(console.ReadLine("the rhyming vowel sound desired - "));
-    if (!IsVowelCode(code)) {
-        ReturnToMenuStart(console);
+    const std::string typed = AskVowelCode(console);
+    ClearVowelPrompt(console);
+    if (!IsVowelCode(typed)) {
+        LookUpTypedWord(app, typed);
         return;
     }
-    app.shell.VowelCode = code;
-    console.SetColor(7, 0);
-    BlankPromptRow(console, 22, 25, 40);
-    BlankPromptRow(console, 23, 25, 40);
+    app.shell.VowelCode = typed;
     BrowseRhymeFile(app);
 }
 
 // The resume point of the main loop, run again each time the main menu returns.
 void MenuStart(App& app) {
+    app.lookupFile.clear();
     app.console.ClearScreen();
     MainMenu(app);
 }
 
-void SetShellColours(ShellState& shell) {
-    shell.TextFg = 15;
-    shell.TextBg = 1;
-    shell.FrameFg = 12;
-}
-
 }  // namespace
+
+void ReturnToMenuStart(Console& console) {
+    console.SetColor(7, 0);
+    console.ClearScreen();
+}
 
 void DrawDoubleBox(Console& console, int top, int left, int bottom, int right) {
     const int inside = right - left - 1;
@@ -135,8 +159,8 @@ void DrawDoubleBox(Console& console, int top, int left, int bottom, int right) {
 
 void MainMenu(App& app) {
     DrawMainMenu(app);
-    app.shell.RhymeType = app.console.ReadKeys(1);
-    const std::string& key = app.shell.RhymeType;
+    app.shell.MenuKey = app.console.ReadKeys(1);
+    const std::string& key = app.shell.MenuKey;
     if (key == "H" || key == "h") {
         ShowInstructions(app);
         ReturnToMenuStart(app.console);
@@ -152,11 +176,8 @@ void MainMenu(App& app) {
 void RunProgram(App& app) {
     RunWithErrorTrap(
         app.console, app.trap,
-        [&app] {
-            SetShellColours(app.shell);
-            ShowTitlePages(app);
-        },
-        [&app] { MenuStart(app); }, [&app] { ErrorTrap(app); });
+        [&app] { ShowTitlePages(app); }, [&app] { MenuStart(app); },
+        [&app] { ShowErrorPage(app); });
 }
 
 }  // namespace quol

@@ -2,21 +2,25 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 
+#include "rhymes/word_finder.h"
 #include "runtime/console.h"
 #include "runtime/errors.h"
 #include "runtime/text_files.h"
 
 namespace quol {
 
-// The shell's globals, alive for the whole run.
+// The shell's globals, alive for the whole run; the colours are set once, here.
 struct ShellState {
     int TextFg = 15;
     int TextBg = 1;
     int FrameFg = 12;
-    std::string RhymeType;
+    // The key the main menu read: "1", "2" or "3", the rhyme type, once the
+    // vowel-sound menu is reached.
+    std::string MenuKey;
     std::string VowelCode;
     int TrappedError = 0;
 };
@@ -31,19 +35,23 @@ struct App {
 
     Console& console;
     ShellState shell;
+    // The data file of the lookup under way, for its pages; empty outside one.
+    std::string lookupFile;
     ErrorTrapState trap;
     TextFiles files;
+    // The word lists' words, read at the first word typed and kept for the run.
+    std::optional<WordFinder> wordFinder;
 };
 
 // Draws a double-line frame in the current colour with a blank inside.
 void DrawDoubleBox(Console& console, int top, int left, int bottom, int right);
 
+// Leaves a screen for the main menu: colour 7 on 0 and a cleared screen.
+void ReturnToMenuStart(Console& console);
+
 // Runs the program from its title pages until it ends (by throwing ProgramEnd).
 [[noreturn]] void RunProgram(App& app);
 
 void MainMenu(App& app);
-void ShowTitlePages(App& app);
-[[noreturn]] void ShowExitPage(App& app);
-void ErrorTrap(App& app);
 
 }  // namespace quol

@@ -1,7 +1,9 @@
 #include "rhymes/rhyme_index.h"
 
 #include <algorithm>
+#include <string_view>
 
+#include "runtime/errors.h"
 #include "runtime/strings.h"
 
 namespace quol {
@@ -26,6 +28,60 @@ std::string IndexEntry(const std::string& header) {
     return LowerCase(LeftPart(header, FindText(header, kTwoBlanks)));
 }
 
+struct Respelling {
+    std::string_view spelled;
+    std::string_view written;
+};
+
+// Spellings of one consonant sound, replaced wherever they stand, in this order.
+constexpr Respelling kRespellings[] = {
+    {"TCH", "CH"}, {"DGE", "J"}, {"DG", "J"}, {"CK", "K"}, {"PH", "F"}, {"CT", "KT"},
+};
+// Spellings replaced only at the start of the letters, right after the vowel.
+constexpr Respelling kRespellingsAfterTheVowel[] = {{"GH", ""}, {"H", ""}, {"KS", "X"}};
+
+void ReplaceAll(std::string& letters, const Respelling& respelling) {
+    for (std::size_t at = letters.find(respelling.spelled); at != std::string::npos;
+         at = letters.find(respelling.spelled, at + respelling.written.size())) {
+        letters.replace(at, respelling.spelled.size(), respelling.written);
+    }
+}
+
+void ReplaceAtTheStart(std::string& letters, const Respelling& respelling) {
+    if (!letters.starts_with(respelling.spelled)) return;
+    // A silent letter is dropped only before others, so that some letters remain.
+    if (respelling.written.empty() && letters.size() == respelling.spelled.size()) return;
+    letters.replace(0, respelling.spelled.size(), respelling.written);
+}
+
+// The group that starts at `first`: it and the lines up to the next header, at most 25.
+LineSpan GroupFrom(const std::vector<std::string>& lines,
+                   std::vector<std::string>::const_iterator first) {
+    if (first == lines.end()) return {};
+    auto end = std::find_if(first + 1, lines.end(), IsGroupHeader);
+    const auto kept = std::min(end - first, static_cast<std::ptrdiff_t>(kMaxGroupLines));
+    return {static_cast<std::size_t>(first - lines.begin()), static_cast<std::size_t>(kept)};
+}
+
+// The group whose header has exactly these letters.
+LineSpan FindNamedGroup(const std::vector<std::string>& lines, const std::string& letters) {
+    const std::string header = "-" + letters + kTwoBlanks;
+    return GroupFrom(lines, std::find_if(lines.begin(), lines.end(), [&](const std::string& line) {
+                         return line.starts_with(header);
+                     }));
+}
+
+LineSpan FindGroupSpan(const std::vector<std::string>& lines, const std::string& key) {
+    return GroupFrom(lines, std::find_if(lines.begin(), lines.end(), [&](const std::string& line) {
+                         return FindText(line, key) > 0;
+                     }));
+}
+
+std::vector<std::string> LinesOf(const std::vector<std::string>& lines, const LineSpan& span) {
+    const auto first = lines.begin() + static_cast<std::ptrdiff_t>(span.first);
+    return {first, first + static_cast<std::ptrdiff_t>(span.count)};
+}
+
 }  // namespace
 
 std::string RhymeFileName(const std::string& vowelCode, const std::string& rhymeType) {
@@ -35,6 +91,7 @@ std::string RhymeFileName(const std::string& vowelCode, const std::string& rhyme
 std::vector<std::string> LoadRhymeLines(TextFiles& files, const std::string& fileName) {
     files.OpenTextFile(fileName, kRhymeFileNumber);
     ClosesFilesOnExit closer(files);
+    if (files.FileLength(kRhymeFileNumber) > kMaxRhymeFileBytes) RaiseError(error::kOutOfMemory);
     std::vector<std::string> lines;
     while (lines.size() < kMaxRhymeLines && !files.AtEndOfFile(kRhymeFileNumber)) {
         lines.push_back(files.ReadTextLine(kRhymeFileNumber));
@@ -53,17 +110,42 @@ std::vector<std::string> BuildGroupNames(const std::vector<std::string>& lines) 
     return names;
 }
 
+std::string SearchLetters(const std::string& typed) {
+    return TrimLeft(TrimRight(UpperCase(typed)));
+}
+
 std::string MakeSearchKey(const std::string& typed) {
-    return Concat(TrimRight(UpperCase(typed)), kTwoBlanks);
+    return Concat(SearchLetters(typed), kTwoBlanks);
+}
+
+std::string RespelledLetters(std::string letters) {
+    for (const Respelling& respelling : kRespellings) ReplaceAll(letters, respelling);
+    for (const Respelling& respelling : kRespellingsAfterTheVowel) {
+        ReplaceAtTheStart(letters, respelling);
+    }
+    return letters;
+}
+
+std::string HeaderLetters(const std::string& header) {
+    const int blanks = FindText(header, kTwoBlanks);
+    return blanks > 1 ? Substring(header, 2, blanks - 2) : std::string{};
 }
 
 std::vector<std::string> FindGroup(const std::vector<std::string>& lines, const std::string& key) {
-    auto first = std::find_if(lines.begin(), lines.end(),
-                              [&](const std::string& line) { return FindText(line, key) > 0; });
-    if (first == lines.end()) return {};
-    auto end = std::find_if(first + 1, lines.end(), IsGroupHeader);
-    const auto kept = std::min(end - first, static_cast<std::ptrdiff_t>(kMaxGroupLines));
-    return {first, first + kept};
+    return LinesOf(lines, FindGroupSpan(lines, key));
+}
+
+LineSpan FindTypedGroupSpan(const std::vector<std::string>& lines, const std::string& typed) {
+    const std::string letters = SearchLetters(typed);
+    LineSpan span = FindNamedGroup(lines, letters);
+    if (span.count == 0) span = FindNamedGroup(lines, RespelledLetters(letters));
+    if (span.count == 0) span = FindGroupSpan(lines, MakeSearchKey(letters));
+    return span;
+}
+
+std::vector<std::string> FindTypedGroup(const std::vector<std::string>& lines,
+                                        const std::string& typed) {
+    return LinesOf(lines, FindTypedGroupSpan(lines, typed));
 }
 
 }  // namespace quol

@@ -2,10 +2,14 @@
 // of search-letter groups, the search key and the group it finds.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "runtime/strings.h"
 #include "runtime/text_files.h"
 
 namespace quol {
@@ -14,13 +18,22 @@ namespace quol {
 constexpr std::size_t kMaxRhymeLines = 1000;
 constexpr std::size_t kMaxGroups = 100;
 constexpr std::size_t kMaxGroupLines = 25;
+// The largest file the tables can hold: 1000 lines of the longest length, each
+// with its CR LF.
+constexpr std::uintmax_t kMaxRhymeFileBytes = kMaxRhymeLines * (kMaxStringLength + 2);
 // The data file's number while it is read.
 constexpr int kRhymeFileNumber = 1;
+
+// The fifteen vowel-sound codes and the three rhyme types, in menu order.
+inline constexpr std::array<std::string_view, 15> kVowelCodes = {
+    "A", "AH", "AT", "E", "EH", "I", "IT", "O", "OB", "OO", "OY", "OW", "U", "UP", "UR"};
+inline constexpr std::array<std::string_view, 3> kRhymeTypes = {"1", "2", "3"};
 
 // The data file of a sound code and rhyme type: AH and 2 give AH.2.
 std::string RhymeFileName(const std::string& vowelCode, const std::string& rhymeType);
 
-// The file's first 1000 lines at most. The file is closed however this ends.
+// The file's first 1000 lines at most; a file larger than the tables can hold
+// is refused with error 7 before it is read. The file is closed however this ends.
 std::vector<std::string> LoadRhymeLines(TextFiles& files, const std::string& fileName);
 
 bool IsGroupHeader(const std::string& line);
@@ -30,12 +43,36 @@ bool IsGroupHeader(const std::string& line);
 // empty when it has no two consecutive blanks.
 std::vector<std::string> BuildGroupNames(const std::vector<std::string>& lines);
 
-// Typed search letters as a key: upper-cased, trailing blanks removed, two
-// blanks added. Leading blanks stay.
+// Typed search letters as the files write them: upper-cased, without the blanks
+// around them.
+std::string SearchLetters(const std::string& typed);
+
+// Typed search letters as a key: SearchLetters, then two blanks.
 std::string MakeSearchKey(const std::string& typed);
+
+// Letters spelled as words spell their sounds, written as the files write them:
+// TCH as CH, DGE and DG as J, CK as K, PH as F, CT as KT; at the start GH and
+// H are silent before other letters, and K+S is X.
+std::string RespelledLetters(std::string letters);
+
+// The search letters of a header, as stored: from after its "-" up to its first
+// two blanks; empty when it has no two blanks.
+std::string HeaderLetters(const std::string& header);
+
+// Where a group lies among the file's lines; a count of 0 when none was found.
+struct LineSpan {
+    std::size_t first = 0;
+    std::size_t count = 0;
+};
 
 // The first line that contains the key, then the lines after it up to the next
 // header line or the end, at most 25 lines in all; empty when no line matches.
 std::vector<std::string> FindGroup(const std::vector<std::string>& lines, const std::string& key);
+
+// The group the typed letters ask for: the group they name, else the group
+// their respelling names, else FindGroup's; empty when none of them is found.
+LineSpan FindTypedGroupSpan(const std::vector<std::string>& lines, const std::string& typed);
+std::vector<std::string> FindTypedGroup(const std::vector<std::string>& lines,
+                                        const std::string& typed);
 
 }  // namespace quol

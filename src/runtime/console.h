@@ -37,6 +37,9 @@ public:
     // Blocks for one keystroke and returns it in PollKey's form.
     std::string WaitKey();
     std::string ReadLine(const std::string& prompt);
+    // ReadLine taking only what fits on the prompt's row with the cursor after
+    // it, so that typing never wraps onto the next row or scrolls the screen.
+    std::string ReadLineOnRow(const std::string& prompt);
     void PauseSeconds(std::int64_t seconds);
 
     // The current attribute that writing and clearing use.
@@ -64,6 +67,7 @@ private:
     // when the deadline comes first.
     std::optional<KeyStroke> KeyPressUntil(std::optional<Elapsed> deadline);
     void FitOnRow(std::size_t length);
+    void WritePrompt(const std::string& prompt);
     void PutCharacter(std::uint8_t character);
     void PutGlyph(std::uint8_t character);
     void Act(std::uint8_t character);

@@ -83,8 +83,8 @@ bool SwitchesInsertOff(EditKey key) {
 
 class Console::LineEditor {
 public:
-    explicit LineEditor(Console& console)
-        : console_(console), startRow_(console.screen_.cursor.row),
+    LineEditor(Console& console, std::size_t maxLength)
+        : console_(console), maxLength_(maxLength), startRow_(console.screen_.cursor.row),
           startColumn_(console.screen_.cursor.column) {}
 
     std::string Run() {
@@ -137,7 +137,7 @@ private:
     // False when the line is full and the character was refused with the bell.
     bool Type(char c) {
         const bool grows = insert_ || position_ == text_.size();
-        if (grows && text_.size() >= kMaxLineLength) {
+        if (grows && text_.size() >= maxLength_) {
             console_.Bell();
             return false;
         }
@@ -210,6 +210,7 @@ private:
     }
 
     Console& console_;
+    std::size_t maxLength_;
     int startRow_;
     int startColumn_;
     bool wasVisible_ = console_.screen_.cursor.visible;
@@ -219,9 +220,19 @@ private:
     bool insert_ = false;
 };
 
-std::string Console::ReadLine(const std::string& prompt) {
+void Console::WritePrompt(const std::string& prompt) {
     for (unsigned char c : prompt) PutCharacter(c);
-    return LineEditor(*this).Run();
+}
+
+std::string Console::ReadLine(const std::string& prompt) {
+    WritePrompt(prompt);
+    return LineEditor(*this, kMaxLineLength).Run();
+}
+
+std::string Console::ReadLineOnRow(const std::string& prompt) {
+    WritePrompt(prompt);
+    const int room = kScreenColumns - screen_.cursor.column;
+    return LineEditor(*this, static_cast<std::size_t>(std::max(room, 0))).Run();
 }
 
 }  // namespace quol

@@ -40,6 +40,11 @@ std::string TrimRight(std::string s) {
     return s;
 }
 
+std::string TrimLeft(std::string s) {
+    s.erase(0, s.find_first_not_of(' '));
+    return s;
+}
+
 std::string LeftPart(const std::string& s, int n) {
     RequireNotNegative(n);
     return s.substr(0, static_cast<std::size_t>(n));

@@ -10,6 +10,7 @@ constexpr std::size_t kMaxStringLength = 32767;
 std::string UpperCase(std::string s);
 std::string LowerCase(std::string s);
 std::string TrimRight(std::string s);
+std::string TrimLeft(std::string s);
 std::string LeftPart(const std::string& s, int n);
 std::string Substring(const std::string& s, int start, int n);
 int FindText(int start, const std::string& s, const std::string& t);

@@ -174,16 +174,21 @@ int ReadFailure(int systemError) {
     return systemError == EIO ? error::kDeviceIoError : error::kPathFileAccessError;
 }
 
+struct OpenedForReading {
+    Descriptor file;
+    std::uintmax_t length;
+};
+
 // Only a regular file is read. A folder is refused as the system refuses it,
 // access denied, and so are pipes and devices, which could keep a read waiting
 // or feeding NULs for ever; opening without blocking lets a pipe's open return.
-Descriptor OpenForReading(const std::filesystem::path& path) {
+OpenedForReading OpenForReading(const std::filesystem::path& path) {
     Descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
     if (file.get() < 0) RaiseError(OpenRefusal(errno));
     struct stat status {};
     if (::fstat(file.get(), &status) != 0) RaiseError(OpenRefusal(errno));
     if (!S_ISREG(status.st_mode)) RaiseError(error::kPathFileAccessError);
-    return file;
+    return {std::move(file), static_cast<std::uintmax_t>(status.st_size)};
 }
 
 }  // namespace
@@ -191,7 +196,9 @@ Descriptor OpenForReading(const std::filesystem::path& path) {
 // One open file number: its handle and its read-ahead buffer.
 class TextFiles::OpenFile {
 public:
-    explicit OpenFile(Descriptor file) : file_(std::move(file)) {}
+    OpenFile(Descriptor file, std::uintmax_t length) : file_(std::move(file)), length_(length) {}
+
+    std::uintmax_t Length() const { return length_; }
 
     bool AtEnd() {
         std::optional<unsigned char> next = Peek();
@@ -201,16 +208,19 @@ public:
     std::string ReadLine() {
         if (AtEnd()) RaiseError(error::kInputPastEndOfFile);
         std::string line;
+        // The file's bytes the line takes, the dropped NULs included, so that a
+        // file of NULs cannot keep one read going for as long as it is long.
+        std::size_t taken = 0;
         bool afterLineFeed = false;
         while (!AtEnd()) {
             unsigned char c = Take();
-            if (c == kNul) continue;
             // A CR right after an LF is text, like the LF itself.
             if (c == kCarriageReturn && !afterLineFeed) {
                 if (Peek() == kLineFeed) Take();
                 break;
             }
-            if (line.size() == kMaxStringLength) RaiseError(error::kIllegalFunctionCall);
+            if (++taken > kMaxStringLength) RaiseError(error::kIllegalFunctionCall);
+            if (c == kNul) continue;
             line += static_cast<char>(c);
             afterLineFeed = c == kLineFeed;
         }
@@ -237,6 +247,7 @@ private:
     }
 
     Descriptor file_;
+    std::uintmax_t length_;
     std::array<unsigned char, kTextBufferSize> buffer_{};
     std::size_t position_ = 0;
     std::size_t filled_ = 0;
@@ -253,11 +264,13 @@ void TextFiles::OpenTextFile(const std::string& name, int fileNumber) {
     RequireFileNumber(fileNumber);
     if (name.empty()) RaiseError(error::kBadFileNameOrNumber);
     if (open_.contains(fileNumber)) RaiseError(error::kFileAlreadyOpen);
-    Descriptor file = OpenForReading(FindOnHost(name));
-    open_.emplace(fileNumber, std::make_unique<OpenFile>(std::move(file)));
+    OpenedForReading opened = OpenForReading(FindOnHost(name));
+    open_.emplace(fileNumber, std::make_unique<OpenFile>(std::move(opened.file), opened.length));
 }
 
 bool TextFiles::AtEndOfFile(int fileNumber) { return Opened(fileNumber).AtEnd(); }
+
+std::uintmax_t TextFiles::FileLength(int fileNumber) { return Opened(fileNumber).Length(); }
 
 std::string TextFiles::ReadTextLine(int fileNumber) { return Opened(fileNumber).ReadLine(); }
 

@@ -2,6 +2,7 @@
 // line rules. Failures raise numbered errors (errors.h).
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -34,9 +35,14 @@ public:
     void OpenTextFile(const std::string& name, int fileNumber);
     // True when no further character can be read or the next one is Ctrl+Z.
     bool AtEndOfFile(int fileNumber);
-    // The next line without its line end; error 62 at the end of the file.
+    // The next line without its line end; error 62 at the end of the file,
+    // error 5 when it takes more than 32767 bytes of the file, NULs included.
     std::string ReadTextLine(int fileNumber);
+    // The file's length in bytes when it was opened.
+    std::uintmax_t FileLength(int fileNumber);
     void CloseAllFiles();
+    // The host folder the current drive's root, and so its current directory, stands for.
+    const std::filesystem::path& DriveRoot() const { return driveRoot_; }
 
 private:
     class OpenFile;

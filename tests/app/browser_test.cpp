@@ -47,7 +47,7 @@ const char kSmallFile[] =
 class BrowserTest : public testing::Test {
 protected:
     BrowserTest() : console(terminal), app(console, folder.Path()) {
-        app.shell.RhymeType = "1";
+        app.shell.MenuKey = "1";
         app.shell.VowelCode = "OW";
         console.SetColor(7, 0);
         folder.Write("OW.1", kSmallFile);
@@ -160,20 +160,21 @@ INSTANTIATE_TEST_SUITE_P(
                          "║ -g20                       ║",
                          "║                            ║    Enter search letter group: -",
                          "╚════════════════════════════╝"}},
-        // 80 groups count as five columns: the wide frame, its fifth column empty.
+        // 80 groups count as five columns: the wide frame, its fifth column
+        // empty, and the prompt right of it.
         IndexLayoutCase{80,
                         {"╔═══════════════════════════════════╗",
                          "║ -g1    -g21   -g41   -g61         ║",
                          "║ -g19   -g39   -g59   -g79         ║",
                          "║ -g20   -g40   -g60   -g80         ║",
-                         "║                                 Enter search letter group: -",
+                         "║                                   ║    Enter search letter group: -",
                          "╚═══════════════════════════════════╝"}},
         IndexLayoutCase{100,
                         {"╔═══════════════════════════════════╗",
                          "║ -g1    -g21   -g41   -g61   -g81  ║",
                          "║ -g19   -g39   -g59   -g79   -g99  ║",
                          "║ -g20   -g40   -g60   -g80   -g100 ║",
-                         "║                                 Enter search letter group: -",
+                         "║                                   ║    Enter search letter group: -",
                          "╚═══════════════════════════════════╝"}},
         // Headers past 100 are not indexed: the frame and slots stay as for 100.
         IndexLayoutCase{130,
@@ -181,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
                          "║ -g1    -g21   -g41   -g61   -g81  ║",
                          "║ -g19   -g39   -g59   -g79   -g99  ║",
                          "║ -g20   -g40   -g60   -g80   -g100 ║",
-                         "║                                 Enter search letter group: -",
+                         "║                                   ║    Enter search letter group: -",
                          "╚═══════════════════════════════════╝"}}),
     [](const testing::TestParamInfo<IndexLayoutCase>& info) {
         return std::to_string(info.param.groups) + "Groups";
@@ -239,6 +240,7 @@ TEST_F(BrowserTest, AnEmptyFileShowsOnlyTheTitleAndFindsNothing) {
     EXPECT_FALSE(Browse("ow\r"));
     ExpectScreen({
         "╔══════════════════════════════════════════════════════════════════════════════╗",
+        "║No group -OW in OW.1                                                          ║",
         "║                       Search for another group? Y/N                          ║",
         "╚══════════════════════════════════════════════════════════════════════════════╝",
     });

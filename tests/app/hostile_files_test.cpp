@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -44,17 +45,8 @@ const char kMainMenuRow[] = "║ Enter number  ║";
 constexpr int kIllegalFunctionCall = 5;
 constexpr int kPathFileAccessError = 75;
 
-// A row of the group page's frame with the text from column 2.
-std::string GroupRow(const std::string& text) {
-    return "║" + text + std::string(78 - text.size(), ' ') + "║";
-}
-const std::string kQuestionRow = GroupRow(std::string(23, ' ') + "Search for another group? Y/N");
-
-std::string GroupTopEdge() {
-    std::string edge = "╔";
-    for (int c = 2; c < kScreenColumns; ++c) edge += "═";
-    return edge + "╗";
-}
+using test::GroupPageRow;
+const std::string& kQuestionRow = test::kGroupPageQuestion;
 
 class HostileFilesTest : public testing::Test {
 protected:
@@ -62,7 +54,7 @@ protected:
 
     // After the keys, the good lookup still works.
     void ExpectNextLookupWorks(const std::string& keys) {
-        EXPECT_EQ(ProgramRun(folder, keys + std::string(kGoodLookup)).Row(3), GroupRow("cow"));
+        EXPECT_EQ(ProgramRun(folder, keys + std::string(kGoodLookup)).Row(3), GroupPageRow("cow"));
     }
 
     TempFolder folder;
@@ -80,12 +72,12 @@ std::string LinesOf(const std::string& header, int count) {
     return lines;
 }
 
-// Error 5 has a page that does not wait: the main menu follows at once.
+// Error 5 has the page for other errors: a key, then the main menu.
 class RefusedFiles : public HostileFilesTest, public testing::WithParamInterface<RefusedFile> {};
 
-TEST_P(RefusedFiles, EndAtOnceBackAtTheMainMenu) {
+TEST_P(RefusedFiles, EndOnTheErrorPageThenTheMainMenu) {
     folder.Write("OW.1", GetParam().contents);
-    const std::string keys = std::string(kPastTitles) + "1ow\r" + GetParam().search;
+    const std::string keys = std::string(kPastTitles) + "1ow\r" + GetParam().search + " ";
     const ProgramRun run(folder, keys);
     EXPECT_EQ(run.app().shell.TrappedError, kIllegalFunctionCall);
     EXPECT_EQ(run.Row(9), kMainMenuRow);
@@ -101,10 +93,12 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedFile{"GroupOf60Lines", LinesOf("-BIG  ", 60), "big\r"}),
     [](const testing::TestParamInfo<RefusedFile>& info) { return info.param.name; });
 
-// Pipes and devices could keep the load waiting or reading NULs for ever.
-TEST_F(HostileFilesTest, APipeOrADeviceIsRefusedAsAnAccessError) {
+// Pipes and devices could keep the load waiting or reading NULs for ever. The
+// page names the error and waits, so that the refusal is seen.
+TEST_F(HostileFilesTest, AFolderAPipeOrADeviceIsRefusedAsAnAccessError) {
     const std::filesystem::path data = folder.Path() / "OW.1";
     const std::vector<std::pair<const char*, std::function<void()>>> makers = {
+        {"folder", [&] { std::filesystem::create_directory(data); }},
         {"pipe", [&] { ASSERT_EQ(::mkfifo(data.c_str(), 0600), 0); }},
         {"endless NULs", [&] { std::filesystem::create_symlink("/dev/zero", data); }},
     };
@@ -115,9 +109,23 @@ TEST_F(HostileFilesTest, APipeOrADeviceIsRefusedAsAnAccessError) {
         make();
         const ProgramRun run(folder, keys);
         EXPECT_EQ(run.app().shell.TrappedError, kPathFileAccessError);
-        EXPECT_EQ(run.Row(9), kMainMenuRow);
-        ExpectNextLookupWorks(keys);
+        EXPECT_EQ(run.Row(1), "***** ERROR *****  Path/File access error");
+        EXPECT_EQ(run.Row(10), "The lookup in the rhyme file OW.1 was abandoned.");
+        EXPECT_EQ(ProgramRun(folder, keys + " ").Row(9), kMainMenuRow);
+        ExpectNextLookupWorks(keys + " ");
     }
+}
+
+// A gibibyte of NULs, sparse so that it costs no disk, is refused before it is
+// read, its page shown at once.
+TEST_F(HostileFilesTest, AFileLargerThanTheTablesCanHoldIsRefusedAtOnce) {
+    folder.Write("OW.1", "");
+    std::filesystem::resize_file(folder.Path() / "OW.1", std::uintmax_t{1} << 30);
+    const std::string keys = std::string(kPastTitles) + "1ow\r";
+    const ProgramRun run(folder, keys);
+    EXPECT_EQ(run.Row(1), "***** ERROR *****  Out of memory");
+    EXPECT_EQ(run.Row(10), "The lookup in the rhyme file OW.1 was abandoned.");
+    ExpectNextLookupWorks(keys + " ");
 }
 
 TEST_F(HostileFilesTest, OnlyTheFirst1000LinesOf5000AreRead) {
@@ -132,13 +140,14 @@ TEST_F(HostileFilesTest, OnlyTheFirst1000LinesOf5000AreRead) {
 
     keys += "edge\r";
     const ProgramRun lastLine(folder, keys);
-    EXPECT_EQ(lastLine.Row(2), GroupRow("-EDGE"));
+    EXPECT_EQ(lastLine.Row(2), GroupPageRow("-EDGE"));
     EXPECT_EQ(lastLine.Row(3), kQuestionRow);
 
     keys += "ypast1001\r";
     const ProgramRun past(folder, keys);
-    EXPECT_EQ(past.Row(2), kQuestionRow);
-    EXPECT_EQ(past.Row(4), "");
+    EXPECT_EQ(past.Row(2), GroupPageRow("No group -PAST1001 in OW.1"));
+    EXPECT_EQ(past.Row(3), kQuestionRow);
+    EXPECT_EQ(past.Row(5), "");
     ExpectNextLookupWorks(keys + "n");
 }
 
@@ -155,8 +164,8 @@ TEST_F(HostileFilesTest, ThreeHundredHeadersIndexTheFirst100AndAllCanBeFound) {
         SCOPED_TRACE(group);
         keys += std::string(group) + "\r";
         const ProgramRun found(folder, keys);
-        EXPECT_EQ(found.Row(2), GroupRow("-" + UpperCase(group)));
-        EXPECT_EQ(found.Row(3), GroupRow("w" + std::string(group + 1)));
+        EXPECT_EQ(found.Row(2), GroupPageRow("-" + UpperCase(group)));
+        EXPECT_EQ(found.Row(3), GroupPageRow("w" + std::string(group + 1)));
         keys += "y";
     }
     ExpectNextLookupWorks(keys + "\rn");
@@ -172,13 +181,13 @@ TEST_F(HostileFilesTest, NulsAreDroppedAndCtrlZEndsTheFile) {
 
     keys += "nul\r";
     const ProgramRun group(folder, keys);
-    EXPECT_EQ(group.Row(2), GroupRow("-NUL"));
-    EXPECT_EQ(group.Row(3), GroupRow("word"));
-    EXPECT_EQ(group.Row(4), GroupRow(""));
-    EXPECT_EQ(group.Row(5), GroupRow("last"));
+    EXPECT_EQ(group.Row(2), GroupPageRow("-NUL"));
+    EXPECT_EQ(group.Row(3), GroupPageRow("word"));
+    EXPECT_EQ(group.Row(4), GroupPageRow(""));
+    EXPECT_EQ(group.Row(5), GroupPageRow("last"));
 
     keys += "yafter\r";
-    EXPECT_EQ(ProgramRun(folder, keys).Row(2), kQuestionRow);
+    EXPECT_EQ(ProgramRun(folder, keys).Row(2), GroupPageRow("No group -AFTER in OW.1"));
     ExpectNextLookupWorks(keys + "n");
 }
 
@@ -210,12 +219,12 @@ TEST_F(HostileFilesTest, ControlCodesInHeadersAndLinesAreHeldAsTheirCodes) {
 
     keys += "c\r";
     const ProgramRun group(folder, keys);
-    EXPECT_EQ(group.Row(1), GroupTopEdge());
+    EXPECT_EQ(group.Row(1), test::kGroupPageTop);
     EXPECT_EQ(group.Codes(2, 2, static_cast<int>(kControlHeader.size())), kControlHeader);
     EXPECT_EQ(group.Codes(3, 2, static_cast<int>(EveryControlCode().size())), EveryControlCode());
     // Nothing moved the cursor: the next line and the frame's edges are in place.
     EXPECT_EQ(group.Codes(3, 80, 1), "\xba");
-    EXPECT_EQ(group.Row(4), GroupRow("end"));
+    EXPECT_EQ(group.Row(4), GroupPageRow("end"));
     EXPECT_EQ(group.Row(5), kQuestionRow);
     EXPECT_EQ(group.terminal().Bells(), 0);
     ExpectNextLookupWorks(keys + "n");

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/browser.h"
+#include "app/pages.h"
 #include "app/shell.h"
 #include "runtime/console.h"
 #include "runtime/program_end.h"
@@ -18,24 +19,14 @@
 namespace quol {
 namespace {
 
+using test::ExpectedRow;
+using test::ExpectRows;
 using test::ProgramRun;
 using test::TempFolder;
 using test::TextRow;
 
 // Keys for the two title pages.
 constexpr std::string_view kPastTitles = "  ";
-
-struct ExpectedRow {
-    int row;
-    std::string text;
-};
-
-void ExpectRows(const ProgramRun& run, const std::vector<ExpectedRow>& rows) {
-    for (const ExpectedRow& expected : rows) {
-        SCOPED_TRACE("row " + std::to_string(expected.row));
-        EXPECT_EQ(run.Row(expected.row), expected.text);
-    }
-}
 
 const std::vector<ExpectedRow> kMainMenu = {
     {1, ""},
@@ -114,6 +105,8 @@ TEST_F(LookupTest, AMissingFileEndsOnTheFileNotFoundPageAndTheNextLookupWorks) {
         {1, "***** ERROR *****  File not found"},
         {2, ""},
         {5, "The Rhyme File that you attempted to retrieve was not found."},
+        {6, ""},
+        {7, "Looked for UR.1 in the folder " + folder.Path().string()},
         {23, "Press any key to continue"},
     });
 
@@ -131,21 +124,31 @@ TEST_F(LookupTest, ALookupAbandonedByAnErrorLeavesNoFileOpen) {
     folder.Write("OW.3", "-OWT  \r\n");
     std::string keys = std::string(kPastTitles) + "2ow\r";
     const ProgramRun abandoned(folder, keys);
-    ExpectRows(abandoned, kMainMenu);
+    ExpectRows(abandoned, {{1, "***** ERROR *****  Illegal function call"}});
     EXPECT_EQ(abandoned.app().shell.TrappedError, 5);
 
-    keys += "3ow\r";
+    keys += " 3ow\r";
     const ProgramRun next(folder, keys);
     ExpectRows(next, {{2, "║   Search Letters for (ow)  ║"}, {3, "║ -owt                       ║"}});
 }
 
-TEST_F(LookupTest, AGroupOf23LinesEndsAtOnceBackAtTheMainMenu) {
+TEST_F(LookupTest, AGroupOf23LinesEndsOnTheErrorPageThenTheMainMenu) {
     std::string file = "-BIG  \r\n";
     for (int i = 1; i <= 22; ++i) file += "w" + std::to_string(i) + "\r\n";
     folder.Write("OW.1", file);
-    const ProgramRun run(folder, std::string(kPastTitles) + "1ow\rbig\r");
-    ExpectRows(run, kMainMenu);
+    const std::string keys = std::string(kPastTitles) + "1ow\rbig\r";
+    const ProgramRun run(folder, keys);
+    ExpectRows(run, {
+        {1, "***** ERROR *****  Illegal function call"},
+        {2, ""},
+        {10, "The lookup in the rhyme file OW.1 was abandoned."},
+        {11, ""},
+        {12, "The program goes on: the main menu follows, ready for another lookup."},
+        {13, ""},
+        {23, "Press any key to continue"},
+    });
     EXPECT_EQ(run.app().shell.TrappedError, 5);
+    ExpectRows(ProgramRun(folder, keys + " "), kMainMenu);
 }
 
 // The menus only offer valid sound codes, so a bad data-file name reaches the
@@ -154,12 +157,12 @@ TEST_F(LookupTest, ABadFileNameEndsOnTheBadFileNamePage) {
     ScriptedTerminal terminal;
     Console console(terminal);
     App app(console, folder.Path());
-    app.shell.RhymeType = "1";
+    app.shell.MenuKey = "1";
     app.shell.VowelCode = "O*";
     try {
         RunWithErrorTrap(
             console, app.trap, [&] { BrowseRhymeFile(app); }, [&] { MainMenu(app); },
-            [&] { ErrorTrap(app); });
+            [&] { ShowErrorPage(app); });
     } catch (const ScriptExhausted&) {
     }
     EXPECT_EQ(app.shell.TrappedError, 64);

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <utility>
 
+#include "app/pages.h"
 #include "runtime/console.h"
 #include "runtime/errors.h"
 #include "support/screen_rows.h"
@@ -120,20 +121,20 @@ TEST_F(ShellTest, TitlePage2ShowsTheEmblem) {
     EXPECT_EQ(Run(" "), std::nullopt);
     ExpectScreen({
         {8, "              ╔═════════════════════════════════════════════════╗"},
-        {9, "              ║         ♫      ♦      ♫      ♦      ♫           ║"},
-        {10, "              ║       ╔══════════════╗ ╔══════════════╗         ║"},
-        {11, "              ║       ║ day    play  ║ ║ night  light ║         ║"},
-        {12, "              ║       ║ say    way   ║ ║ bright sight ║         ║"},
-        {13, "              ║       ║ stay   ray   ║ ║ flight might ║         ║"},
-        {14, "              ║       ╚══════════════╩═╩══════════════╝         ║"},
-        {15, "              ║        ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀         ║"},
+        {9, "              ║          ♫      ♦      ♫      ♦      ♫          ║"},
+        {10, "              ║        ╔══════════════╗ ╔══════════════╗        ║"},
+        {11, "              ║        ║ day    play  ║ ║ night  light ║        ║"},
+        {12, "              ║        ║ say    way   ║ ║ bright sight ║        ║"},
+        {13, "              ║        ║ stay   ray   ║ ║ flight might ║        ║"},
+        {14, "              ║        ╚══════════════╩═╩══════════════╝        ║"},
+        {15, "              ║        ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀        ║"},
         {16, "              ║            rhyme  ·  chime  ·  time             ║"},
         {17, "              ║                                                 ║"},
         {18, "              ║                                                 ║"},
         {19, "              ╚═════════════════════════════════════════════════╝"},
         {21, "                          Press any key to continue"},
     });
-    EXPECT_EQ(Attributes(11), Runs({{14, '.'}, {7, 'F'}, {34, 'T'}, {10, 'F'}, {15, '.'}}));
+    EXPECT_EQ(Attributes(11), Runs({{14, '.'}, {7, 'F'}, {35, 'T'}, {9, 'F'}, {15, '.'}}));
     EXPECT_EQ(Attributes(21), Runs({{26, '.'}, {25, 'P'}, {29, '.'}}));
 }
 
@@ -174,7 +175,7 @@ class UnusableMenuKeyTest : public ShellTest, public ::testing::WithParamInterfa
 
 TEST_P(UnusableMenuKeyTest, OnlyRedrawsTheMainMenu) {
     EXPECT_EQ(Run(std::string(kPastTitles) + GetParam().key), std::nullopt);
-    EXPECT_EQ(app.shell.RhymeType, GetParam().key);
+    EXPECT_EQ(app.shell.MenuKey, GetParam().key);
     ExpectScreen(kMainMenu);
 }
 
@@ -211,29 +212,33 @@ TEST_F(ShellTest, VowelSoundMenuCoversTheMainMenu) {
         {1, "╔═══════════════╗"},
         {2, "║ VOWEL / SOUND ║"},
         {3, "║(Double Rhymes)║"},
-        {4, "║    A (a)      ║"},
-        {5, "║    A (ah)     ║"},
-        {6, "║    A (at)     ║"},
+        {4, "║    A (a)      ║ day"},
+        {5, "║    A (ah)     ║ car"},
+        {6, "║    A (at)     ║ cat"},
         {7, "║               ║"},
-        {8, "║    E (e)      ║"},
-        {9, "║    E (eh)     ║"},
+        {8, "║    E (e)      ║ see"},
+        {9, "║    E (eh)     ║ bed"},
         {10, "║               ║"},
-        {11, "║    I (i)      ║"},
-        {12, "║    I (it)     ║"},
+        {11, "║    I (i)      ║ high"},
+        {12, "║    I (it)     ║ sit"},
         {13, "║               ║"},
-        {14, "║    O (o)      ║"},
-        {15, "║    O (ob)     ║"},
-        {16, "║    O (oo)     ║"},
-        {17, "║    O (oy)     ║"},
-        {18, "║    O (ow)     ║"},
+        {14, "║    O (o)      ║ go"},
+        {15, "║    O (ob)     ║ hot"},
+        {16, "║    O (oo)     ║ food"},
+        {17, "║    O (oy)     ║ boy"},
+        {18, "║    O (ow)     ║ cow"},
         {19, "║               ║"},
-        {20, "║    U (u)      ║"},
-        {21, "║    U (up)     ║"},
-        {22, "║    U (ur)     ║       Enter the non-capitalized letters of"},
+        {20, "║    U (u)      ║ cute"},
+        {21, "║    U (up)     ║ love"},
+        {22, "║    U (ur)     ║ fur   Enter the non-capitalized letters of"},
         {23, "╚═══════════════╝       the rhyming vowel sound desired - "},
+        {24, "                        or type a word to rhyme with, such as night"},
     });
     EXPECT_EQ(Attributes(3), Runs({{1, 'F'}, {15, 'T'}, {1, 'F'}, {63, '.'}}));
+    // The examples in white on black beside the frame, the prompt in the text colours.
+    EXPECT_EQ(Attributes(22), Runs({{5, 'F'}, {6, 'T'}, {6, 'F'}, {7, '.'}, {36, 'T'}, {20, '.'}}));
     EXPECT_EQ(Attributes(23), Runs({{17, 'F'}, {7, '.'}, {34, 'T'}, {22, '.'}}));
+    EXPECT_EQ(Attributes(24), Runs({{24, '.'}, {43, 'T'}, {13, '.'}}));
     EXPECT_EQ(Shown().cursor.row, 23);
     EXPECT_EQ(Shown().cursor.column, 59);
     EXPECT_TRUE(Shown().cursor.visible) << "the line editor shows the cursor";
@@ -268,11 +273,14 @@ void PrintTo(const CodeCase& c, std::ostream* out) { *out << '"' << c.typed << '
 class VowelCodeTest : public ShellTest, public ::testing::WithParamInterface<CodeCase> {};
 
 // An accepted code goes on to its data file, which is missing here: the
-// file-not-found page proves the lookup started. A rejected one redraws the menu.
+// file-not-found page proves the lookup started. A rejected one is looked up
+// as a word, whose notice a key leaves for the menu.
 TEST_P(VowelCodeTest, AcceptsOnlyTheCodesInEitherCase) {
-    EXPECT_EQ(Run(std::string(kPastTitles) + "1" + GetParam().typed + "\r"), std::nullopt);
+    const bool accepted = *GetParam().code != '\0';
+    EXPECT_EQ(Run(std::string(kPastTitles) + "1" + GetParam().typed + "\r" + (accepted ? "" : " ")),
+              std::nullopt);
     EXPECT_EQ(app.shell.VowelCode, GetParam().code);
-    if (*GetParam().code != '\0') {
+    if (accepted) {
         EXPECT_EQ(TextRow(Shown(), 1), Pad("***** ERROR *****  File not found"));
     } else {
         ExpectScreen(kMainMenu);
@@ -283,7 +291,8 @@ INSTANTIATE_TEST_SUITE_P(
     Shell, VowelCodeTest,
     ::testing::Values(CodeCase{"ah", "AH"}, CodeCase{"AH", "AH"}, CodeCase{"aH", "AH"},
                       CodeCase{"a", "A"}, CodeCase{"ur", "UR"}, CodeCase{"Oy", "OY"},
-                      CodeCase{" ah", ""}, CodeCase{"ah ", ""}, CodeCase{"a h", ""},
+                      CodeCase{" ah", "AH"}, CodeCase{"ah ", "AH"}, CodeCase{"  ur   ", "UR"},
+                      CodeCase{"a h", ""},
                       CodeCase{"", ""}, CodeCase{"ahh", ""}, CodeCase{"y", ""},
                       CodeCase{"\x83h", ""}));
 
@@ -291,11 +300,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct ErrorPageCase {
     int number;
-    Rows rows;
-    bool waitsForKey;
+    const char* lookupFile;  // the lookup under way, "" for none
+    Rows rows;               // %FOLDER% stands for the data files' folder
 };
 
-void PrintTo(const ErrorPageCase& c, std::ostream* out) { *out << "error " << c.number; }
+void PrintTo(const ErrorPageCase& c, std::ostream* out) {
+    *out << "error " << c.number << " in \"" << c.lookupFile << '"';
+}
 
 const Rows kFileNamePageBody = {
     {11, ""},
@@ -309,15 +320,15 @@ const Rows kFileNamePageBody = {
     {23, " Press any key to continue"},
 };
 
-// Every number without a page of its own.
-const Rows kOtherNumberPage = {
-    {1, "***** ERROR *****  Unanticipated error, stops program"},
-    {10, "An error has been detected that causes the program to stop."},
-    {12, "This may occur if you have used the function keys many times."},
-    {14, "When you re-start your program you can retreive your current"},
-    {15, "poem from the last time that it was saved.  If not previously"},
-    {16, "saved with a file name, it may have been saved as WORKFILE."},
-};
+// Every number without a page of its own: what happened, and that the program goes on.
+Rows OtherNumberPage(const std::string& message, const std::string& abandoned) {
+    return {
+        {1, "***** ERROR *****  " + message},
+        {10, abandoned + " was abandoned."},
+        {12, "The program goes on: the main menu follows, ready for another lookup."},
+        {23, "Press any key to continue"},
+    };
+}
 
 Rows With(Rows rows, const Rows& more) {
     rows.insert(more.begin(), more.end());
@@ -330,44 +341,57 @@ protected:
         console.SetColor(14, 4);
         console.ClearScreen();
         console.WriteText("left over from the screen that failed");
+        app.lookupFile = GetParam().lookupFile;
         app.trap.SetErrorTrap();
         app.trap.Enter(GetParam().number);
     }
+
+    Rows Expected() const {
+        Rows rows = GetParam().rows;
+        for (auto& [row, text] : rows) {
+            const auto at = text.find("%FOLDER%");
+            if (at != std::string::npos) text.replace(at, 8, folder.Path().string());
+        }
+        return rows;
+    }
 };
 
-TEST_P(ErrorPageTest, ShowsItsPageInWhiteOnBlack) {
+TEST_P(ErrorPageTest, ShowsItsPageInWhiteOnBlackAndWaitsForAKey) {
     terminal.Type("k");
-    ErrorTrap(app);
+    ShowErrorPage(app);
     console.Present();
-    ExpectScreen(GetParam().rows);
+    ExpectScreen(Expected());
     for (int row = 1; row <= kScreenRows; ++row) EXPECT_EQ(Attributes(row), Runs({{80, '.'}}));
     EXPECT_EQ(app.shell.TrappedError, GetParam().number);
-    EXPECT_EQ(terminal.KeysLeft(), !GetParam().waitsForKey) << "the page reads one key or none";
+    EXPECT_FALSE(terminal.KeysLeft());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Shell, ErrorPageTest,
     ::testing::Values(
-        ErrorPageCase{52,
+        ErrorPageCase{52, "AT.2",
                       With({{1, "***** ERROR *****  Bad file name or number"},
                             {10, "Improper File Name."}},
-                           kFileNamePageBody),
-                      true},
-        ErrorPageCase{53,
+                           kFileNamePageBody)},
+        ErrorPageCase{53, "AT.2",
                       {{1, "***** ERROR *****  File not found"},
                        {5, "The Rhyme File that you attempted to retrieve was not found."},
-                       {23, "Press any key to continue"}},
-                      true},
-        ErrorPageCase{64,
+                       {7, "Looked for AT.2 in the folder %FOLDER%"},
+                       {23, "Press any key to continue"}}},
+        ErrorPageCase{53, "",
+                      {{1, "***** ERROR *****  File not found"},
+                       {5, "The Rhyme File that you attempted to retrieve was not found."},
+                       {7, "Looked for in the folder %FOLDER%"},
+                       {23, "Press any key to continue"}}},
+        ErrorPageCase{64, "AT.2",
                       With({{1, "***** ERROR *****  Bad file name"}, {10, "Bad File Name."}},
-                           kFileNamePageBody),
-                      true},
-        ErrorPageCase{5,
-                      kOtherNumberPage,
-                      false},
-        ErrorPageCase{62,
-                      kOtherNumberPage,
-                      false}));
+                           kFileNamePageBody)},
+        ErrorPageCase{5, "AT.2",
+                      OtherNumberPage("Illegal function call", "The lookup in the rhyme file AT.2")},
+        ErrorPageCase{75, "A.1",
+                      OtherNumberPage("Path/File access error", "The lookup in the rhyme file A.1")},
+        ErrorPageCase{62, "", OtherNumberPage("Input past end of file", "The lookup")},
+        ErrorPageCase{99, "", OtherNumberPage("Unprintable error", "The lookup")}));
 
 // ---- Exit page ----
 

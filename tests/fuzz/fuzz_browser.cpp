@@ -1,8 +1,8 @@
 // Reads each input as a rhyme data file and looks a group up in it twice: once
 // step by step (load, index, key, group), once as a whole lookup under the
 // shell's error trap with a scripted user typing the search letters and then
-// "n". Traps when a table limit, a line rule or the file table breaks its
-// promise.
+// "n"; then looks the letters up as a word with the word finder. Traps when a
+// table limit, a line rule or the file table breaks its promise.
 //
 // Input: one byte choosing how many copies of the body make the file, the
 // typed search letters up to the first LF, then the body.
@@ -17,6 +17,8 @@
 
 #include "app/browser.h"
 #include "rhymes/rhyme_index.h"
+#include "rhymes/word_finder.h"
+#include "app/pages.h"
 #include "app/shell.h"
 #include "runtime/console.h"
 #include "runtime/errors.h"
@@ -184,6 +186,28 @@ int LookUpStepByStep(const FuzzInput& input) {
     return 0;
 }
 
+// The typed text looked up as a word: each group found is what its letters
+// find, and its line holds the word. The file's read fails the same way.
+void LookUpAsAWord(const FuzzInput& input, int loadError) {
+    TextFiles files(Folder().Path());
+    const WordFinder finder(files);
+    RequireNoFileOpen(files);
+    const auto unreadHere = std::count_if(
+        finder.UnreadFiles().begin(), finder.UnreadFiles().end(), [](const UnreadFile& file) {
+            return file.fileName == RhymeFileName(kVowelCode, kRhymeType);
+        });
+    Require(finder.FilesRead() == (loadError == 0 ? 1u : 0u) && (unreadHere == 1) == (loadError != 0));
+    const std::string word = WordKey(input.typed);
+    for (const FoundGroup& group : finder.Find(input.typed)) {
+        Require(group.line < group.lines.size() && group.lines.size() < kMaxGroupLines);
+        const std::vector<std::string> words = WordsOfLine(group.lines[group.line]);
+        Require(std::any_of(words.begin(), words.end(),
+                            [&](const std::string& written) { return WordKey(written) == word; }));
+    }
+    const std::vector<std::string> close = finder.CloseSpellings(input.typed);
+    Require(close.size() <= 3 && std::find(close.begin(), close.end(), word) == close.end());
+}
+
 // Leaves the trap's loop where the main menu would come next.
 struct LookupOver {};
 
@@ -194,11 +218,11 @@ void LookUpAsTheUser(const FuzzInput& input, int loadError) {
     Console console(terminal);
     App app(console, Folder().Path());
     app.shell.VowelCode = kVowelCode;
-    app.shell.RhymeType = kRhymeType;
+    app.shell.MenuKey = kRhymeType;
     try {
         RunWithErrorTrap(
             console, app.trap, [&app] { BrowseRhymeFile(app); }, [] { throw LookupOver{}; },
-            [&app] { ErrorTrap(app); });
+            [&app] { ShowErrorPage(app); });
     } catch (const LookupOver&) {
     } catch (const ScriptExhausted&) {
         // Ctrl+C among the typed keys waits for a last key; no error page here waits.
@@ -225,5 +249,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Folder().WriteDataFile(input.file);
     const int loadError = LookUpStepByStep(input);
     LookUpAsTheUser(input, loadError);
+    LookUpAsAWord(input, loadError);
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -11,6 +12,7 @@
 #include "app/instructions.h"
 #include "helpreader/help_reader.h"
 #include "runtime/handle_files.h"
+#include "runtime/strings.h"
 #include "support/current_folder.h"
 #include "support/temp_folder.h"
 #include "viewer_session.h"
@@ -21,8 +23,19 @@ namespace {
 struct LoadedTopic {
     HelpDocument header;  // the document right after the load
     std::vector<std::string> lines;
+    std::vector<LinkEntry> links;
     std::vector<std::int16_t> linkTargets;
 };
+
+// A fetched line as the window shows it: each colour code is a 0 byte and an attribute.
+std::string ShownText(const std::string& line) {
+    std::string shown;
+    for (std::size_t at = 0; at < line.size(); ++at) {
+        if (line[at] == '\0') ++at;
+        else shown += line[at];
+    }
+    return shown;
+}
 
 // Every topic of the document, loaded in turn.
 class HelpDocumentTest : public testing::Test {
@@ -39,12 +52,13 @@ protected:
         document.TopicNumber = topic;
         document.FreshEntry = -1;
         LoadTopic(document, lineTable, links);
-        LoadedTopic loaded{document, {}, {}};
+        LoadedTopic loaded{document, {}, {}, {}};
         for (std::int16_t line = 1; line <= document.LineCount; ++line) {
             loaded.lines.push_back(FetchLine(document, line, lineTable));
         }
         for (int link = 1; link <= document.LinkCount; ++link) {
-            loaded.linkTargets.push_back(TargetOf(links[static_cast<std::size_t>(link)]));
+            loaded.links.push_back(links[static_cast<std::size_t>(link)]);
+            loaded.linkTargets.push_back(TargetOf(loaded.links.back()));
         }
         return loaded;
     }
@@ -97,6 +111,50 @@ TEST_F(HelpDocumentTest, LinksAreTheOnlyColouredText) {
             EXPECT_EQ(codes % 2, 0) << "a link runs past its line";
         }
         EXPECT_EQ(codes, 2 * loaded.header.LinkCount);
+    }
+}
+
+// One blank column inside each side of the frame; the scroll bar and the marks
+// sit on the frame itself.
+TEST_F(HelpDocumentTest, NoTextLineReachesTheFrame) {
+    for (std::int16_t topic = 1; topic <= document.Header.TopicCount; ++topic) {
+        const LoadedTopic loaded = Load(topic);
+        for (std::size_t line = 0; line < loaded.lines.size(); ++line) {
+            SCOPED_TRACE("topic " + std::to_string(topic) + " line " + std::to_string(line + 1));
+            const std::string shown = ShownText(loaded.lines[line]);
+            if (shown.empty()) continue;
+            EXPECT_EQ(shown.front(), ' ') << shown;
+            EXPECT_LT(std::ssize(shown), loaded.header.WindowWidth) << shown;
+        }
+    }
+}
+
+// An overlay stands over the topic it was opened from: nothing of it may need scrolling.
+TEST_F(HelpDocumentTest, EveryOverlayShowsAllOfItsText) {
+    int overlays = 0;
+    for (std::int16_t topic = 1; topic <= document.Header.TopicCount; ++topic) {
+        const HelpDocument shown = Load(topic).header;
+        if (shown.Overlay == 0) continue;
+        ++overlays;
+        EXPECT_LE(shown.LineCount, shown.WindowHeight) << "topic " << topic;
+    }
+    EXPECT_GT(overlays, 0);
+}
+
+// The contents tells the reader to press a subject's first letter: that letter
+// must lead to that link and no other of the topic.
+TEST_F(HelpDocumentTest, EachLinksHotKeyIsItsFirstLetterAndUniqueInItsTopic) {
+    for (std::int16_t topic = 1; topic <= document.Header.TopicCount; ++topic) {
+        const LoadedTopic loaded = Load(topic);
+        std::set<std::uint8_t> keys;
+        for (const LinkEntry& link : loaded.links) {
+            const std::string shown = ShownText(loaded.lines[static_cast<std::size_t>(link.LinkLine - 1)]);
+            const std::string text = shown.substr(static_cast<std::size_t>(link.LinkColumn), link.LinkLength);
+            SCOPED_TRACE("topic " + std::to_string(topic) + ": " + text);
+            ASSERT_FALSE(text.empty());
+            EXPECT_EQ(link.LinkKey, std::toupper(static_cast<unsigned char>(text.front())));
+            EXPECT_TRUE(keys.insert(link.LinkKey).second) << "another link has the same key";
+        }
     }
 }
 
@@ -176,12 +234,14 @@ INSTANTIATE_TEST_SUITE_P(Keys, InstructionsHelpTest,
                                          InstructionsKey{'M', 0x07, 0x70},
                                          InstructionsKey{'m', 0x07, 0x70}));
 
-TEST_F(InstructionsHelpTest, AMissingHelpFileReturnsToTheCaller) {
+TEST_F(InstructionsHelpTest, AMissingHelpFileIsNamedOnANoticeThatWaitsForAKey) {
     const TempFolder empty;
     const CurrentFolder elsewhere(empty.Path());
-    Keys({key::Char('C')});
+    Keys({key::Char('C'), key::Char('k')});
     ShowInstructions(app);
-    ExpectClearedToTheFrameBackground();
+    EXPECT_FALSE(terminal.scripted.KeysLeft());
+    LookAfterKeys(1);
+    EXPECT_EQ(TrimRight(Text(1, 1, 80)), "***** ERROR *****  Help file QuolInst.EXE: File not found");
 }
 
 }  // namespace

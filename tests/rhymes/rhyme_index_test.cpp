@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -52,7 +54,7 @@ TEST(BuildGroupNames, KeepsTheFirst100Headers) {
 
 // ---- Search key ----
 
-TEST(MakeSearchKey, UpperCasesTrimsTrailingBlanksAndAddsTwo) {
+TEST(MakeSearchKey, UpperCasesTrimsTheBlanksAroundAndAddsTwo) {
     struct Case {
         std::string typed;
         std::string key;
@@ -60,11 +62,11 @@ TEST(MakeSearchKey, UpperCasesTrimsTrailingBlanksAndAddsTwo) {
     const Case cases[] = {
         {"ow", "OW  "},
         {"oW", "OW  "},
-        {" ow", " OW  "},       // leading blanks stay
+        {"  ow", "OW  "},
         {"ow   ", "OW  "},      // trailing blanks go
         {"", "  "},             // an empty line is two blanks
         {"   ", "  "},
-        {"o w", "O W  "},
+        {"o w", "O W  "},       // blanks inside stay
         {"ow\t", "OW\t  "},     // only blanks are trimmed
         {"\x82z", "\x82Z  "},   // only a-z are upper-cased
     };
@@ -103,7 +105,7 @@ TEST(FindGroup, TakesTheFirstLineWithTheKeyAndTheLinesUpToTheNextHeader) {
         {"ow", {"-OW  cow words", "cow", "", "DOG  bow"}},
         {"ow   ", {"-OW  cow words", "cow", "", "DOG  bow"}},
         {"b", {"-AB  ", "cab"}},             // inside a longer header that comes first
-        {" ow", {}},                          // the leading blank stays in the key
+        {" ow", {"-OW  cow words", "cow", "", "DOG  bow"}},
         {"", {"intro  line"}},               // two blanks: any line with two blanks
         {"dog", {"DOG  bow"}},               // any line can match
         {"hum", {"hum  HUM  "}},             // only on the last line: one line
@@ -115,6 +117,72 @@ TEST(FindGroup, TakesTheFirstLineWithTheKeyAndTheLinesUpToTheNextHeader) {
         SCOPED_TRACE(c.typed);
         EXPECT_EQ(FindGroup(kSample, MakeSearchKey(c.typed)), c.group);
     }
+}
+
+// Headers in the files' order: a group whose letters end another's comes first.
+const Lines kTypedSample = {
+    "-A  as in yeah",
+    "-CHT  as in attached",
+    "-T  as in that",
+    "-K  as in back",
+    "-NK  as in thank",
+    "-NKS  as in thanks",
+    "-KT  as in fact",
+    "-NST  as in danced",
+    "-X  as in relax",
+    "-XT  as in relaxed",
+    "-CH  as in catch",
+    "-J  as in badge",
+    "-F  as in half",
+    "-H  as in ahead",
+    "-T2  as in at (2 of 2)",
+    "at",
+};
+
+TEST(FindTypedGroup, TheNamedGroupThenTheRespelledOneThenAnyLineWithTheLetters) {
+    struct Case {
+        const char* typed;
+        const char* header;  // "" when nothing is found
+    };
+    const Case cases[] = {
+        // Letters that name a group find it, before a header that ends in them.
+        {"t", "-T  as in that"},
+        {" t ", "-T  as in that"},
+        {"nks", "-NKS  as in thanks"},
+        {"t2", "-T2  as in at (2 of 2)"},
+        {"h", "-H  as in ahead"},
+        // Letters the files write another way.
+        {"ks", "-X  as in relax"},
+        {"KS", "-X  as in relax"},
+        {"cks", "-X  as in relax"},
+        {"kst", "-XT  as in relaxed"},
+        {"ck", "-K  as in back"},
+        {"nck", "-NK  as in thank"},
+        {"ct", "-KT  as in fact"},
+        {"tch", "-CH  as in catch"},
+        {"dge", "-J  as in badge"},
+        {"dg", "-J  as in badge"},
+        {"ph", "-F  as in half"},
+        {"ght", "-T  as in that"},
+        {"ht", "-T  as in that"},
+        // Then the first line that holds the letters and two blanks.
+        {"st", "-NST  as in danced"},
+        {"s", "-NKS  as in thanks"},
+        {"", "-A  as in yeah"},
+        // None of them.
+        {"zzz", ""},
+        {"gh", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("typed \"") + c.typed + "\"");
+        const Lines group = FindTypedGroup(kTypedSample, c.typed);
+        EXPECT_EQ(group.empty() ? "" : group.front(), c.header);
+    }
+}
+
+TEST(FindTypedGroup, TheNamedGroupRunsToTheNextHeaderLikeAnyOther) {
+    EXPECT_EQ(FindTypedGroup(kTypedSample, "t2"), (Lines{"-T2  as in at (2 of 2)", "at"}));
+    EXPECT_EQ(FindTypedGroup({}, "t"), Lines{});
 }
 
 TEST(FindGroup, KeepsAtMost25LinesOfAGroup) {
@@ -169,6 +237,28 @@ TEST_F(LoadRhymeLinesTest, AMissingFileRaises53AndTheNextLoadWorks) {
     folder.Write("OW.1", "-OW  \r\n");
     EXPECT_EQ(RaisedError([&] { LoadRhymeLines(files, "UR.3"); }), 53);
     EXPECT_EQ(LoadRhymeLines(files, "OW.1"), Lines{"-OW  "});
+}
+
+// Files of NULs only, made sparse so that they cost no disk: the reader drops
+// every NUL, so only the bounds on a line and a file end the read at once.
+TEST_F(LoadRhymeLinesTest, AFileOfNulsIsRefusedAtOnce) {
+    struct Case {
+        const char* title;
+        std::uintmax_t bytes;
+        int error;
+    };
+    const Case cases[] = {
+        {"one line of NULs longer than a line may be", kMaxRhymeFileBytes, 5},
+        {"one byte more than the tables can hold", kMaxRhymeFileBytes + 1, 7},
+        {"a gibibyte", std::uintmax_t{1} << 30, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        folder.Write("NUL.1", "");
+        std::filesystem::resize_file(folder.Path() / "NUL.1", c.bytes);
+        EXPECT_EQ(RaisedError([&] { LoadRhymeLines(files, "NUL.1"); }), c.error);
+        EXPECT_TRUE(FileOneIsClosed());
+    }
 }
 
 }  // namespace

@@ -25,18 +25,14 @@ constexpr std::size_t kMaxIndexEntry = 6;
 const std::vector<std::string>& AllFileNames() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> all;
-        for (const char* code : {"A", "AH", "AT", "E", "EH", "I", "IT", "O", "OB", "OO", "OY", "OW",
-                                 "U", "UP", "UR"}) {
-            for (const char* type : {"1", "2", "3"}) all.push_back(RhymeFileName(code, type));
+        for (std::string_view code : kVowelCodes) {
+            for (std::string_view type : kRhymeTypes) {
+                all.push_back(RhymeFileName(std::string(code), std::string(type)));
+            }
         }
         return all;
     }();
     return names;
-}
-
-// The letters of a header: from after the "-" up to its first two blanks.
-std::string HeaderLetters(const std::string& header) {
-    return header.substr(1, static_cast<std::size_t>(FindText(header, "  ")) - 2);
 }
 
 class WordListTest : public ::testing::TestWithParam<std::string> {

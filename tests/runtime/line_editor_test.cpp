@@ -261,6 +261,39 @@ TEST_F(LineEditorTest, ALineRunningPastRow24ScrollsTheTextView) {
     EXPECT_EQ(ShownRow(25), std::string(80, 'Y'));
 }
 
+// Typing starts in column 72: eight characters fit with the cursor after them.
+TEST_F(LineEditorTest, ALineOnItsRowTakesWhatFitsAndRefusesTheRest) {
+    struct Case {
+        const char* name;
+        Keys keys;
+        std::string text;
+        int bells;
+    };
+    const Case cases[] = {
+        {"typed past the row", Typed("abcdefghijkl"), "abcdefgh", 4},
+        {"inserted into a full row", Typed("abcdefgh") + kHome + kIns + Typed("x"), "abcdefgh", 1},
+        {"Right at the end of a full row", Typed("abcdefgh") + kRight, "abcdefgh", 1},
+        {"a tab at the end", Typed("abcdef") + kTab, "abcdef  ", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int bellsBefore = terminal.Bells();
+        Script(c.keys + kEnter);
+        console.MoveCursor(10, 70);
+        EXPECT_EQ(console.ReadLineOnRow("> "), c.text);
+        EXPECT_EQ(terminal.Bells() - bellsBefore, c.bells);
+        EXPECT_EQ(RowBytes(11), FullRow("")) << "nothing wraps onto the next row";
+        EXPECT_EQ(cursor().row, 11);
+    }
+}
+
+TEST_F(LineEditorTest, APromptFillingItsRowLeavesNoRoomOnIt) {
+    Script(Typed("ab") + kEnter);
+    console.MoveCursor(10, 71);
+    EXPECT_EQ(console.ReadLineOnRow("123456789"), "");
+    EXPECT_EQ(terminal.Bells(), 2);
+}
+
 TEST_F(LineEditorTest, ThePromptIgnoresTheFitRule) {
     TypeAndWait({}, 10, 75, "0123456789");
     EXPECT_EQ(ShownRow(10).substr(74), "012345");

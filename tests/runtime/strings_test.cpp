@@ -21,13 +21,27 @@ TEST(Strings, LowerCaseChangesOnlyAToZ) {
     EXPECT_EQ(LowerCase("@AZ[az\x80\x90"), "@az[az\x80\x90");
 }
 
-TEST(Strings, TrimRightRemovesOnlyTrailingSpaces) {
-    EXPECT_EQ(TrimRight("ab  "), "ab");
-    EXPECT_EQ(TrimRight("ab\t"), "ab\t");
-    EXPECT_EQ(TrimRight("ab \t "), "ab \t");
-    EXPECT_EQ(TrimRight("  ab"), "  ab");
-    EXPECT_EQ(TrimRight("   "), "");
-    EXPECT_EQ(TrimRight(""), "");
+// Only blanks are trimmed, and only at their own end.
+TEST(Strings, TrimRightAndTrimLeftRemoveOnlyTheirEndsSpaces) {
+    struct Case {
+        const char* s;
+        const char* right;
+        const char* left;
+    };
+    const Case cases[] = {
+        {"ab  ", "ab", "ab  "},
+        {"ab\t", "ab\t", "ab\t"},
+        {"ab \t ", "ab \t", "ab \t "},
+        {"  ab", "  ab", "ab"},
+        {" \t ab", " \t ab", "\t ab"},
+        {"   ", "", ""},
+        {"", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE('"' + std::string(c.s) + '"');
+        EXPECT_EQ(TrimRight(c.s), c.right);
+        EXPECT_EQ(TrimLeft(c.s), c.left);
+    }
 }
 
 struct PartCase {

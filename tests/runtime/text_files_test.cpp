@@ -69,15 +69,34 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"CrLfSplitAcrossTheBuffer", k511 + "\r\nB", {k511, "B"}},
         LineCase{"LineLongerThanTheBuffer", std::string(1500, 'y') + "\r\nB",
                  {std::string(1500, 'y'), "B"}},
-        LineCase{"LineOfTheLongestLength", std::string(32767, 'z'), {std::string(32767, 'z')}}),
+        LineCase{"LineOfTheLongestLength", std::string(32767, 'z'), {std::string(32767, 'z')}},
+        LineCase{"LineOfTheLongestLengthInNuls", std::string(32767, '\0') + "\r\nB",
+                 {"", "B"}}),
     [](const testing::TestParamInfo<LineCase>& info) { return std::string(info.param.title); });
 
-TEST(TextFiles, LineLongerThan32767BytesRaises5) {
+// The dropped NULs count toward a line's length, so NULs alone end a read too.
+TEST(TextFiles, LineTakingMoreThan32767BytesRaises5) {
+    const std::string lines[] = {
+        std::string(32768, 'a'),
+        std::string(32768, '\0'),
+        std::string(32767, 'a') + '\0',
+    };
+    for (const std::string& line : lines) {
+        TempFolder folder;
+        folder.Write("LONG.TXT", line + "\r\n");
+        TextFiles files(folder.Path());
+        files.OpenTextFile("LONG.TXT", 1);
+        EXPECT_EQ(RaisedError([&] { files.ReadTextLine(1); }), 5);
+    }
+}
+
+TEST(TextFiles, FileLengthIsTheLengthOnDisk) {
     TempFolder folder;
-    folder.Write("LONG.TXT", std::string(32768, 'a') + "\r\n");
+    folder.Write("TWO.TXT", "A\r\nB\0\r\n"s);
     TextFiles files(folder.Path());
-    files.OpenTextFile("LONG.TXT", 1);
-    EXPECT_EQ(RaisedError([&] { files.ReadTextLine(1); }), 5);
+    files.OpenTextFile("TWO.TXT", 1);
+    EXPECT_EQ(files.FileLength(1), 7u);
+    EXPECT_EQ(RaisedError([&] { files.FileLength(2); }), 52);
 }
 
 TEST(TextFiles, AtEndOfFileLeavesTheReadPosition) {

@@ -2,8 +2,12 @@
 // until it waits for a key the script does not have.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/shell.h"
 #include "runtime/strings.h"
@@ -16,8 +20,9 @@ namespace quol::test {
 class ProgramRun {
 public:
     // The data files are read from the folder.
-    ProgramRun(const TempFolder& folder, std::string_view keys)
-        : console_(terminal_), app_(console_, folder.Path()) {
+    ProgramRun(const TempFolder& folder, std::string_view keys) : ProgramRun(folder.Path(), keys) {}
+    ProgramRun(const std::filesystem::path& folder, std::string_view keys)
+        : console_(terminal_), app_(console_, folder) {
         terminal_.Type(keys);
         try {
             RunProgram(app_);
@@ -52,5 +57,30 @@ private:
     Console console_;
     App app_;
 };
+
+// Rows of the group page: a text framed from column 2, the question, the edges.
+inline std::string GroupPageRow(const std::string& text) {
+    return "║" + text + std::string(78 - text.size(), ' ') + "║";
+}
+inline const std::string kGroupPageQuestion =
+    GroupPageRow(std::string(23, ' ') + "Search for another group? Y/N");
+inline const std::string kGroupPageTop =
+    "╔══════════════════════════════════════════════════════════════════════════════╗";
+inline const std::string kGroupPageBottom =
+    "╚══════════════════════════════════════════════════════════════════════════════╝";
+
+// A row of the last screen shown, as ProgramRun::Row gives it.
+struct ExpectedRow {
+    int row;
+    std::string text;
+};
+
+// The rows given are as expected; the others are not looked at.
+inline void ExpectRows(const ProgramRun& run, const std::vector<ExpectedRow>& rows) {
+    for (const ExpectedRow& expected : rows) {
+        SCOPED_TRACE("row " + std::to_string(expected.row));
+        EXPECT_EQ(run.Row(expected.row), expected.text);
+    }
+}
 
 }  // namespace quol::test

@@ -1,7 +1,8 @@
 #!/bin/bash
 # The main journeys through the real program in a tmux pane, on the bundled word
 # lists and help document, under several terminal types and locales: the title
-# pages, a lookup of each rhyme type, the file-not-found page, the instructions
+# pages, a lookup of each rhyme type, the vowel menu's example words, a group
+# the file does not have, the file-not-found page, the instructions
 # page, the help in colour and in monochrome, the exit page, Ctrl+C in the
 # search-letter prompt. Screens are compared with the rows written out below.
 # Usage: journeys.sh PATH/TO/quolvantessa DATA-FOLDER
@@ -30,13 +31,13 @@ TITLE_PAGE_1=(  # rows 8-21
     "                          Press any key to continue"
 )
 EMBLEM=(  # rows 9-16 of the second title page
-    "              ║         ♫      ♦      ♫      ♦      ♫           ║"
-    "              ║       ╔══════════════╗ ╔══════════════╗         ║"
-    "              ║       ║ day    play  ║ ║ night  light ║         ║"
-    "              ║       ║ say    way   ║ ║ bright sight ║         ║"
-    "              ║       ║ stay   ray   ║ ║ flight might ║         ║"
-    "              ║       ╚══════════════╩═╩══════════════╝         ║"
-    "              ║        ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀         ║"
+    "              ║          ♫      ♦      ♫      ♦      ♫          ║"
+    "              ║        ╔══════════════╗ ╔══════════════╗        ║"
+    "              ║        ║ day    play  ║ ║ night  light ║        ║"
+    "              ║        ║ say    way   ║ ║ bright sight ║        ║"
+    "              ║        ║ stay   ray   ║ ║ flight might ║        ║"
+    "              ║        ╚══════════════╩═╩══════════════╝        ║"
+    "              ║        ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀        ║"
     "              ║            rhyme  ·  chime  ·  time             ║"
 )
 MAIN_MENU=(  # rows 1-25
@@ -60,17 +61,17 @@ INSTRUCTIONS=(  # rows 1-24
     " ║                         QUOLVANTESSA INSTRUCTIONS                         ║"
     " ║                                                                           ║"
     " ║ A.  Enter a 1, 2 or 3 to search for a single, double or triple rhyme.     ║"
-    " ║ B.  Then Enter the vowel sound of the first rhyming syllable.             ║"
+    " ║ B.  Then enter the vowel sound of the first rhyming syllable, or a word.  ║"
     " ║ C.  Then enter the search letters of the first rhyming syllable.          ║"
     " ║                                                                           ║"
-    " ║ All rhyming word groups are preeceded by a - and the XX search letters.   ║"
+    " ║ All rhyming word groups are preceded by a - and their search letters.     ║"
     " ║ For Single Rhymes, all words will rhyme with the search letters.          ║"
     " ║ For Double and Triple Rhymes, rhymes for differing second and third       ║"
     " ║ syllables are shown on separate lines where the second syllable is        ║"
-    " ║ preceeded by a ' and the third syllable is preceeded by a -.              ║"
+    " ║ preceded by a ' and the third syllable is preceded by a -.                ║"
     " ║                                                                           ║"
     " ║ The Search Letters are organized alphabetically with subsequent vowel     ║"
-    " ║ sounds listed first and then preceeding or subsequent consonant sounds.   ║"
+    " ║ sounds listed first and then preceding or subsequent consonant sounds.    ║"
     " ║                                                                           ║"
     " ║ Note that search letters for groups too large for a single screen will    ║"
     " ║ include a number for subsequent screens of the same search letters.       ║"
@@ -78,22 +79,22 @@ INSTRUCTIONS=(  # rows 1-24
     " ║                 For more detailed instructions press:                     ║"
     " ║                    C for instructions in color or                         ║"
     " ║                    M for instructions in monochrome.                      ║"
-    " ║               Any other key returns to the Rhyme Files.                   ║"
+    " ║               Any other key returns to the main menu.                     ║"
     " ╚═══════════════════════════════════════════════════════════════════════════╝"
 )
 HELP_CONTENTS=(  # rows 2-10 of the help's first topic
     "  ╔══════════════════════════════════════════════════════════════════════════╗"
     "  ║                       QUOLVANTESSA HELP: CONTENTS                        ║"
     "  ║                                                                          ║"
-    "  ║  QUOLVANTESSA is a rhyming dictionary. Choose a subject with Tab or the  ║"
-    "  ║  arrow keys and press Enter, or press the subject's highlighted letter.  ║"
+    "  ║  Each subject below is a link. Press its first letter, or Tab or an      ║"
+    "  ║  arrow key, to move the focus to it; Enter follows the focused link.     ║"
     "  ║                                                                          ║"
     "  ║     About the program                                                    ║"
     "  ║     Your first lookup, step by step                                      ║"
-    "  ║     Single, double and triple rhymes                                     ║"
+    "  ║     Rhyme types: single, double and triple                               ║"
 )
 HELP_CONTENTS_END=(  # rows 22-23
-    "  ║  Esc leaves the help at any time.                                        ║"
+    "  ║  Esc leaves the help at any time; the main menu comes back.              ║"
     "  ╚══════════════════════════════════════════════════════════════════════════╝"
 )
 EXIT_PAGE=(  # rows 11-16
@@ -110,12 +111,29 @@ AT_INDEX=(  # rows 1-3 of the index of AT.1
     "║ -a     -n     -cht   -ngz  ║"
 )
 AT_INDEX_PROMPT="║                            ║    Enter search letter group: -"  # row 23
-FILE_NOT_FOUND=(  # rows 1-25
-    "***** ERROR *****  File not found" "" "" ""
-    "The Rhyme File that you attempted to retrieve was not found."
-    "" "" "" "" "" "" "" "" "" "" "" "" "" "" "" "" ""
-    "Press any key to continue" "" ""
+VOWEL_EXAMPLES=(  # rows 4-6 of the vowel-sound menu
+    "║    A (a)      ║ day"
+    "║    A (ah)     ║ car"
+    "║    A (at)     ║ cat"
 )
+VOWEL_PROMPT=(  # rows 22-24
+    "║    U (ur)     ║ fur   Enter the non-capitalized letters of"
+    "╚═══════════════╝       the rhyming vowel sound desired - PROMPT"
+    "                        or type a word to rhyme with, such as night"
+)
+# file_not_found_page FILE FOLDER: rows 1-25 of its page.
+file_not_found_page() {
+    local lead="Looked for $1 in the folder " folder=$2
+    local room=$((80 - ${#lead}))
+    if [ ${#folder} -gt $room ]; then folder="...${folder: -$((room - 3))}"; fi
+    FILE_NOT_FOUND=(
+        "***** ERROR *****  File not found" "" "" ""
+        "The Rhyme File that you attempted to retrieve was not found." ""
+        "$lead$folder"
+        "" "" "" "" "" "" "" "" "" "" "" "" "" "" ""
+        "Press any key to continue" "" ""
+    )
+}
 
 # A row of the 80-column group page: TEXT between the side bars.
 group_row() { printf '║%-78s║' "$1"; }
@@ -194,6 +212,21 @@ open_group() {
     shows "Search for another group? Y/N"
 }
 
+# The vowel menu's examples and prompt, then letters that name no group of AT.1.
+vowel_examples_and_a_missing_group() {
+    qt_send 1
+    qt_check "$CONFIG: vowel-sound menu: example words" shows_rows 4 "${VOWEL_EXAMPLES[@]}"
+    qt_type PROMPT
+    qt_check "$CONFIG: vowel-sound menu: examples clear of the prompt, a word may be typed" \
+        shows_rows 22 "${VOWEL_PROMPT[@]}"
+    qt_send C-u; qt_type " at "; qt_send Enter
+    qt_check "$CONFIG: blanks around the code are ignored" shows "Search Letters for (at)"
+    qt_type zzz; qt_send Enter
+    qt_check "$CONFIG: 1/at/zzz: the page says there is no such group" shows_rows 1 \
+        "$GROUP_TOP" "$(group_row "No group -ZZZ in AT.1")" "$GROUP_QUESTION" "$GROUP_BOTTOM"
+    close_group
+}
+
 close_group() {
     qt_send n
     qt_check "$CONFIG: back at the main menu" shows_rows 1 "${MAIN_MENU[@]}"
@@ -256,15 +289,15 @@ colour_help() {
         qt_colours_at 8 8 .00000.000.0000000. 7777777777777777771
     qt_check "$CONFIG: colour help: links yellow on blue" \
         qt_colours_at 9 9 EEEE.EEEEE.EEEEEEE 111111111111111111
-    qt_send S Enter
+    qt_send R Enter
     qt_check "$CONFIG: colour help: hot letter and Enter follow the link" \
-        shows "║SINGLE, DOUBLE AND TRIPLE RHYMES"
+        shows "║  SINGLE, DOUBLE AND TRIPLE RHYMES"
     qt_send PPage
     qt_check "$CONFIG: colour help: PgUp goes back to the contents" \
         shows_rows 2 "${HELP_CONTENTS[@]}"
     qt_check "$CONFIG: colour help: the focus is back on the link followed" \
         qt_colours_at 10 8 \
-        .0000000.000000.000.000000.000000. 7777777777777777777777777777777771
+        .00000.000000.0000000.000000.000.000000. 7777777777777777777777777777777777777771
     leave_help
 }
 
@@ -273,17 +306,17 @@ monochrome_help() {
     qt_check "$CONFIG: monochrome help: light grey frame on black, blue screen beside it" \
         qt_colours_at 2 1 ..7777 110000
     qt_check "$CONFIG: monochrome help: text light grey on black" \
-        qt_colours_at 5 4 ..777777777777.77.7 0000000000000000000
+        qt_colours_at 5 4 ..7777.7777777.77777 00000000000000000000
     qt_check "$CONFIG: monochrome help: links bright white on black" \
         qt_colours_at 9 9 FFFF.FFFFF.FFFFFFF 000000000000000000
     qt_check "$CONFIG: monochrome help: focused link black on grey" \
         qt_colours_at 8 9 00000.000.0000000 77777777777777777
     qt_send Tab Enter
     qt_check "$CONFIG: monochrome help: Tab and Enter follow the next link" \
-        shows "║YOUR FIRST LOOKUP, STEP BY STEP                                   (1 of 2)║"
+        shows "║  YOUR FIRST LOOKUP, STEP BY STEP                               (1 of 2)  ║"
     qt_send NPage
     qt_check "$CONFIG: monochrome help: PgDn continues into the next topic" \
-        shows "║YOUR FIRST LOOKUP, STEP BY STEP                                   (2 of 2)║"
+        shows "║  YOUR FIRST LOOKUP, STEP BY STEP                               (2 of 2)  ║"
     leave_help
 }
 
@@ -320,11 +353,29 @@ file_not_found() {
     qt_check "$CONFIG: starts in a folder without AT.2" launch_in "$folder" || return
     to_main_menu
     qt_send 2; shows "vowel sound desired -"; qt_type at; qt_send Enter
-    qt_check "$CONFIG: file-not-found page" shows_rows 1 "${FILE_NOT_FOUND[@]}"
+    file_not_found_page AT.2 "$(cd "$folder" && pwd -P)"
+    qt_check "$CONFIG: file-not-found page names the file and the folder" \
+        shows_rows 1 "${FILE_NOT_FOUND[@]}"
     qt_send Space
     main_menu_shown "a key after the error page: main menu"
     single_rhyme
     qt_send x; qt_check "$CONFIG: exit status 0 after the error" qt_status_is 0
+}
+
+# A word typed at the vowel-sound prompt opens the group that holds it, as if
+# its letters had been typed; Y then shows that list's index. Few rows are
+# checked, as the lists may be regenerated: night stays in a -T group of I.1.
+shows_word() { qt_capture | grep -qE "(^|[ ,$(as_shown ║)])$1(,| |$(as_shown ║)|$)"; }
+word_at_vowel_prompt() {
+    qt_send 1; shows "vowel sound desired -"; qt_type night; qt_send Enter
+    qt_check "$CONFIG: 1/night: group page" shows "Search for another group? Y/N"
+    qt_check "$CONFIG: 1/night: a -T group" bash -c '[[ "$1" == "$2"* ]]' - "$(qt_row 2)" "$(as_shown "║-T")"
+    qt_check "$CONFIG: 1/night: the word in it" shows_word night
+    qt_send y
+    qt_check "$CONFIG: 1/night, Y: index of I.1" shows "Search Letters for (i)"
+    qt_type t; qt_send Enter
+    qt_check "$CONFIG: 1/night, Y, t: a group page" shows "Search for another group? Y/N"
+    close_group
 }
 
 # --- The runs ------------------------------------------------------------------------
@@ -334,9 +385,11 @@ configure() { TERMINAL=$1; LOCALE=$2; CONFIG="$1 $2"; echo "== TERM=$1 LANG=$2";
 configure xterm-256color C.UTF-8
 if qt_check "$CONFIG: starts" start_program "$data"; then
     title_pages
+    vowel_examples_and_a_missing_group
     single_rhyme
     double_rhyme
     triple_rhyme
+    word_at_vowel_prompt
     colour_help
     monochrome_help
 fi

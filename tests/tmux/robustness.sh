@@ -9,7 +9,7 @@ source "$here/lib.sh"
 program=$(qt_program_path "$1") || exit 1
 data=$(cd "$2" && pwd)
 
-TOPIC_TITLE="║WHERE THE WORD LISTS COME FROM                                    (1 of 2)"
+TOPIC_TITLE="║  WHERE THE WORD LISTS COME FROM                                (1 of 2)"
 SMALL_PANE_MESSAGE="Please make this window at least 80 x 25 (it is 70 x 20)."
 NOT_A_TERMINAL="quolvantessa: needs a terminal on standard input and output"
 

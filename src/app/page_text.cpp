@@ -1,0 +1,14 @@
+#include "app/page_text.h"
+
+namespace quol {
+
+void WriteAt(Console& console, const PlacedText& line) {
+    if (line.row != 0) console.MoveCursor(line.row, line.column);
+    console.WriteGlyphLine(line.text);
+}
+
+void SetFrameColours(App& app) { app.console.SetColor(app.shell.FrameFg, app.shell.TextBg); }
+
+void SetTextColours(App& app) { app.console.SetColor(app.shell.TextFg, app.shell.TextBg); }
+
+}  // namespace quol

@@ -1,0 +1,87 @@
+#include "app/word_lookup.h"
+
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
+#include "app/browser.h"
+#include "rhymes/word_finder.h"
+#include "runtime/strings.h"
+
+namespace quol {
+namespace {
+
+// The notice stands where the prompt was, cleared before; its text stops short
+// of column 80, so nothing wraps.
+constexpr int kNoticeRow = 22;
+constexpr int kNoticeColumn = 25;
+constexpr int kNoticeWidth = kScreenColumns - kNoticeColumn;
+
+const WordFinder& Finder(App& app) {
+    if (!app.wordFinder) app.wordFinder.emplace(app.files);
+    return *app.wordFinder;
+}
+
+std::string_view RhymeTypeName(const std::string& rhymeType) {
+    if (rhymeType == "1") return "single";
+    if (rhymeType == "2") return "double";
+    return "triple";
+}
+
+// "love is a single rhyme: 1, up, v"
+std::string OtherTypeNotice(const std::string& word, const FoundGroup& group) {
+    return word + " is a " + std::string(RhymeTypeName(group.rhymeType)) +
+           " rhyme: " + group.rhymeType + ", " + LowerCase(group.vowelCode) + ", " +
+           LowerCase(group.letters.substr(1));
+}
+
+std::string UnknownWordNotice(const std::string& word, const std::vector<std::string>& spellings) {
+    std::string notice = word + " is not in the word lists.";
+    for (std::size_t i = 0; i < spellings.size(); ++i)
+        notice += (i == 0 ? " Try: " : ", ") + spellings[i];
+    return notice;
+}
+
+std::string AlsoInNote(const FoundGroup& group) {
+    return "Also in " + group.fileName + ", group " + group.letters;
+}
+
+void ShowNotice(App& app, const std::string& notice) {
+    Console& console = app.console;
+    console.SetColor(app.shell.TextFg, app.shell.TextBg);
+    console.MoveCursor(kNoticeRow, kNoticeColumn);
+    console.WriteGlyphs(LeftPart(notice, kNoticeWidth));
+    console.MoveCursor(kNoticeRow + 1, kNoticeColumn);
+    console.WriteText("Press any key to continue");
+    console.ReadKeys(1);
+    ReturnToMenuStart(console);
+}
+
+std::vector<FoundGroup> OfRhymeType(std::vector<FoundGroup> groups, const std::string& rhymeType) {
+    std::erase_if(groups, [&](const FoundGroup& group) { return group.rhymeType != rhymeType; });
+    return groups;
+}
+
+}  // namespace
+
+void LookUpTypedWord(App& app, const std::string& typed) {
+    const std::string word = WordKey(typed);
+    if (word.empty()) {
+        ReturnToMenuStart(app.console);
+        return;
+    }
+    const WordFinder& finder = Finder(app);
+    const std::vector<FoundGroup> groups = finder.Find(word);
+    const std::vector<FoundGroup> ofType = OfRhymeType(groups, app.shell.MenuKey);
+    if (!ofType.empty()) {
+        app.shell.VowelCode = ofType[0].vowelCode;
+        BrowseFoundGroup(app, ofType[0].letters.substr(1),
+                         ofType.size() > 1 ? AlsoInNote(ofType[1]) : "");
+    } else if (!groups.empty()) {
+        ShowNotice(app, OtherTypeNotice(word, groups[0]));
+    } else {
+        ShowNotice(app, UnknownWordNotice(word, finder.CloseSpellings(word)));
+    }
+}
+
+}  // namespace quol

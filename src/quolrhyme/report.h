@@ -1,0 +1,36 @@
+// What quolrhyme writes: a found group as text or as JSON, and the lines of a
+// word not found. Every text from a word list goes out as the UTF-8 of its
+// code page 437 glyphs, so no byte of a file reaches a terminal as a control.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "rhymes/word_finder.h"
+
+namespace quol::rhyme_command {
+
+// Text from the command line or the system, fit for a terminal: valid UTF-8
+// stays, control characters and bytes that are not UTF-8 become '?'.
+std::string PrintableText(const std::string& text);
+
+// "love: single rhyme (1), vowel UP, group -V as in love, file UP.1", then the
+// group's lines, each line cut to the width when there is one.
+std::string GroupAsText(const std::string& word, const FoundGroup& group,
+                        std::optional<std::size_t> width);
+
+// One JSON object of the group: word, rhyme_type, vowel, file, group, example,
+// lines (each a list of its words) and line.
+std::string GroupAsJson(const std::string& word, const FoundGroup& group);
+
+// The word between double quotes with JSON's escapes.
+std::string JsonString(const std::string& text);
+
+// Why a word gives no group: in no list (with close spellings), or, when a
+// rhyme type was asked for, where the lists hold it instead.
+std::string NotFoundMessage(const std::string& word, const std::vector<FoundGroup>& otherTypes,
+                            const std::vector<std::string>& closeSpellings);
+
+}  // namespace quol::rhyme_command

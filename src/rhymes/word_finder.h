@@ -1,0 +1,80 @@
+// Finding a word in the 45 word lists: which groups hold it, read with the
+// browser's own loader and search, so that a group found here is the group
+// its letters show in the browser.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "runtime/text_files.h"
+
+namespace quol {
+
+// A group that holds the word looked up.
+struct FoundGroup {
+    std::string rhymeType;           // "1", "2" or "3"
+    std::string vowelCode;           // "UP"
+    std::string fileName;            // "UP.1"
+    std::string letters;             // "-V", as the header writes it
+    std::string example;             // "love", from the header's "as in love"
+    std::vector<std::string> lines;  // the group's word lines, as the file writes them
+    std::size_t line = 0;            // the index in lines of the line that holds the word
+};
+
+// A word list that could not be read, with the number of the error its read raised.
+struct UnreadFile {
+    std::string fileName;
+    int errorNumber = 0;
+};
+
+// The word as the lists are searched: blanks around it dropped, syllable marks
+// (' and -) removed, A-Z in lower case. "Hap'py" gives "happy".
+std::string WordKey(const std::string& text);
+
+// The words of a word line as written, marks included: split at commas and blanks.
+std::vector<std::string> WordsOfLine(const std::string& line);
+
+class WordFinder {
+public:
+    // Reads every word list of the set through the browser's loader; a file
+    // that fails is left out and listed in UnreadFiles().
+    explicit WordFinder(TextFiles& files);
+
+    // Every group that holds the word, by rhyme type, then in vowel-code order.
+    std::vector<FoundGroup> Find(const std::string& word) const;
+    // Up to three words of the lists one or two edits away from the word,
+    // nearest first, then in alphabetical order.
+    std::vector<std::string> CloseSpellings(const std::string& word) const;
+    const std::vector<UnreadFile>& UnreadFiles() const { return unread_; }
+    // The number of word lists read.
+    std::size_t FilesRead() const { return files_.size(); }
+
+private:
+    struct RhymeFile {
+        std::string rhymeType;
+        std::string vowelCode;
+        std::vector<std::string> lines;
+    };
+    // A word's place: its file, its group's header line and its own line.
+    struct WordPlace {
+        std::uint32_t file;
+        std::uint32_t header;
+        std::uint32_t line;
+    };
+
+    void IndexWords(std::uint32_t file);
+    void AddPlace(const std::string& key, const WordPlace& place);
+    // The group at the place as its letters find it; nothing when they find
+    // another group first or the word's line lies past the lines shown.
+    std::optional<FoundGroup> GroupAt(const WordPlace& place) const;
+
+    std::vector<RhymeFile> files_;
+    std::unordered_map<std::string, std::vector<WordPlace>> places_;
+    std::vector<UnreadFile> unread_;
+};
+
+}  // namespace quol

@@ -1,0 +1,168 @@
+// A word typed at the vowel-sound prompt, through the whole program: the group
+// page of the group that holds it, the notices, and the way back.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "support/program_run.h"
+#include "support/temp_folder.h"
+
+namespace quol {
+namespace {
+
+using test::ExpectedRow;
+using test::ExpectRows;
+using test::ProgramRun;
+using test::TempFolder;
+
+// Keys for the two title pages.
+constexpr std::string_view kPastTitles = "  ";
+
+const std::string& kFrameTop = test::kGroupPageTop;
+const std::string& kFrameBottom = test::kGroupPageBottom;
+const std::string& kQuestionRow = test::kGroupPageQuestion;
+constexpr auto Framed = test::GroupPageRow;
+
+const std::vector<ExpectedRow> kMainMenu = {
+    {8, "╔═══════════════╗"},
+    {9, "║ Enter number  ║"},
+    {22, ""},
+    {23, ""},
+};
+
+class WordLookupTest : public testing::Test {
+protected:
+    WordLookupTest() {
+        folder.Write("UP.1", "-V  as in love\r\ndove, love\r\n-B  as in club\r\nclub, hub\r\n");
+        folder.Write("AT.2", "-P  as in happy\r\nhap'py, snap'py\r\n");
+        folder.Write("AT.3", "-T  as in battery\r\nbat'ter-y, flat'ter-y\r\n");
+        folder.Write("E.1", "-D  as in read\r\nbead, read\r\n");
+        folder.Write("EH.1", "-D  as in red\r\nbed, read, red\r\n");
+        folder.Write("O.1", "-T  as in alphabet\r\nabcdefghijklmnopqrstu\r\n");
+    }
+
+    ProgramRun Run(std::string_view keys) const {
+        return ProgramRun(folder, std::string(kPastTitles) + std::string(keys));
+    }
+
+    TempFolder folder;
+};
+
+struct FoundCase {
+    std::string keys;
+    std::vector<std::string> groupRows;  // rows 2 on, the header first
+};
+
+void PrintTo(const FoundCase& c, std::ostream* out) { *out << c.keys; }
+
+class FoundWordTest : public WordLookupTest, public testing::WithParamInterface<FoundCase> {};
+
+// Case and syllable marks do not matter; the page is the group's as if its
+// letters had been typed.
+TEST_P(FoundWordTest, ShowsTheGroupPageOfTheGroupThatHoldsIt) {
+    const ProgramRun run = Run(GetParam().keys);
+    std::vector<ExpectedRow> rows = {{1, kFrameTop}};
+    int row = 2;
+    for (const std::string& line : GetParam().groupRows) rows.push_back({row++, Framed(line)});
+    rows.push_back({row++, kQuestionRow});
+    rows.push_back({row++, kFrameBottom});
+    rows.push_back({row, ""});
+    ExpectRows(run, rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WordLookup, FoundWordTest,
+    testing::Values(FoundCase{"1Love\r", {"-V  as in love", "dove, love"}},
+                    FoundCase{"2happy\r", {"-P  as in happy", "hap'py, snap'py"}},
+                    FoundCase{"3FLAT'TERY\r", {"-T  as in battery", "bat'ter-y, flat'ter-y"}}));
+
+TEST_F(WordLookupTest, AWordInTwoGroupsShowsTheFirstAndNamesTheOtherBelowTheFrame) {
+    ExpectRows(Run("1read\r"), {
+                                   {2, Framed("-D  as in read")},
+                                   {3, Framed("bead, read")},
+                                   {4, kQuestionRow},
+                                   {5, kFrameBottom},
+                                   {6, "                        Also in EH.1, group -D"},
+                               });
+}
+
+// A group that fills the screen has no row below its frame.
+TEST_F(WordLookupTest, AGroupOf22LinesNamesTheOtherGroupAfterTheQuestion) {
+    std::string full = "-D  as in read\r\n";
+    for (int i = 1; i < 21; ++i) full += "w" + std::to_string(i) + "\r\n";
+    folder.Write("E.1", full + "read\r\n");
+    ExpectRows(
+        Run("1read\r"),
+        {
+            {23,
+             "║read                                                                          ║"},
+            {24,
+             "║                       Search for another group? Y/N Also in EH.1, group -D   ║"},
+            {25, kFrameBottom},
+        });
+}
+
+TEST_F(WordLookupTest, YAfterAFoundGroupShowsThatFilesIndexAndItsSearchGoesOn) {
+    ExpectRows(Run("1hub\rY"),
+               {
+                   {2, "║   Search Letters for (up)  ║"},
+                   {3, "║ -v                         ║"},
+                   {4, "║ -b                         ║"},
+                   {23, "║                            ║    Enter search letter group: -"},
+               });
+    ExpectRows(Run("1hub\rYv\r"), {{2, Framed("-V  as in love")}, {4, kQuestionRow}});
+    ExpectRows(Run("1hub\rN"), kMainMenu);
+}
+
+// A list that cannot be read is left out of the words: no error page.
+TEST_F(WordLookupTest, AListThatCannotBeReadIsLeftOutWithoutAnErrorPage) {
+    folder.Write("OY.1", "-OY  \r\n" + std::string(40000, 'y') + "\r\n");
+    std::filesystem::create_directory(folder.Path() / "OY.2");
+    const ProgramRun run = Run("1love\r");
+    ExpectRows(run, {{2, Framed("-V  as in love")}, {4, kQuestionRow}});
+    EXPECT_EQ(run.app().shell.TrappedError, 0);
+}
+
+TEST_F(WordLookupTest, AVowelCodeStillOpensTheIndex) {
+    ExpectRows(Run("1up\r"),
+               {{2, "║   Search Letters for (up)  ║"}, {3, "║ -v                         ║"}});
+}
+
+struct NoticeCase {
+    std::string keys;
+    std::string notice;
+};
+
+void PrintTo(const NoticeCase& c, std::ostream* out) { *out << c.keys; }
+
+class NoticeTest : public WordLookupTest, public testing::WithParamInterface<NoticeCase> {};
+
+// The notice takes the prompt's place beside the menu, and a key returns to
+// the main menu; no error page.
+TEST_P(NoticeTest, SaysWhereTheWordIsOrThatItIsInNoListThenAKeyReturns) {
+    ExpectRows(
+        Run(GetParam().keys),
+        {
+            {3, "║(" + std::string(GetParam().keys[0] == '2' ? "Double" : "Single") + " Rhymes)║"},
+            {22, "║    U (ur)     ║ fur   " + GetParam().notice},
+            {23, "╚═══════════════╝       Press any key to continue"},
+            {24, ""},
+        });
+    ExpectRows(Run(GetParam().keys + " "), kMainMenu);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WordLookup, NoticeTest,
+    testing::Values(NoticeCase{"2love\r", "love is a single rhyme: 1, up, v"},
+                    NoticeCase{"1Hap'py\r", "happy is a double rhyme: 2, at, p"},
+                    NoticeCase{"1lov\r", "lov is not in the word lists. Try: love, dove"},
+                    NoticeCase{"1zzzzzz\r", "zzzzzz is not in the word lists."},
+                    // cut where the row ends, clear of column 80
+                    NoticeCase{"1abcdefghijklmnopqrstv\r",
+                               "abcdefghijklmnopqrstv is not in the word lists. Try: ab"}));
+
+}  // namespace
+}  // namespace quol

@@ -1,0 +1,261 @@
+// quolrhyme as a whole process on a small folder of word lists: its output as
+// text and JSON, its exit statuses and its messages.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "rhymes/rhyme_index.h"
+#include "support/temp_folder.h"
+
+namespace quol {
+namespace {
+
+using test::ReadFileBytes;
+using test::TempFolder;
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::vector<char*> PointersTo(std::vector<std::string>& texts) {
+    std::vector<char*> pointers;
+    for (std::string& text : texts) pointers.push_back(text.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+// Runs the program with the arguments and only the environment given, its
+// standard output and error going to files in the folder.
+Outcome RunProgram(const std::filesystem::path& program, std::vector<std::string> arguments,
+                   std::vector<std::string> environment, const TempFolder& scratch) {
+    arguments.insert(arguments.begin(), program.string());
+    const std::string out = (scratch.Path() / "out").string(),
+                      err = (scratch.Path() / "err").string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr,
+                                    PointersTo(arguments).data(), PointersTo(environment).data());
+    posix_spawn_file_actions_destroy(&actions);
+    Outcome outcome;
+    int status = 0;
+    if (spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) {
+        outcome.status = WEXITSTATUS(status);
+    }
+    outcome.out = ReadFileBytes(out);
+    outcome.err = ReadFileBytes(err);
+    return outcome;
+}
+
+// All 45 lists, most of them empty, so that no file is missing unless a test removes one.
+class QuolrhymeTest : public testing::Test {
+protected:
+    QuolrhymeTest() {
+        for (std::string_view code : kVowelCodes) {
+            for (std::string_view type : kRhymeTypes) {
+                lists.Write(RhymeFileName(std::string(code), std::string(type)), "");
+            }
+        }
+        lists.Write("UP.1", "-V  as in love\r\ndove, love\r\nabove, shove\r\n");
+        lists.Write("UP.2", "-V  as in lovely\r\nlove'ly\r\nglov'er, lov'er\r\n");
+        lists.Write("E.1", "-D  as in read\r\nbead, read\r\n");
+        lists.Write("EH.1", "-D  as in red\r\nbed, read, red\r\n");
+    }
+
+    Outcome Quolrhyme(const std::vector<std::string>& arguments) const {
+        std::vector<std::string> withData = {"--data", lists.Path().string()};
+        withData.insert(withData.end(), arguments.begin(), arguments.end());
+        return RunProgram(QUOL_QUOLRHYME, withData, {}, scratch);
+    }
+
+    TempFolder lists;
+    TempFolder scratch;
+};
+
+TEST_F(QuolrhymeTest, TextGivesEachGroupsHeadingAndItsLinesAsWritten) {
+    const Outcome outcome = Quolrhyme({"shove", "Lov'er"});
+    EXPECT_EQ(outcome.out,
+              "shove: single rhyme (1), vowel UP, group -V as in love, file UP.1\n"
+              "dove, love\n"
+              "above, shove\n"
+              "Lov'er: double rhyme (2), vowel UP, group -V as in lovely, file UP.2\n"
+              "love'ly\n"
+              "glov'er, lov'er\n");
+    EXPECT_EQ(outcome.err, "");
+    EXPECT_EQ(outcome.status, 0);
+}
+
+TEST_F(QuolrhymeTest, JsonGivesOneArrayOfEveryGroupFound) {
+    const Outcome outcome = Quolrhyme({"--json", "read", "lover"});
+    EXPECT_EQ(outcome.out,
+              "[\n"
+              "{\"word\": \"read\", \"rhyme_type\": 1, \"vowel\": \"E\", \"file\": \"E.1\", "
+              "\"group\": \"-D\", "
+              "\"example\": \"read\", \"lines\": [[\"bead\", \"read\"]], \"line\": 0},\n"
+              "{\"word\": \"read\", \"rhyme_type\": 1, \"vowel\": \"EH\", \"file\": \"EH.1\", "
+              "\"group\": \"-D\", "
+              "\"example\": \"red\", \"lines\": [[\"bed\", \"read\", \"red\"]], \"line\": 0},\n"
+              "{\"word\": \"lover\", \"rhyme_type\": 2, \"vowel\": \"UP\", \"file\": \"UP.2\", "
+              "\"group\": \"-V\", "
+              "\"example\": \"lovely\", \"lines\": [[\"love'ly\"], [\"glov'er\", \"lov'er\"]], "
+              "\"line\": 1}\n"
+              "]\n");
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(Quolrhyme({"--json", "zzz"}).out, "[]\n");
+}
+
+// Quotes, backslashes and control codes from a file are escaped; other codes
+// go out as the UTF-8 of their PC glyphs, in text too.
+TEST_F(QuolrhymeTest, WhatAFileHoldsGoesOutEscapedAndAsGlyphs) {
+    lists.Write("O.1", "-T  as in \"q\\\r\nbo\x01t, caf\x82\x1b\r\n");
+    EXPECT_EQ(Quolrhyme({"--json", "bo\x01t"}).out,
+              "[\n{\"word\": \"bo?t\", \"rhyme_type\": 1, \"vowel\": \"O\", \"file\": \"O.1\", "
+              "\"group\": \"-T\", \"example\": \"\\\"q\\\\\", \"lines\": [[\"bo☺t\", \"café←\"]], "
+              "\"line\": 0}\n]\n");
+    EXPECT_EQ(Quolrhyme({"café", "bo\x01t"}).out,
+              "bo?t: single rhyme (1), vowel O, group -T as in \"q\\, file O.1\n"
+              "bo☺t, café←\n");
+}
+
+TEST_F(QuolrhymeTest, TypeKeepsOnlyGroupsOfThatRhymeType) {
+    const Outcome outcome = Quolrhyme({"--type", "2", "lover", "love"});
+    EXPECT_EQ(outcome.out,
+              "lover: double rhyme (2), vowel UP, group -V as in lovely, file UP.2\n"
+              "love'ly\n"
+              "glov'er, lov'er\n");
+    EXPECT_EQ(outcome.err,
+              "quolrhyme: love: not of that rhyme type; it is a single rhyme (1), vowel UP, "
+              "group -V as in love, file UP.1\n");
+    EXPECT_EQ(outcome.status, 1);
+    const Outcome single = Quolrhyme({"--type=1", "lover"});
+    EXPECT_EQ(single.out, "");
+    EXPECT_EQ(single.status, 1);
+}
+
+TEST_F(QuolrhymeTest, AWordNotFoundGivesALineOnStandardErrorWithCloseSpellings) {
+    const Outcome outcome = Quolrhyme({"rad", "love", "zzzzzz"});
+    EXPECT_EQ(outcome.err,
+              "quolrhyme: rad: not in the word lists; close spellings: read, red, bead\n"
+              "quolrhyme: zzzzzz: not in the word lists\n");
+    EXPECT_EQ(outcome.out.substr(0, 5), "love:");
+    EXPECT_EQ(outcome.status, 1);
+}
+
+TEST_F(QuolrhymeTest, AMissingOrMalformedFileIsNamedAndTheOtherFilesStillAnswer) {
+    std::filesystem::remove(lists.Path() / "E.1");
+    lists.Write("OY.1", "-OY  \r\n" + std::string(40000, 'y') + "\r\n");
+    const Outcome outcome = Quolrhyme({"read"});
+    const std::string folder = lists.Path().string();
+    EXPECT_EQ(outcome.err, "quolrhyme: " + folder +
+                               "/E.1: File not found; its words are left out\n"
+                               "quolrhyme: " +
+                               folder + "/OY.1: Illegal function call; its words are left out\n");
+    EXPECT_EQ(outcome.out,
+              "read: single rhyme (1), vowel EH, group -D as in red, file EH.1\nbed, read, red\n");
+    EXPECT_EQ(outcome.status, 0);
+}
+
+struct UsageCase {
+    std::vector<std::string> arguments;
+    std::string error;
+};
+
+TEST_F(QuolrhymeTest, AUsageErrorEndsWithStatus2AndAHint) {
+    const UsageCase cases[] = {
+        {{}, "no word given"},
+        {{"--type", "4", "love"}, "--type takes 1, 2 or 3, not '4'"},
+        {{"love", "--type"}, "option --type needs a value"},
+        {{"--colour", "love"}, "unknown option '--colour'"},
+        {{"-\x1b[2J"}, "unknown option '-?[2J'"},
+    };
+    for (const UsageCase& c : cases) {
+        const Outcome outcome = Quolrhyme(c.arguments);
+        EXPECT_EQ(outcome.err, "quolrhyme: " + c.error + "\nTry 'quolrhyme --help'.\n") << c.error;
+        EXPECT_EQ(outcome.out, "");
+        EXPECT_EQ(outcome.status, 2);
+    }
+}
+
+TEST_F(QuolrhymeTest, HelpAndVersionGoToStandardOutput) {
+    const Outcome help = Quolrhyme({"--help"});
+    EXPECT_EQ(help.out.substr(0, help.out.find('\n')),
+              "Usage: quolrhyme [--type 1|2|3] [--json] [--data DIR] WORD...");
+    EXPECT_EQ(help.status, 0);
+    const Outcome version = Quolrhyme({"--version"});
+    EXPECT_EQ(version.out, "quolrhyme (QUOLVANTESSA) 1.0\n");
+    EXPECT_EQ(version.status, 0);
+}
+
+// --data, then QUOLVANTESSA_DATA, then the folders beside the program: the
+// build tree's run folder holds the real lists.
+TEST_F(QuolrhymeTest, TheDataFolderComesFromTheOptionTheEnvironmentOrBesideTheProgram) {
+    const std::string fromEnvironment = "QUOLVANTESSA_DATA=" + lists.Path().string();
+    EXPECT_EQ(RunProgram(QUOL_QUOLRHYME, {"lover"}, {fromEnvironment}, scratch).status, 0);
+    const Outcome beside = RunProgram(QUOL_QUOLRHYME, {"lover"}, {}, scratch);
+    EXPECT_EQ(beside.out.substr(0, beside.out.find(',')), "lover: double rhyme (2)");
+    TempFolder empty;
+    const Outcome given = RunProgram(QUOL_QUOLRHYME, {"--data", empty.Path().string(), "lover"},
+                                     {fromEnvironment}, scratch);
+    EXPECT_EQ(given.status, 2);
+    EXPECT_EQ(
+        given.err.substr(0, given.err.find('(')),
+        "quolrhyme: the data folder " + empty.Path().string() + " holds no readable word list ");
+}
+
+TEST_F(QuolrhymeTest, AFolderThatIsNotThereEndsWithStatus2NamingIt) {
+    const Outcome outcome = Quolrhyme({"--data", "/nonexistent/lists", "love"});
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.err,
+              "quolrhyme: the data folder /nonexistent/lists (--data) is not a readable folder\n");
+}
+
+// What a pseudo-terminal of 12 columns shows, line ends as the terminal turns them.
+TEST_F(QuolrhymeTest, OnATerminalEveryLineIsCutToItsWidth) {
+    lists.Write("O.1", "-T  as in boat\r\nboat, coat, goat, moat\r\n");
+    const std::string folder = lists.Path().string();
+    winsize size{};
+    size.ws_row = 25;
+    size.ws_col = 12;
+    int terminal = -1;
+    const pid_t pid = forkpty(&terminal, nullptr, nullptr, &size);
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        execl(QUOL_QUOLRHYME, "quolrhyme", "--data", folder.c_str(), "boat", nullptr);
+        _exit(127);
+    }
+    std::string shown;
+    char buffer[256];
+    for (ssize_t got; (got = read(terminal, buffer, sizeof buffer)) > 0;)
+        shown.append(buffer, static_cast<std::size_t>(got));
+    close(terminal);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_EQ(shown, "boat: single\r\nboat, coat, \r\n");
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+TEST(QuolrhymeAlone, WithNoDataFolderAnywhereEndsWithStatus2) {
+    TempFolder alone;
+    const std::filesystem::path copy = alone.Path() / "quolrhyme";
+    std::filesystem::copy_file(QUOL_QUOLRHYME, copy);
+    const Outcome outcome = RunProgram(copy, {"love"}, {}, alone);
+    EXPECT_EQ(outcome.err,
+              "quolrhyme: no data folder found: give --data DIR or set QUOLVANTESSA_DATA\n");
+    EXPECT_EQ(outcome.status, 2);
+}
+
+}  // namespace
+}  // namespace quol

@@ -1,0 +1,135 @@
+#include "rhymes/word_finder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "runtime/errors.h"
+#include "runtime/text_files.h"
+#include "support/temp_folder.h"
+
+namespace quol {
+namespace {
+
+using test::TempFolder;
+using Lines = std::vector<std::string>;
+
+TEST(WordKey, DropsBlanksAroundAndMarksAndFoldsCase) {
+    struct Case {
+        std::string text;
+        std::string key;
+    };
+    const Case cases[] = {
+        {"night", "night"},
+        {"Hap'py", "happy"},
+        {"  NIGHT ", "night"},
+        {"beau'ti-ful", "beautiful"},
+        {"a b", "a b"},
+        {"'-'", ""},
+        {"", ""},
+        {"\216A", "\216a"},  // only A-Z fold
+    };
+    for (const Case& c : cases) EXPECT_EQ(WordKey(c.text), c.key) << c.text;
+}
+
+TEST(WordsOfLine, SplitsAtCommasAndBlanksKeepingMarks) {
+    EXPECT_EQ(WordsOfLine("hap'py, snap'py,  un-hap'py,"),
+              (Lines{"hap'py", "snap'py", "un-hap'py"}));
+    EXPECT_EQ(WordsOfLine(""), Lines{});
+    EXPECT_EQ(WordsOfLine(" , "), Lines{});
+}
+
+class WordFinderTest : public testing::Test {
+protected:
+    WordFinderTest() {
+        folder.Write("UP.1",
+                     "-V  as in love\r\ndove, love\r\nabove, shove\r\n-B  as in club\r\nclub\r\n");
+        folder.Write("AT.2", "-P  as in happy (1 of 2)\r\nhap'py, snap'py\r\n");
+        folder.Write("E.1", "-D  as in read\r\nbead, read, seed\r\n");
+        folder.Write("EH.1", "-D  as in red\r\nbed, read, red\r\n");
+    }
+
+    WordFinder Finder() {
+        TextFiles files(folder.Path());
+        return WordFinder(files);
+    }
+
+    TempFolder folder;
+};
+
+TEST_F(WordFinderTest, AWordGivesItsGroupWithTheHeadersLettersExampleAndLines) {
+    const std::vector<FoundGroup> groups = Finder().Find("shove");
+    ASSERT_EQ(groups.size(), 1u);
+    const FoundGroup& group = groups[0];
+    EXPECT_EQ(group.rhymeType, "1");
+    EXPECT_EQ(group.vowelCode, "UP");
+    EXPECT_EQ(group.fileName, "UP.1");
+    EXPECT_EQ(group.letters, "-V");
+    EXPECT_EQ(group.example, "love");
+    EXPECT_EQ(group.lines, (Lines{"dove, love", "above, shove"}));
+    EXPECT_EQ(group.line, 1u);
+}
+
+TEST_F(WordFinderTest, CaseMarksAndBlanksDoNotMatter) {
+    const WordFinder finder = Finder();
+    for (const char* typed : {"happy", "HAPPY", "Hap'py", " happy "}) {
+        const std::vector<FoundGroup> groups = finder.Find(typed);
+        ASSERT_EQ(groups.size(), 1u) << typed;
+        EXPECT_EQ(groups[0].fileName, "AT.2");
+        EXPECT_EQ(groups[0].example, "happy");
+        EXPECT_EQ(groups[0].line, 0u);
+    }
+}
+
+TEST_F(WordFinderTest, AWordInTwoGroupsGivesBothInVowelCodeOrder) {
+    const std::vector<FoundGroup> groups = Finder().Find("read");
+    ASSERT_EQ(groups.size(), 2u);
+    EXPECT_EQ(groups[0].fileName, "E.1");
+    EXPECT_EQ(groups[1].fileName, "EH.1");
+}
+
+TEST_F(WordFinderTest, WordsTheBrowserCannotShowAreNotFound) {
+    folder.Write("O.1",
+                 "before, any, header\r\n"
+                 "-T  as in boat\r\nboat\r\n"
+                 "-X\r\nboxy\r\n");                            // no two blanks: no letters to type
+    // Typing T finds the first -T; lower-case letters are never typed.
+    folder.Write("OB.1", "-T  \r\nhot\r\n-T  \r\nlot\r\n-t  \r\ncot\r\n");
+    std::string big = "-BIG  \r\n";
+    for (int i = 1; i <= 25; ++i) big += "w" + std::to_string(i) + "\r\n";
+    folder.Write("OW.1", big);
+    const WordFinder finder = Finder();
+    EXPECT_EQ(finder.Find("boat").size(), 1u);
+    EXPECT_EQ(finder.Find("hot").size(), 1u);
+    for (const char* hidden : {"before", "header", "boxy", "lot", "cot", "w25"}) {
+        EXPECT_TRUE(finder.Find(hidden).empty()) << hidden;
+    }
+    EXPECT_EQ(finder.Find("w24").size(), 1u);
+}
+
+TEST_F(WordFinderTest, CloseSpellingsAreTheNearestThreeThenAlphabetical) {
+    const WordFinder finder = Finder();
+    EXPECT_EQ(finder.CloseSpellings("rad"), (Lines{"read", "red", "bead"}));
+    EXPECT_EQ(finder.CloseSpellings("Lov'e"), (Lines{"dove", "above", "shove"}));
+    EXPECT_EQ(finder.CloseSpellings("zzzzzz"), Lines{});
+}
+
+TEST_F(WordFinderTest, AFileThatCannotBeReadIsListedAndTheOthersAreStillFound) {
+    folder.Write("OY.1", "-OY  \r\n" + std::string(40000, 'y') + "\r\n");
+    std::filesystem::create_directory(folder.Path() / "OY.2");
+    const WordFinder finder = Finder();
+    EXPECT_EQ(finder.FilesRead(), 4u);
+    std::vector<std::string> unreadOy;
+    for (const UnreadFile& file : finder.UnreadFiles()) {
+        if (file.fileName.starts_with("OY")) {
+            unreadOy.push_back(file.fileName + " " + std::to_string(file.errorNumber));
+        }
+    }
+    EXPECT_EQ(unreadOy, (Lines{"OY.1 5", "OY.2 75", "OY.3 53"}));
+    EXPECT_EQ(finder.UnreadFiles().size(), 45u - 4u);
+    EXPECT_EQ(finder.Find("love").size(), 1u);
+}
+
+}  // namespace
+}  // namespace quol
