@@ -533,6 +533,9 @@ def main():
     parser.add_argument("--pager", default=shutil.which("less"))
     args = parser.parse_args()
     args.program = os.path.abspath(args.program)
+    # A program just built has page-cache pages not yet written back, which
+    # count as its private dirty memory: write them back first.
+    os.sync()
     pager_folder = make_pager_folder() if args.pager else None
     try:
         runs = [one_run(args, pager_folder) for _ in range(args.runs)]

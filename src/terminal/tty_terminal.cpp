@@ -73,7 +73,9 @@ void TtyTerminal::ShowSmallNotice() {
     for (std::size_t i = 0; i < lines.size(); ++i) {
         bytes += Parameterized(caps_.cup, static_cast<int>(i), 0) + lines[i];
     }
-    shown_ = ShownState{};
+    // Drawn over: the grid and the attributes are unknown; the cursor keeps its look.
+    shown_.grid.reset();
+    shown_.pen.reset();
     UpdateFarewell();
     session_.Write(bytes);
 }

@@ -237,6 +237,25 @@ TEST(TtyTerminalPty, KeysTypedUnderTheNoticeAreNotActedOnLater) {
     EXPECT_EQ(child.ExitCode(), 'q') << "the x typed under the notice was dropped";
 }
 
+TEST(TtyTerminalPty, CtrlCUnderTheNoticeGivesTheTerminalBackWhole) {
+    Child child;
+    StartChild(child, FirstKeyCode);
+    ASSERT_TRUE(child.ReadUntil("\033[3 q", 5s)) << "the normal shape sent";
+    struct winsize small = {};
+    small.ws_row = 20;
+    small.ws_col = 70;
+    ASSERT_EQ(::ioctl(child.master, TIOCSWINSZ, &small), 0);
+    ASSERT_TRUE(child.ReadUntil("Or press Ctrl+C to quit.", 3s)) << child.output;
+    const std::size_t mark = child.output.size();
+    child.Send("\x03");
+    ASSERT_TRUE(child.WaitEnd(5s));
+    EXPECT_EQ(child.ExitCode(), 130);
+    const std::string end = child.output.substr(mark);
+    EXPECT_NE(end.find("\033[?25h"), std::string::npos) << "cursor shown";
+    EXPECT_NE(end.find("\033[2 q"), std::string::npos) << "the shape sent before the notice reset";
+    EXPECT_NE(end.find("\033[3;1H"), std::string::npos) << "the prompt below the notice's two lines";
+}
+
 TEST(TtyTerminalPty, CursorShapesBellAndTheEnd) {
     Child child;
     StartChild(child, [](TtyTerminal& t) {
