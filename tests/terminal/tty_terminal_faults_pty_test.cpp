@@ -38,6 +38,37 @@ TEST(TtyTerminalFaults, ATerminationSignalEndsTheProgramWhileTheTerminalDoesNotR
     EXPECT_TRUE(SlaveSettings(child).c_lflag & ICANON);
 }
 
+// A flash or the pause before the last key sleeps on the terminal's clock.
+int SleepFiveSeconds(TtyTerminal& t) {
+    t.Show(ReadyScreen());
+    t.Time().SleepUntil(t.Time().Now() + 5s);
+    return 0;
+}
+
+TEST(TtyTerminalFaults, ASignalOrAHangUpEndsASleepAtOnce) {
+    {
+        Child child;
+        StartChild(child, SleepFiveSeconds);
+        ASSERT_TRUE(child.ReadUntil("READY", 5s));
+        ::kill(child.pid, SIGTERM);
+        const auto sent = std::chrono::steady_clock::now();
+        ASSERT_TRUE(child.WaitEnd(3s));
+        EXPECT_LT(std::chrono::steady_clock::now() - sent, 1s);
+        EXPECT_EQ(child.ExitCode(), 128 + SIGTERM);
+    }
+    {
+        Child child;
+        StartChild(child, SleepFiveSeconds, 25, 80, nullptr, [] { ::signal(SIGHUP, SIG_IGN); });
+        ASSERT_TRUE(child.ReadUntil("READY", 5s));
+        ::close(child.master);
+        child.master = -1;
+        const auto closed = std::chrono::steady_clock::now();
+        ASSERT_TRUE(child.WaitEnd(3s));
+        EXPECT_LT(std::chrono::steady_clock::now() - closed, 1s);
+        EXPECT_EQ(child.ExitCode(), 129);
+    }
+}
+
 TEST(TtyTerminalFaults, EverySignalThatEndsTheProcessRestoresTheTerminal) {
     for (int signo : {SIGPIPE, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGTRAP, SIGSYS,
                       SIGRTMIN + 1}) {
