@@ -36,6 +36,8 @@ struct Child {
     // Reads what the child writes for up to `time`, or until `until` shows.
     bool ReadUntil(const std::string& until, std::chrono::milliseconds time);
     void Send(const std::string& bytes);
+    // Gives the pty a new size; the child gets SIGWINCH.
+    void Resize(int rows, int columns);
     void Reap();
     // Waits for the end while reading the output; false after `time`.
     bool WaitEnd(std::chrono::milliseconds time);

@@ -2,7 +2,6 @@
 // signals, hang-up, resize, restoring the terminal.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +12,14 @@
 
 namespace quol {
 namespace {
+
+// The last bytes: the cursor's shape reset (Se), the cursor shown, and moved
+// to where the shell's prompt goes.
+void ExpectTheWayOut(const std::string& end, const std::string& promptPlace) {
+    EXPECT_NE(end.find("\033[2 q"), std::string::npos) << "shape reset";
+    EXPECT_NE(end.find("\033[?25h"), std::string::npos) << "cursor shown";
+    EXPECT_NE(end.find(promptPlace), std::string::npos) << "cursor where the prompt goes";
+}
 
 TEST(TtyTerminalPty, TakesOverAndRestoresTheTerminal) {
     Child child;
@@ -185,16 +192,10 @@ TEST(TtyTerminalPty, SmallTerminalShowsAMessageUntilLargeEnough) {
         }
     });
     ASSERT_TRUE(child.ReadUntil("READY", 5s));
-    struct winsize small = {};
-    small.ws_row = 20;
-    small.ws_col = 70;
-    ASSERT_EQ(::ioctl(child.master, TIOCSWINSZ, &small), 0);  // the child gets SIGWINCH
+    child.Resize(20, 70);  // the child gets SIGWINCH
     ASSERT_TRUE(child.ReadUntil("Please make this window at least 80 x 25 (it is 70 x 20).", 3s)) << child.output;
     const std::size_t mark = child.output.size();
-    struct winsize large = {};
-    large.ws_row = 30;
-    large.ws_col = 100;
-    ASSERT_EQ(::ioctl(child.master, TIOCSWINSZ, &large), 0);
+    child.Resize(30, 100);
     child.ReadUntil("", 500ms);
     EXPECT_NE(child.output.find("READY", mark), std::string::npos) << "the grid is drawn again";
     child.Send("q");
@@ -220,17 +221,11 @@ TEST(TtyTerminalPty, KeysTypedUnderTheNoticeAreNotActedOnLater) {
     Child child;
     StartChild(child, FirstKeyCode);
     ASSERT_TRUE(child.ReadUntil("READY", 5s));
-    struct winsize small = {};
-    small.ws_row = 20;
-    small.ws_col = 70;
-    ASSERT_EQ(::ioctl(child.master, TIOCSWINSZ, &small), 0);
+    child.Resize(20, 70);
     ASSERT_TRUE(child.ReadUntil("(it is 70 x 20)", 3s)) << child.output;
     child.Send("x");
     child.ReadUntil("", 200ms);
-    struct winsize large = {};
-    large.ws_row = 25;
-    large.ws_col = 80;
-    ASSERT_EQ(::ioctl(child.master, TIOCSWINSZ, &large), 0);
+    child.Resize(25, 80);
     child.ReadUntil("", 300ms);
     child.Send("q");
     ASSERT_TRUE(child.WaitEnd(5s));
@@ -241,19 +236,13 @@ TEST(TtyTerminalPty, CtrlCUnderTheNoticeGivesTheTerminalBackWhole) {
     Child child;
     StartChild(child, FirstKeyCode);
     ASSERT_TRUE(child.ReadUntil("\033[3 q", 5s)) << "the normal shape sent";
-    struct winsize small = {};
-    small.ws_row = 20;
-    small.ws_col = 70;
-    ASSERT_EQ(::ioctl(child.master, TIOCSWINSZ, &small), 0);
+    child.Resize(20, 70);
     ASSERT_TRUE(child.ReadUntil("Or press Ctrl+C to quit.", 3s)) << child.output;
     const std::size_t mark = child.output.size();
     child.Send("\x03");
     ASSERT_TRUE(child.WaitEnd(5s));
     EXPECT_EQ(child.ExitCode(), 130);
-    const std::string end = child.output.substr(mark);
-    EXPECT_NE(end.find("\033[?25h"), std::string::npos) << "cursor shown";
-    EXPECT_NE(end.find("\033[2 q"), std::string::npos) << "the shape sent before the notice reset";
-    EXPECT_NE(end.find("\033[3;1H"), std::string::npos) << "the prompt below the notice's two lines";
+    ExpectTheWayOut(child.output.substr(mark), "\033[3;1H");  // below the notice's two lines
 }
 
 TEST(TtyTerminalPty, CursorShapesBellAndTheEnd) {
@@ -282,10 +271,7 @@ TEST(TtyTerminalPty, CursorShapesBellAndTheEnd) {
     child.Send("b");
     ASSERT_TRUE(child.WaitEnd(5s));
     EXPECT_EQ(child.ExitCode(), 0);
-    const std::string end = child.output.substr(mark);
-    EXPECT_NE(end.find("\033[2 q"), std::string::npos) << "shape reset (Se)";
-    EXPECT_NE(end.find("\033[?25h"), std::string::npos) << "cursor shown";
-    EXPECT_NE(end.find("\033[3;1H"), std::string::npos) << "prompt below the last row drawn (2)";
+    ExpectTheWayOut(child.output.substr(mark), "\033[3;1H");  // below the last row drawn (2)
 }
 
 TEST(TtyTerminalPty, OneTerminalAtATime) {
