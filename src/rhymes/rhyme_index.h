@@ -18,6 +18,12 @@ namespace quol {
 constexpr std::size_t kMaxRhymeLines = 1000;
 constexpr std::size_t kMaxGroups = 100;
 constexpr std::size_t kMaxGroupLines = 25;
+// What a data file may hold to be shown whole: the lines of a group's screen
+// (its header included), the screen's width and the length of an index entry.
+// tools/wordlists reads all of these limits from here.
+constexpr std::size_t kMaxShownGroupLines = 22;
+constexpr std::size_t kMaxLineWidth = 78;
+constexpr std::size_t kMaxIndexEntry = 6;
 // The largest file the tables can hold: 1000 lines of the longest length, each
 // with its CR LF.
 constexpr std::uintmax_t kMaxRhymeFileBytes = kMaxRhymeLines * (kMaxStringLength + 2);

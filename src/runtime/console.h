@@ -13,6 +13,12 @@
 
 namespace quol {
 
+// Rows 1-24 are the text view: a line end on its bottom row scrolls them, and
+// writing never moves onto row 25 by itself.
+constexpr int kTextViewBottom = 24;
+// Tab stops of writing and of the line editor.
+constexpr int kTabWidth = 8;
+
 class Console {
 public:
     explicit Console(Terminal& terminal);
@@ -67,10 +73,12 @@ private:
     // when the deadline comes first.
     std::optional<KeyStroke> KeyPressUntil(std::optional<Elapsed> deadline);
     void FitOnRow(std::size_t length);
+    // The text, fitted on the row, each character put as `put` puts it.
+    void WriteEach(const std::string& text, void (Console::*put)(std::uint8_t));
     void WritePrompt(const std::string& prompt);
     void PutCharacter(std::uint8_t character);
     void PutGlyph(std::uint8_t character);
-    void Act(std::uint8_t character);
+    void ActOnControlCode(std::uint8_t character);
     void LineEnd();
     void ScrollTextView();
 

@@ -16,12 +16,6 @@
 namespace quol {
 namespace {
 
-constexpr std::size_t kMaxFileLines = 1000;
-constexpr std::size_t kMaxHeaders = 100;
-constexpr std::size_t kMaxShownGroupLines = 22;
-constexpr std::size_t kMaxLineWidth = 78;
-constexpr std::size_t kMaxIndexEntry = 6;
-
 const std::vector<std::string>& AllFileNames() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> all;
@@ -72,9 +66,9 @@ TEST_P(WordListTest, IsPrintableAsciiWithCrLfLineEnds) {
 
 TEST_P(WordListTest, KeepsWithinTheTables) {
     const auto lineEnds = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
-    EXPECT_LE(lineEnds, kMaxFileLines);
+    EXPECT_LE(lineEnds, kMaxRhymeLines);
     EXPECT_EQ(lines.size(), lineEnds) << "every line of the file is read";
-    EXPECT_LE(Headers().size(), kMaxHeaders);
+    EXPECT_LE(Headers().size(), kMaxGroups);
     for (const std::string& line : lines) {
         EXPECT_LE(line.size(), kMaxLineWidth) << line;
     }

@@ -108,7 +108,7 @@ EXIT_PAGE=(  # rows 11-16
 AT_INDEX=(  # rows 1-3 of the index of AT.1
     "╔════════════════════════════╗"
     "║   Search Letters for (at)  ║"
-    "║ -a     -n     -cht   -ngz  ║"
+    "║ -b     -n     -cht   -ngz  ║"
 )
 AT_INDEX_PROMPT="║                            ║    Enter search letter group: -"  # row 23
 VOWEL_EXAMPLES=(  # rows 4-6 of the vowel-sound menu
@@ -236,8 +236,11 @@ single_rhyme() {
     open_group 1 at t "Single Rhymes"
     qt_check "$CONFIG: 1/at/t: group page" shows_rows 1 "$GROUP_TOP" \
         "$(group_row "-T  as in that")" \
-        "$(group_row "at, bat, brat, cat, chat, fat, flat, gat, gnat, hat, kat, mat, matte, pat,")" \
-        "$(group_row "rat, sat, scat, spat, splat, tat, that, vat, begat, combat, nonfat")" \
+        "$(group_row "at, bat, brat, cat, chat, fat, flat, gnat, hat, mat, matte, pat, rat, sat,")" \
+        "$(group_row "spat, splat, tat, that, vat, begat, bobcat, chitchat, combat, doormat, format,")" \
+        "$(group_row "muskrat, nonfat, polecat, tomcat, wildcat, wombat, acrobat, babysat,")" \
+        "$(group_row "bureaucrat, caveat, copycat, democrat, diplomat, habitat, pussycat,")" \
+        "$(group_row "thermostat, aristocrat")" \
         "$GROUP_QUESTION" "$GROUP_BOTTOM"
     close_group
 }
@@ -247,7 +250,7 @@ double_rhyme() {
     qt_check "$CONFIG: 2/at/p: group page" shows_rows 1 "$GROUP_TOP" \
         "$(group_row "-P  as in happened")" \
         "$(group_row "hap'pened")" \
-        "$(group_row "chap'pie, crap'py, hap'py, scrap'py, snap'py, unhap'py")"
+        "$(group_row "crap'py, hap'py, scrap'py, snap'py, unhap'py")"
     close_group
 }
 
@@ -258,7 +261,7 @@ triple_rhyme() {
         "$(group_row "-T  as in political (1 of 2)")" \
         "$(group_row "crit'i-cal, polit'i-cal, analyt'i-cal, apolit'i-cal, hypocrit'i-cal,")"
     qt_check "$CONFIG: 3/it/t: the page's last rows" shows_rows 23 \
-        "$(group_row "cit'y-wide")" "$GROUP_QUESTION" "$GROUP_BOTTOM"
+        "$(group_row "unwit'ting-ly")" "$GROUP_QUESTION" "$GROUP_BOTTOM"
     close_group
 }
 

@@ -1,10 +1,24 @@
 """The limits every rhyme file must hold, checked on the text as written."""
 
-MAX_LINES = 1000
-MAX_HEADERS = 100
-MAX_GROUP_LINES = 22            # the header included
-MAX_LINE_WIDTH = 78
-MAX_INDEX_ENTRY = 6             # "-", up to four letters, the kept blank
+import re
+from pathlib import Path
+
+# The browser's own limits, so that the two cannot drift apart.
+LIMITS_HEADER = Path(__file__).resolve().parents[2] / "src" / "rhymes" / "rhyme_index.h"
+_CONSTANT = re.compile(r"constexpr std::size_t (kMax\w+) = (\d+);")
+
+
+def read_limits(text):
+    """The kMax... constants of a C++ header: {name: value}."""
+    return {name: int(value) for name, value in _CONSTANT.findall(text)}
+
+
+_LIMITS = read_limits(LIMITS_HEADER.read_text("ascii"))
+MAX_LINES = _LIMITS["kMaxRhymeLines"]
+MAX_HEADERS = _LIMITS["kMaxGroups"]
+MAX_GROUP_LINES = _LIMITS["kMaxShownGroupLines"]   # the header included
+MAX_LINE_WIDTH = _LIMITS["kMaxLineWidth"]
+MAX_INDEX_ENTRY = _LIMITS["kMaxIndexEntry"]        # "-", the letters, the kept blank
 TWO_BLANKS = "  "
 
 

@@ -1,15 +1,19 @@
 """Rhyme entries: one for each usable pronunciation of each chosen word."""
 
+from collections import Counter
 from dataclasses import dataclass
 
-from marks import mark_word
-from pronounce import rhyme_part, rhyme_tail, vowel_positions
+from marks import fixed_boundaries, mark_word
+from pronounce import VOWELS, last_stress, rhyme_parts, rhyme_tail, tail_from, vowel_positions
 from spelling import align
-from vowelcode import Spelled, is_er_stem_word, is_short_oo, vowel_code
+from vowelcode import Spelled, after_w, is_er_stem_word, is_short_oo, vowel_code
 
 SHORT_VOWEL_CODES = frozenset(("AT", "EH", "IT", "UP", "OB"))
 # /ju:/ rhymes with /u:/: the U groups are written into the OO files as well.
 ALSO_WRITTEN_AS = {"U": "OO"}
+# The vowels whose code the spelling decides, so that one rhyme spelled alike
+# can fall into two files (hawk, squawk; hurry, furry).
+SPELLED_VOWELS = frozenset(("IH", "EH", "AA", "AO", "ER"))
 
 
 @dataclass(frozen=True)
@@ -25,6 +29,20 @@ class Entry:
     tail: tuple         # phonemes from the stress on, for the perfect-rhyme figures
     syllables: int
     shown: str          # the word as written, with its syllable marks
+    needs_partner: bool = False  # an earlier stress than the last: kept only with a partner
+    vowel: str = ""              # the stressed phoneme
+    ending: str = ""             # the stressed vowel's letters and those after them
+    after_w: bool = False        # the vowel letters follow a w sound (want, was)
+
+    @property
+    def identity(self):
+        return (self.word, self.variant, self.tail)
+
+    @property
+    def rhyme_key(self):
+        """Entries with the same key go into one file."""
+        return ((self.tail, self.ending, self.after_w)
+                if self.vowel in SPELLED_VOWELS and self.ending else None)
 
     @property
     def group_key(self):
@@ -35,26 +53,27 @@ class Entry:
         return (self.short_oo, self.cluster, self.remainder)
 
 
-def make_entry(word, count, variant, pron, cmudict, lexicon):
-    """The entry of one pronunciation, or None when it has no usable rhyme."""
-    part = rhyme_part(pron)
-    if part is None:
-        return None
+def make_entry(word, count, variant, pron, part, needs_partner, cmudict, lexicon, code=None):
+    """The entry of one pronunciation rhyming at the stress of part, with the
+    code its letters give or the one given."""
     alignment = align(word, pron)
     stressed = vowel_positions(pron).index(part.stress)
     spelled = Spelled.of(word, alignment.vowel_spans[stressed])
     yod = part.stress > 0 and pron[part.stress - 1] == "Y"
     er_stem = part.vowel == "ER" and is_er_stem_word(word, cmudict, lexicon)
-    code = vowel_code(part.vowel, part.after, spelled, yod, er_stem)
+    code = code or vowel_code(part.vowel, part.after, spelled, yod, er_stem)
     cluster = part.cluster
     if part.vowel == "ER" and code == "UP":
         cluster = ("R",) + cluster   # hur'ry: the R opens the next syllable
     short = is_short_oo(part.vowel, part.after)
     short_vowel = code in SHORT_VOWEL_CODES or short
     shown = (word if part.rhyme_type == 1 else
-             mark_word(word, alignment, stressed, part.rhyme_type, short_vowel, lexicon))
+             mark_word(word, alignment, stressed, part.rhyme_type, short_vowel, lexicon,
+                       fixed_boundaries(word, pron, alignment, cmudict, lexicon)))
     return Entry(word, count, variant, code, part.rhyme_type, short, cluster,
-                 part.remainder, rhyme_tail(pron), len(vowel_positions(pron)), shown)
+                 part.remainder, tail_from(pron, part.stress), len(vowel_positions(pron)), shown,
+                 needs_partner, part.vowel, spelled.vowel + spelled.after if spelled.vowel else "",
+                 after_w(spelled))
 
 
 def is_reduced(tail, fuller):
@@ -82,16 +101,82 @@ def distinct_pronunciations(prons):
     return kept
 
 
-def make_entries(words, cmudict, lexicon, all_variants=True):
-    """Entries for (word, count) pairs, in the order given."""
-    entries = []
+@dataclass(frozen=True)
+class Move:
+    """Entries with one rhyme key that their letters would put in other files."""
+    key: tuple          # the Entry.rhyme_key
+    code: str           # the file's code they all take: that of most of their frequency
+    moved: tuple        # (word, the code it moved from)
+
+
+def code_moves(entries):
+    """The Moves that put each rhyme key into one file."""
+    by_key = {}
+    for e in entries:
+        if e.rhyme_key:
+            by_key.setdefault(e.rhyme_key, []).append(e)
+    moves = []
+    for key, members in sorted(by_key.items()):
+        weight = Counter()
+        for e in members:
+            weight[e.code] += e.count
+        if len(weight) > 1:
+            code = min(weight, key=lambda c: (-weight[c], c))
+            moved = tuple(sorted({(e.word, e.code) for e in members if e.code != code}))
+            moves.append(Move(key, code, moved))
+    return moves
+
+
+def _entry_arguments(words, cmudict, lexicon, all_variants):
     for word, count in words:
         prons = distinct_pronunciations(cmudict[word]) if all_variants else [(0, cmudict[word][0])]
         for variant, pron in prons:
-            entry = make_entry(word, count, variant, pron, cmudict, lexicon)
-            if entry is not None:
-                entries.append(entry)
-    return entries
+            for part, needs in rhyme_parts(pron):
+                yield word, count, variant, pron, part, needs, cmudict, lexicon
+
+
+def _reading(pron):
+    """The rhyming part of a pronunciation as a reader hears it: the weak
+    vowels after the stress alike (rabbit with AH or IH)."""
+    tail = tail_from(pron, last_stress(pron))
+    return tail[:1] + tuple("weak" if p in VOWELS else p for p in tail[1:])
+
+
+def read_two_ways(words, cmudict):
+    """The words whose stressed pronunciations rhyme differently (close,
+    excuse, read; not that, whose other reading is unstressed)."""
+    return frozenset(w for w in words if len({
+        _reading(p) for _, p in distinct_pronunciations(cmudict[w])
+        if last_stress(p) is not None}) > 1)
+
+
+def make_entries(words, cmudict, lexicon, all_variants=True):
+    """Entries for (word, count) pairs, in the order given, each rhyme key in
+    one file; and the Moves that did that."""
+    made = [(args, make_entry(*args))
+            for args in _entry_arguments(words, cmudict, lexicon, all_variants)]
+    moves = code_moves([e for _, e in made])
+    moved_keys = {m.key: m.code for m in moves}
+    entries = []
+    for args, e in made:
+        code = moved_keys.get(e.rhyme_key)
+        entries.append(make_entry(*args, code=code) if code and code != e.code else e)
+    return entries, moves
+
+
+def pronunciation_entries(word, count, variant, pron, cmudict, lexicon):
+    """The entries of one pronunciation, the one of its last stress first."""
+    return [make_entry(word, count, variant, pron, part, needs, cmudict, lexicon)
+            for part, needs in rhyme_parts(pron)]
+
+
+def keep_partnered(entries):
+    """The entries of one file without those that need a partner and have
+    none: no other word in their block."""
+    words = {}
+    for e in entries:
+        words.setdefault(e.block_key, set()).add(e.word)
+    return [e for e in entries if not e.needs_partner or len(words[e.block_key]) > 1]
 
 
 def file_codes(entry):

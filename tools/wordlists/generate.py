@@ -9,41 +9,60 @@ import sys
 from dataclasses import dataclass
 from pathlib import Path
 
+import markcheck
 import sources
 import stoplist
 from checks import file_problems, unreachable_headers
-from entries import file_codes, make_entries
-from figures import Score, score_file, words_by_tail
+from entries import file_codes, keep_partnered, make_entries, read_two_ways
+from examples import ExampleRule
+from figures import (Score, lone_word_counts, score_common_words, score_file,
+                     words_by_tail)
+from junk import clean_lexicon
 from rhymefile import build_file
 from selection import select_words
 
 CODES = "A AH AT E EH I IT O OB OO OY OW U UP UR".split()
 RHYME_TYPES = (1, 2, 3)
-DEFAULT_WORDS = 33000   # about 30,000 of them find a rhyme partner
+DEFAULT_WORDS = 33000   # over 31,000 of them find a rhyme partner
+COMMON_WORDS = 1000     # how many one-syllable words the rhyme figures follow
 
 
 @dataclass
 class Inputs:
     cmudict: dict
     frequencies: list
-    lexicon: set
+    levels: dict             # SCOWL word: its lowest level
     slurs: frozenset
     vulgar: frozenset
+    lexicon: set             # the words the lists may hold and the marks take as stems
+
+
+def make_inputs(cmudict, frequencies, levels, capitalised, slurs, vulgar, junk):
+    """capitalised: the words the frequency list writes with a capital."""
+    return Inputs(cmudict, frequencies, levels, slurs, vulgar,
+                  clean_lexicon(levels, capitalised, junk))
 
 
 def load_inputs(folder):
-    return Inputs(sources.load_cmudict(folder), sources.load_subtlex(folder),
-                  sources.load_scowl(folder), stoplist.load(stoplist.SLURS_FILE),
-                  stoplist.load(stoplist.VULGAR_FILE))
+    return make_inputs(sources.load_cmudict(folder), sources.load_subtlex(folder),
+                       sources.load_scowl(folder), sources.load_capitalised(folder),
+                       stoplist.load(stoplist.SLURS_FILE), stoplist.load(stoplist.VULGAR_FILE),
+                       stoplist.load_plain(stoplist.JUNK_FILE))
 
 
 def build_files(inputs, words, all_variants):
-    """All 45 files, in code and type order."""
+    """All 45 files, in code and type order, and the Moves that put each
+    rhyme into one file."""
+    examples = ExampleRule(inputs.vulgar, inputs.levels,
+                           read_two_ways([w for w, _ in words], inputs.cmudict))
+    entries, moves = make_entries(words, inputs.cmudict, inputs.lexicon, all_variants)
     by_file = {}
-    for entry in make_entries(words, inputs.cmudict, inputs.lexicon, all_variants):
+    for entry in entries:
         for code in file_codes(entry):
             by_file.setdefault((code, entry.rhyme_type), []).append(entry)
-    return [build_file(code, t, by_file.get((code, t), [])) for code in CODES for t in RHYME_TYPES]
+    files = [build_file(code, t, keep_partnered(by_file.get((code, t), [])), examples)
+             for code in CODES for t in RHYME_TYPES]
+    return files, moves
 
 
 def shown_words(rhyme_file):
@@ -65,7 +84,7 @@ def report(files, inputs, words):
         "precision", "recall"))
     sums = [0] * 6
     for f in files:
-        lines = f.lines(inputs.vulgar)
+        lines = f.lines()
         figures = [len(shown_words(f)), f.group_count, len(f.screens), len(lines),
                    len(f.dropped), len(unreachable_headers(lines))]
         score = score_file(f, index)
@@ -73,17 +92,58 @@ def report(files, inputs, words):
         sums = [a + b for a, b in zip(sums, figures)]
         print(_row(f.name, *figures, score))
     print(_row("all", len(shown), *sums[1:], total))
+    print("headers without an example: %d" % sum(
+        1 for f in files for line in f.lines()
+        if line.startswith("-") and " as in " not in line))
     dropped = {e.word for f in files for e in f.dropped} - shown
     print("chosen words: %d (down to a count of %d); shown: %d; not shown: %d, of them "
           "%d only left out to fit; files that needed the fit: %d" % (
               len(words), words[-1][1], len(shown), len(words) - len(shown), len(dropped),
               sum(1 for f in files if f.dropped)))
+    report_common_words(files, inputs, [w for w, _ in words])
+    report_lone_words(files)
+    report_marks(files, inputs)
     return total
 
 
-def write_files(files, out, vulgar):
+def report_moves(moves):
+    """The rhymes that their letters spread over files, and where they went."""
+    print("one file for one rhyme: %d clusters moved, %d entries" % (
+        len(moves), sum(len(m.moved) for m in moves)))
+    for m in moves:
+        tail, ending, _ = m.key
+        print("  %s -%s -> %s: %s" % (" ".join(tail), ending, m.code,
+                                      ", ".join("%s (%s)" % w for w in m.moved)))
+
+
+def report_marks(files, inputs):
+    texts = [(f.rhyme_type, f.text().decode("ascii")) for f in files
+             if f.rhyme_type > 1]
+    print(markcheck.summary(*markcheck.check_texts(
+        texts, markcheck.common_words(inputs.levels), inputs.cmudict)))
+
+
+def report_common_words(files, inputs, word_set):
+    score = score_common_words(files, word_set, inputs.cmudict, COMMON_WORDS)
+    print("the %d most frequent one-syllable words of the .1 files: %d of their %d rhymes at "
+          "the last stressed syllable stand in their group (%.1f %%); %d of their %d "
+          "line-mates rhyme with them (%.1f %%)" % (
+              score.words, score.rhymes_in_group, score.rhymes, 100 * score.group_recall,
+              score.rhyming_mates, score.mates, 100 * score.mate_precision))
+
+
+def report_lone_words(files):
+    for rhyme_type in RHYME_TYPES[1:]:
+        sums = [sum(c) for c in zip(*(lone_word_counts(f) for f in files
+                                      if f.rhyme_type == rhyme_type))]
+        print("type %d: %d of %d word lines hold one word (%.1f %%); %d of %d line blocks "
+              "(%.1f %%)" % (rhyme_type, sums[0], sums[1], 100 * sums[0] / sums[1],
+                             sums[2], sums[3], 100 * sums[2] / sums[3]))
+
+
+def write_files(files, out):
     """Write the files, or none of them when any breaks a limit."""
-    texts = {f.name: f.text(vulgar) for f in files}
+    texts = {f.name: f.text() for f in files}
     problems = ["%s: %s" % (name, p) for name, text in texts.items() for p in file_problems(text)]
     if problems:
         print("\n".join(problems), file=sys.stderr)
@@ -111,9 +171,10 @@ def main(argv=None):
     inputs = load_inputs(args.sources)
     words = select_words(inputs.frequencies, inputs.cmudict, inputs.lexicon,
                          inputs.slurs, args.words)
-    files = build_files(inputs, words, not args.first_pronunciation)
+    files, moves = build_files(inputs, words, not args.first_pronunciation)
     report(files, inputs, words)
-    return 0 if write_files(files, args.out, inputs.vulgar) else 1
+    report_moves(moves)
+    return 0 if write_files(files, args.out) else 1
 
 
 if __name__ == "__main__":

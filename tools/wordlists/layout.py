@@ -2,12 +2,12 @@
 
 from dataclasses import dataclass, field
 
-from checks import search_key_of
+from checks import MAX_GROUP_LINES, MAX_INDEX_ENTRY, MAX_LINE_WIDTH, search_key_of
 from letters import OPEN_LETTERS, resolve_letters
 
-LINE_WIDTH = 78
-WORD_LINES_PER_SCREEN = 21      # 22 rows a group, the header included
-MAX_LABEL = 4                   # letters plus screen number; index entries of 6
+LINE_WIDTH = MAX_LINE_WIDTH
+WORD_LINES_PER_SCREEN = MAX_GROUP_LINES - 1        # the header takes a row
+MAX_LABEL = MAX_INDEX_ENTRY - len("-") - len(" ")  # letters plus screen number
 SEPARATOR = ", "
 
 
@@ -44,14 +44,12 @@ class Screen:
     def label(self):
         return self.letters + (str(self.number) if self.number > 1 else "")
 
-    def example(self, vulgar):
-        """The most frequent clean word on the screen, or None."""
-        clean = [e for line in self.lines for e in line.entries if e.word not in vulgar]
-        return min(clean, key=lambda e: (-e.count, e.word)).word if clean else None
+    def example(self, rule):
+        return rule.best([e for line in self.lines for e in line.entries])
 
-    def header(self, vulgar):
+    def header(self, rule):
         text = "-" + self.label + "  "
-        example = self.example(vulgar)
+        example = self.example(rule)
         parts = (["as in " + example] if example else []) + (
             ["(%d of %d)" % (self.number, self.of)] if self.of > 1 else [])
         return text + " ".join(parts)
@@ -112,15 +110,17 @@ def make_blocks(entries):
     return sorted((Block(found) for found in by_key.values()), key=Block.sort_key)
 
 
-def make_groups(code, entries):
+def make_groups(code, entries, rule):
     """The groups of one file from its entries, by search letters; a group of
-    one word is left out, as that word has nothing to rhyme with."""
+    one word is left out, as that word has nothing to rhyme with, and so is one
+    without a word its header may show."""
     letters = resolve_letters(code, {e.group_key for e in entries})
     by_letters = {}
     for e in entries:
         by_letters.setdefault(letters[e.group_key], []).append(e)
     groups = [Group(name, make_blocks(found)) for name, found in by_letters.items()]
-    return [g for g in groups if len(g.words) > 1]
+    return [g for g in groups if len(g.words) > 1
+            and rule.best([e for b in g.blocks for e in b.entries]) is not None]
 
 
 def max_screens(letters):
@@ -176,10 +176,10 @@ def _first_shadowed(order):
     return None
 
 
-def render(screens, vulgar):
-    """The file's lines, without line ends."""
+def render(screens, rule):
+    """The file's lines, without line ends; rule chooses the header examples."""
     out = []
     for screen in screens:
-        out.append(screen.header(vulgar))
+        out.append(screen.header(rule))
         out.extend(line.text for line in screen.lines)
     return out

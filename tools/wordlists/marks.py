@@ -1,14 +1,18 @@
 """Syllable marks for double and triple rhymes: ' before the second rhyming
 syllable and - before the third (hap'py, beau'ti-ful, cov'er-ing)."""
 
+from pronounce import base, vowel_positions
 from spelling import is_vowel_letter
 
 SECOND_MARK = "'"
 THIRD_MARK = "-"
 # A morpheme boundary before these endings wins over the consonant rules.
 SUFFIXES = ("ing", "ings", "est", "ish", "ed")
+ING_FOLLOWERS = ("ly", "ful", "ness")      # endings that may follow an -ing
 # Prefixes a stem may follow before its suffix (unrelat'ed, maladjust'ed).
 PREFIXES = ("un", "non", "dis", "mis", "mal", "re", "in", "tele")
+# Endings that stay whole before a further suffix (fa'mous-ly, hope'less-ness).
+WHOLE_ENDINGS = ("ous", "less", "ness", "ful")
 LEFT_STICKY = ("gh", "ck", "x")            # stay with the vowel before them
 GLIDES = ("w", "y")                        # stay left after a, e, o: flow'er, play'er
 DIGRAPHS = ("ch", "sh", "th", "ph", "wh", "qu", "ng")
@@ -42,10 +46,11 @@ def _is_doubled_word(stem, lexicon):
 
 
 def _undoubled_stem(word, b_start, lexicon):
-    """run'ning, but add'ed: the doubled letter came with the suffix when only
-    the stem without it is a word."""
+    """run'ning, unwit'ting, but add'ed: the doubled letter came with the
+    suffix when only the stem without it is a word, alone or after a prefix."""
     stem = word[:b_start]
-    return stem not in lexicon and _is_doubled_word(stem, lexicon)
+    return stem not in lexicon and (_is_doubled_word(stem, lexicon) or any(
+        stem.startswith(p) and _is_doubled_word(stem[len(p):], lexicon) for p in PREFIXES))
 
 
 def _ends_in_consonant_l(stem):
@@ -74,6 +79,8 @@ def _is_suffix(word, b_start, lexicon):
     after t or d (want'ed, bab'bled), and none follows qu, whose u is a w sound
     (con'quest, van'quish)."""
     ending, stem = word[b_start:], word[:b_start]
+    if ending.startswith("ing") and ending[3:] in ING_FOLLOWERS:
+        ending = "ing"                # mean'ing-ful, alarm'ing-ly
     return (ending in SUFFIXES and not stem.endswith("qu")
             and (ending != "ed" or stem[-1:] in ("t", "d"))
             and _stem_is_word(stem, lexicon))
@@ -97,6 +104,10 @@ def split_consonants(word, a_end, b_span, stressed_short, lexicon):
     b_start, b_end = b_span
     if _is_suffix(word, b_start, lexicon):
         return b_start - 1 if _undoubled_stem(word, b_start, lexicon) else b_start
+    whole = next((p for p in range(a_end + 1, b_start + 1)
+                  if word[:p].endswith(WHOLE_ENDINGS)), None)
+    if whole is not None:
+        return whole
     pos = _after_sticky(word, a_end, b_start)
     stressed_short = stressed_short and pos == a_end
     rest = word[pos:b_start]
@@ -122,24 +133,79 @@ def _onset_split(word, pos, rest, keep_one):
     return cut - 1 if word[pos:cut].endswith("qu") else cut
 
 
-def boundary(word, alignment, k, stressed_short, lexicon):
-    """Letter position of the boundary between rhyming vowels k and k + 1, or
-    None when either is a syllabic consonant without vowel letters (rhythm)."""
+def compound_joins(word, pron, cmudict, lexicon):
+    """Where a compound of two words joins before a vowel with secondary
+    stress (bull'fight, some'one, week'end): {index of that vowel: letter
+    position}, the first word holding the vowels before it."""
+    vowels = [pron[i] for i in vowel_positions(pron)]
+    joins = {}
+    for p in range(2, len(word) - 1):
+        first, second = word[:p], word[p:]
+        if first in lexicon and second in lexicon and first in cmudict:
+            n = len(vowel_positions(cmudict[first][0]))
+            if 0 < n < len(vowels) and vowels[n].endswith("2"):
+                joins.setdefault(n, p)
+    return joins
+
+
+def hard_ng_splits(word, pron, alignment):
+    """fin'ger, pen'guin: where an ng says NG G between two vowels, the n and
+    the g go to different syllables. {index of the later vowel: letter position}."""
+    vowels = vowel_positions(pron)
+    splits = {}
+    for k in range(len(vowels) - 1):
+        between = [base(p) for p in pron[vowels[k] + 1:vowels[k + 1]]]
+        a, b = alignment.vowel_spans[k], alignment.vowel_spans[k + 1]
+        if "NG G" in " ".join(between) and a and b:
+            at = word.find("ng", a[1], b[0])
+            if at >= 0:
+                splits[k + 1] = at + 1
+    return splits
+
+
+def er_splits(word, pron, alignment):
+    """whis'per-ers, mys'ter-y: the r of an unstressed ER stays with its vowel
+    before the next one. {index of the later vowel: letter position}."""
+    vowels = vowel_positions(pron)
+    splits = {}
+    for k in range(len(vowels) - 1):
+        a, b = alignment.vowel_spans[k], alignment.vowel_spans[k + 1]
+        if pron[vowels[k]] == "ER0" and a and b and word[a[1]:b[0]] == "r":
+            splits[k + 1] = a[1] + 1
+    return splits
+
+
+def fixed_boundaries(word, pron, alignment, cmudict, lexicon):
+    """The boundaries the sounds decide before the letters do: compound joins,
+    then hard ng splits and the r of ER."""
+    return {**er_splits(word, pron, alignment), **hard_ng_splits(word, pron, alignment),
+            **compound_joins(word, pron, cmudict, lexicon)}
+
+
+def boundary(word, alignment, k, stressed_short, lexicon, fixed):
+    """Letter position of the boundary between rhyming vowels k and k + 1: one
+    the sounds fix, else by the letters; None when either vowel is a syllabic
+    consonant without vowel letters (rhythm)."""
     a, b = alignment.vowel_spans[k], alignment.vowel_spans[k + 1]
+    if k + 1 in fixed:
+        return fixed[k + 1]
     if a is None or b is None:
         return None
     silent = [s for s in alignment.silent_spans if a[1] <= s[0] and s[1] <= b[0]]
+    if silent and word[silent[-1][0]:] == "ally":
+        return silent[-1][0] - 1      # ba'si-cally: the c goes with the silent a
     if silent:
         return silent[-1][1]          # hope'less: the silent e stays with its stem
     return split_consonants(word, a[1], b, stressed_short, lexicon)
 
 
-def mark_word(word, alignment, stressed, rhyme_type, stressed_short, lexicon):
+def mark_word(word, alignment, stressed, rhyme_type, stressed_short, lexicon, fixed):
     """The word with its syllable marks; stressed is the index of the stressed
     vowel among the pronunciation's vowels. A mark without a boundary, or one
     that would not fall strictly inside the word after the mark before it, is
     left out."""
-    positions = [boundary(word, alignment, stressed + k, stressed_short and k == 0, lexicon)
+    positions = [boundary(word, alignment, stressed + k, stressed_short and k == 0, lexicon,
+                          fixed)
                  for k in range(rhyme_type - 1)]
     out, last = [], 0
     for mark, pos in zip((SECOND_MARK, THIRD_MARK), positions):

@@ -19,19 +19,49 @@ def vowel_positions(pron):
     return [i for i, p in enumerate(pron) if is_vowel(p)]
 
 
+# Vowels on which the dictionary marks secondary stresses that no reader
+# rhymes on: finals (company, catcher), before a vowel (idiot, liberal), before
+# a plural ending (companies, amateurs) and -ism (racism).
+WEAK_SECONDARY_VOWELS = frozenset(("IY", "ER", "IH"))
+PLURAL_ENDINGS = (("S",), ("Z",))
+
+
+def is_weak_secondary(pron, i):
+    if not pron[i].endswith("2") or base(pron[i]) not in WEAK_SECONDARY_VOWELS:
+        return False
+    after = tuple(base(p) for p in pron[i + 1:])
+    return (not after or after[0] in VOWELS or after in PLURAL_ENDINGS
+            or (after[0] == "Z" and "M" in after[1:3]))
+
+
 def last_primary_stress(pron):
     """Index of the last vowel with primary stress, or None."""
     stressed = [i for i, p in enumerate(pron) if p.endswith("1")]
     return stressed[-1] if stressed else None
 
 
+def last_stress(pron):
+    """Index of the last stressed vowel, primary or secondary, leaving out weak
+    secondaries; None when there is none (the, a)."""
+    stressed = [i for i, p in enumerate(pron)
+                if p.endswith(("1", "2")) and not is_weak_secondary(pron, i)]
+    return stressed[-1] if stressed else None
+
+
+def tail_from(pron, stress):
+    return tuple(base(p) for p in pron[stress:]) if stress is not None else None
+
+
 def rhyme_tail(pron):
     """The phonemes from the last primary stress on, without stress digits:
     two pronunciations rhyme perfectly when their tails are equal."""
-    stress = last_primary_stress(pron)
-    if stress is None:
-        return None
-    return tuple(base(p) for p in pron[stress:])
+    return tail_from(pron, last_primary_stress(pron))
+
+
+def rhyme_tails(pron):
+    """The tails a pronunciation rhymes on: from its last primary stress and
+    from its last stressed syllable (celebrate rhymes with both elaborate and wait)."""
+    return {t for t in (rhyme_tail(pron), tail_from(pron, last_stress(pron))) if t}
 
 
 @dataclass(frozen=True)
@@ -50,10 +80,9 @@ def _r_colour_ending(vowel, after):
         p in VOWELS for p in after[1:])
 
 
-def rhyme_part(pron):
-    """Split a pronunciation at its last primary stress, or None when it has
-    none or more than two vowels follow it."""
-    stress = last_primary_stress(pron)
+def rhyme_part(pron, stress):
+    """Split a pronunciation at the stressed vowel with index stress, or None
+    when there is none or more than two vowels follow it."""
     if stress is None:
         return None
     vowel = base(pron[stress])
@@ -67,3 +96,14 @@ def rhyme_part(pron):
         return RhymePart(1, vowel, stress, after, after, ())
     first = later_vowels[0]
     return RhymePart(1 + len(later_vowels), vowel, stress, after, after[:first], after[first:])
+
+
+def rhyme_parts(pron):
+    """(part, needs_partner) for each stress a pronunciation rhymes on: its last
+    stressed syllable, and its last primary stress where that comes earlier
+    (midnight rhymes on -night, and on -idnight only if another word does)."""
+    last, primary = last_stress(pron), last_primary_stress(pron)
+    parts = [(rhyme_part(pron, last), False)]
+    if primary is not None and primary != last:
+        parts.append((rhyme_part(pron, primary), True))
+    return [(part, needs) for part, needs in parts if part is not None]

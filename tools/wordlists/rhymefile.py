@@ -3,6 +3,7 @@
 from dataclasses import dataclass, field
 
 from checks import MAX_HEADERS, MAX_LINES
+from examples import ExampleRule
 from layout import make_groups, make_screens, order_screens, render
 
 
@@ -12,6 +13,7 @@ class RhymeFile:
     rhyme_type: int
     screens: list = field(default_factory=list)
     dropped: list = field(default_factory=list)   # entries left out to fit
+    examples: ExampleRule = ExampleRule(frozenset())  # chooses the header examples
 
     @property
     def name(self):
@@ -21,11 +23,11 @@ class RhymeFile:
     def group_count(self):
         return len({s.letters for s in self.screens})
 
-    def lines(self, vulgar):
-        return render(self.screens, vulgar)
+    def lines(self):
+        return render(self.screens, self.examples)
 
-    def text(self, vulgar):
-        lines = self.lines(vulgar)
+    def text(self):
+        lines = self.lines()
         return "".join(line + "\r\n" for line in lines).encode("ascii")
 
 
@@ -58,6 +60,7 @@ def fit(groups):
     return [s for screens in screens_of.values() for s in screens], left_out
 
 
-def build_file(code, rhyme_type, entries):
-    screens, dropped = fit(make_groups(code, entries))
-    return RhymeFile(code, rhyme_type, order_screens(screens, code), dropped)
+def build_file(code, rhyme_type, entries, rule):
+    """rule chooses the header examples."""
+    screens, dropped = fit(make_groups(code, entries, rule))
+    return RhymeFile(code, rhyme_type, order_screens(screens, code), dropped, rule)

@@ -2,12 +2,15 @@
 
 import re
 
-WORD = re.compile(r"[a-z]*[aeiouy][a-z]*")
+from spelling import is_vowel_letter
+
+LETTERS = re.compile(r"[a-z]+")
 MIN_LETTERS = 2   # single letters are names of letters, not rhyming words
 
 
 def is_candidate(word, cmudict, lexicon, slurs):
-    return (len(word) >= MIN_LETTERS and WORD.fullmatch(word) is not None
+    return (len(word) >= MIN_LETTERS and LETTERS.fullmatch(word) is not None
+            and any(is_vowel_letter(word, i) for i in range(len(word)))
             and word in cmudict and word in lexicon and word not in slurs)
 
 

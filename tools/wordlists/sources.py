@@ -37,20 +37,45 @@ def parse_subtlex(entries):
     return sorted(counts.items(), key=lambda item: (-item[1], item[0]))
 
 
+def capitalised_words(entries):
+    """Lower-cased words that the list mostly writes with a capital letter."""
+    counts = {}
+    for entry in entries:
+        word = entry["word"]
+        upper, lower = counts.get(word.lower(), (0, 0))
+        if word[:1].isupper():
+            upper += entry["count"]
+        else:
+            lower += entry["count"]
+        counts[word.lower()] = (upper, lower)
+    return frozenset(w for w, (upper, lower) in counts.items() if upper > lower)
+
+
 def load_cmudict(sources):
     return parse_cmudict((modules_dir(sources) / CMUDICT_FILE).read_text("utf-8"))
 
 
-def load_subtlex(sources):
+def _subtlex_entries(sources):
     with open(modules_dir(sources) / SUBTLEX_FILE, encoding="utf-8") as f:
-        return parse_subtlex(json.load(f))
+        return json.load(f)
+
+
+def load_subtlex(sources):
+    return parse_subtlex(_subtlex_entries(sources))
+
+
+def load_capitalised(sources):
+    return capitalised_words(_subtlex_entries(sources))
 
 
 def load_scowl(sources):
-    """Every SCOWL word of the chosen dialects, all levels."""
-    words = set()
+    """Every SCOWL word of the chosen dialects with its lowest level (10 the
+    most common, 70 the rarest)."""
+    levels = {}
     for path in sorted((modules_dir(sources) / SCOWL_DIR).glob("*-words-*.json")):
-        if path.name.split("-words-")[0] in SCOWL_DIALECTS:
+        dialect, level = path.stem.split("-words-")
+        if dialect in SCOWL_DIALECTS:
             with open(path, encoding="utf-8") as f:
-                words.update(json.load(f))
-    return words
+                for word in json.load(f):
+                    levels[word] = min(levels.get(word, int(level)), int(level))
+    return levels

@@ -58,6 +58,8 @@ def _silent_cost(word, span, later_groups):
     start, end = span
     if _is_final_e(word, span):
         return COST_SILENT_FINAL_E
+    if word[start:end] == "a" and word[end:] == "lly":
+        return COST_SILENT_STEM_E     # the a of -ically is mostly not said (basically)
     if word[start:end] == "e" and later_groups:
         return COST_SILENT_STEM_E if word[end:].startswith(STEM_E_SUFFIXES) else COST_SILENT_E
     return COST_SILENT_OTHER
@@ -108,7 +110,9 @@ def _moves(word, groups, i, vowels):
     yield 0, 100 * silent + int(last), ()
     cut = _hiatus_cut(word, span, vowels[0]) if end - start >= 2 and len(vowels) >= 2 else None
     if cut is not None:
-        yield 2, 100 * COST_SPLIT, ((start, cut), (cut, end))
+        # a tie goes to the split that keeps the letters of a primary stress whole
+        # (re-appear-ance, not reap-pe-ar-ance)
+        yield 2, 100 * COST_SPLIT + vowels[1].endswith("1"), ((start, cut), (cut, end))
 
 
 def _syllabic_l(word, groups, i):

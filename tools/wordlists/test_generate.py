@@ -17,8 +17,9 @@ from selection import select_words
 
 def load_fixture(folder):
     fixture.install(folder)
-    return generate.Inputs(sources.load_cmudict(folder), sources.load_subtlex(folder),
-                           sources.load_scowl(folder), fixture.SLURS, fixture.VULGAR)
+    return generate.make_inputs(sources.load_cmudict(folder), sources.load_subtlex(folder),
+                                sources.load_scowl(folder), sources.load_capitalised(folder),
+                                fixture.SLURS, fixture.VULGAR, fixture.JUNK)
 
 
 class FixtureRun(unittest.TestCase):
@@ -28,11 +29,11 @@ class FixtureRun(unittest.TestCase):
             cls.inputs = load_fixture(folder)
         cls.words = select_words(cls.inputs.frequencies, cls.inputs.cmudict,
                                  cls.inputs.lexicon, cls.inputs.slurs, 1000)
-        cls.files = {f.name: f for f in generate.build_files(cls.inputs, cls.words, True)}
+        cls.files = {f.name: f for f in generate.build_files(cls.inputs, cls.words, True)[0]}
 
     def group(self, name, letters):
         """The lines of one group, the header first."""
-        lines = self.files[name].lines(fixture.VULGAR)
+        lines = self.files[name].lines()
         start = next(i for i, line in enumerate(lines) if line.startswith("-" + letters + "  "))
         end = next((i for i in range(start + 1, len(lines)) if lines[i].startswith("-")),
                    len(lines))
@@ -43,7 +44,8 @@ class SelectionTest(FixtureRun):
     def test_chosen_words(self):
         chosen = dict(self.words)
         self.assertEqual(chosen["blat"], 950)                 # case variants add up
-        for left_out in ("zorp", "dorp", "xyzzy", "t"):      # slur, not American, unknown, letter
+        # slur, not American, unknown, a letter, a rare name, a rare two-letter word, stoplisted
+        for left_out in ("zorp", "dorp", "xyzzy", "t", "tony", "en", "re"):
             self.assertNotIn(left_out, chosen)
         self.assertEqual([w for w, _ in self.words[:3]], ["blat", "that", "going"])
         self.assertEqual(len(select_words(self.inputs.frequencies, self.inputs.cmudict,
@@ -64,28 +66,35 @@ class FilesTest(FixtureRun):
             ("E.1", "TH", ["-TH  as in teeth", "teeth, beneath"]),
             ("E.1", "DH", ["-DH  as in breathe", "breathe, teethe"]),
             ("IT.2", "NG", ["-NG  as in singer", "ring'er, sing'er"]),
-            ("IT.2", "NGG", ["-NGG  as in finger", "fing'er, ling'er"]),
+            ("IT.2", "NGG", ["-NGG  as in finger", "fin'ger, lin'ger"]),
             ("I.1", "R", ["-R  as in fire", "fire, hire"]),
             ("OO.1", "T", ["-T  as in cute", "boot, cute, mute"]),
             ("U.1", "T", ["-T  as in cute", "cute, mute"]),
             ("OO.1", "UK", ["-UK  as in look", "book, look"]),
+            ("I.1", "T", ["-T  as in night", "night, midnight"]),   # at the last stress
+            ("O.2", "N", ["-N  as in pony", "bo'ny, po'ny"]),
+            ("EH.1", "N", ["-N  as in ten", "men, ten"]),
+            ("A.1", "A", ["-A  as in day", "day, say"]),
         ]
         for name, letters, lines in cases:
             with self.subTest(file=name, letters=letters):
                 self.assertEqual(self.group(name, letters), lines)
 
     def test_heteronym_in_two_groups(self):
-        self.assertEqual(self.group("E.1", "D"), ["-D  as in read", "need, read, seed"])
-        self.assertEqual(self.group("EH.1", "D"), ["-D  as in read", "bed, read, red"])
+        self.assertEqual(self.group("E.1", "D"), ["-D  as in need", "need, read, seed"])  # read is read two ways
+        self.assertEqual(self.group("EH.1", "D"), ["-D  as in bed", "bed, read, red"])
 
     def test_words_without_a_partner_or_a_usable_stress_are_left_out(self):
-        text = b"".join(f.text(fixture.VULGAR) for f in self.files.values())
+        text = b"".join(f.text() for f in self.files.values())
         for word in (b"everybody", b"orange", b"class", b"zorp"):
             with self.subTest(word=word):
                 self.assertNotIn(word, text)
 
+    def test_an_earlier_stress_needs_a_partner(self):
+        self.assertNotIn("midnight", "\n".join(self.files["IT.2"].lines()))
+
     def test_casual_variant_makes_no_group(self):
-        self.assertNotIn("-S  ", "\n".join(self.files["AT.1"].lines(fixture.VULGAR)))
+        self.assertNotIn("-S  ", "\n".join(self.files["AT.1"].lines()))
 
 
 class FiguresTest(FixtureRun):
@@ -129,7 +138,7 @@ class WriteTest(unittest.TestCase):
         broken = RhymeFile("A", 1, [Screen("T", 1, 1, [Line("x" * 79, [])])])
         with tempfile.TemporaryDirectory() as tmp:
             with contextlib.redirect_stderr(io.StringIO()) as errors:
-                self.assertFalse(generate.write_files([broken], Path(tmp) / "out", frozenset()))
+                self.assertFalse(generate.write_files([broken], Path(tmp) / "out"))
             self.assertFalse((Path(tmp) / "out").exists())
             self.assertIn("A.1: line 2 is 79 characters long", errors.getvalue())
 

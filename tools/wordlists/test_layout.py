@@ -4,13 +4,18 @@ import unittest
 
 from checks import file_problems, unreachable_headers
 from entries import Entry
+from examples import ExampleRule
 from layout import Screen, make_groups, make_screens, order_screens, render, wrap
 from rhymefile import build_file, fit
 
 
-def entry(word, count=1, cluster=("T",), remainder=(), variant=0, short=False, shown=None):
+def entry(word, count=1, cluster=("T",), remainder=(), variant=0, short=False, shown=None,
+          needs_partner=False):
     return Entry(word, count, variant, "AT", 1 if not remainder else 2, short, cluster,
-                 remainder, ("AE",) + cluster + remainder, 1, shown or word)
+                 remainder, ("AE",) + cluster + remainder, 1, shown or word, needs_partner)
+
+
+NO_VULGAR = ExampleRule(frozenset())
 
 
 def labels(screens):
@@ -37,7 +42,7 @@ class LinesTest(unittest.TestCase):
         entries = [entry("cat", 5), entry("hat", 9), entry("scat", 1),
                    entry("chapel", 3, ("P",), ("AH", "L")), entry("happy", 8, ("P",), ("IY",)),
                    entry("snappy", 2, ("P",), ("IY",)), entry("lone", 1, ("Z",))]
-        groups = {g.letters: g for g in make_groups("AT", entries)}
+        groups = {g.letters: g for g in make_groups("AT", entries, NO_VULGAR)}
         self.assertNotIn("Z", groups)                     # a word alone is left out
         blocks = [[e.word for e in b.ordered()] for b in groups["P"].blocks]
         self.assertEqual(blocks, [["happy", "snappy"], ["chapel"]])  # most frequent first
@@ -47,7 +52,7 @@ class LinesTest(unittest.TestCase):
     def test_a_word_keeps_one_line_per_group(self):
         entries = [entry("read", 5, ("D",), ("AH",), variant=0), entry("read", 5, ("D",), ("IY",), variant=1),
                    entry("reedy", 1, ("D",), ("IY",)), entry("needy", 1, ("D",), ("IY",))]
-        (group,) = make_groups("E", entries)
+        (group,) = make_groups("E", entries, NO_VULGAR)
         self.assertEqual([[e.word for e in b.entries] for b in group.blocks],
                          [["read", "reedy", "needy"]])
 
@@ -66,35 +71,48 @@ class HeaderOrderTest(unittest.TestCase):
         entries = [entry(w, 1, c) for c in [("T",), ("N", "T"), ("S", "T"), ("P", "S", "T"),
                                             ("NG",), ("NG", "K"), ("D",), ()]
                    for w in ("x" + "".join(c).lower(), "y" + "".join(c).lower())]
-        lines = build_file("AT", 1, entries).lines(frozenset())
+        lines = build_file("AT", 1, entries, NO_VULGAR).lines()
         self.assertEqual(unreachable_headers(lines), [])
 
 
 class ScreensTest(unittest.TestCase):
     def test_a_large_group_is_split_with_numbered_headers(self):
         entries = [entry("word%04d" % i, 1000 - i) for i in range(300)]
-        (group,) = make_groups("AT", entries)
+        (group,) = make_groups("AT", entries, NO_VULGAR)
         screens = make_screens(group)
         self.assertEqual(labels(screens), ["T", "T2", "T3"])
-        headers = [s.header(frozenset()) for s in screens]
+        headers = [s.header(NO_VULGAR) for s in screens]
         self.assertEqual(headers[0], "-T  as in word0000 (1 of 3)")
         self.assertTrue(headers[1].startswith("-T2  as in "))
         self.assertTrue(all(len(s.lines) <= 21 for s in screens))
-        self.assertEqual(file_problems("".join(l + "\r\n" for l in render(screens, frozenset()))
+        self.assertEqual(file_problems("".join(l + "\r\n" for l in render(screens, NO_VULGAR))
                                        .encode()), [])
 
     def test_four_letters_cannot_take_a_screen_number(self):
         entries = [entry("word%04d" % i, 1, ("N", "K", "T", "S")) for i in range(300)]
-        (group,) = make_groups("AT", entries)
+        (group,) = make_groups("AT", entries, NO_VULGAR)
         self.assertEqual(make_screens(group), [])
-        few = make_groups("AT", entries[:5])[0]
+        few = make_groups("AT", entries[:5], NO_VULGAR)[0]
         self.assertEqual(labels(make_screens(few)), ["NKTS"])
 
-    def test_vulgar_words_are_no_examples(self):
-        (group,) = make_groups("AT", [entry("blat", 9), entry("cat", 2), entry("hat", 3)])
-        (screen,) = make_screens(group)
-        self.assertEqual(screen.header({"blat"}), "-T  as in hat")
-        self.assertEqual(screen.header(set()), "-T  as in blat")
+    def test_header_examples(self):
+        rule = ExampleRule(frozenset({"blat"}), {"cat": 10, "hat": 20, "at": 10, "tat": 50,
+                                                 "bat": 10, "gnat": 10, "mat": 10},
+                           frozenset({"bat"}))
+        cases = [  # (entries of the group, header; None when the group is left out)
+            ([entry("blat", 9), entry("cat", 2), entry("hat", 3)], "-T  as in hat"),
+            ([entry("at", 9), entry("tat", 8), entry("cat", 2)], "-T  as in cat"),
+            # read two ways, or at an earlier stress than the last
+            ([entry("bat", 9), entry("gnat", 8, needs_partner=True),
+              entry("mat", 2)], "-T  as in mat"),
+            ([entry("tat", 9), entry("vat", 8)], "-T  as in tat"),   # nothing ordinary
+            ([entry("blat", 9), entry("blat", 8, variant=1)], None),
+        ]
+        for entries, header in cases:
+            with self.subTest(header=header):
+                groups = make_groups("AT", entries, rule)
+                self.assertEqual([make_screens(g)[0].header(rule) for g in groups],
+                                 [header] if header else [])
 
 
 class FittingTest(unittest.TestCase):
@@ -103,15 +121,15 @@ class FittingTest(unittest.TestCase):
         self.assertEqual(len(clusters), 105)
         entries = [entry(w + "".join(c).lower(), n, c)
                    for n, c in enumerate(clusters, 1) for w in ("a", "b")]
-        screens, dropped = fit(make_groups("AT", entries))
+        screens, dropped = fit(make_groups("AT", entries, NO_VULGAR))
         self.assertEqual(len(screens), 100)
         # the five clusters with the lowest counts are the ones dropped
         self.assertEqual(sorted(e.count for e in dropped), [1, 1, 2, 2, 3, 3, 4, 4, 5, 5])
 
     def test_line_limit_also_binds(self):
         entries = [entry("w%05d" % i, 1, (c,)) for c in "PBTDKG" for i in range(2000)]
-        rhyme_file = build_file("AT", 1, entries)
-        lines = rhyme_file.lines(frozenset())
+        rhyme_file = build_file("AT", 1, entries, NO_VULGAR)
+        lines = rhyme_file.lines()
         self.assertLessEqual(len(lines), 1000)
         self.assertTrue(rhyme_file.dropped)
         self.assertEqual(file_problems("".join(l + "\r\n" for l in lines).encode()), [])

@@ -2,14 +2,14 @@
 
 import unittest
 
-from entries import make_entry
+from entries import pronunciation_entries
 from spelling import align, vowel_groups
 
-LEXICON = {"run", "pad", "add", "kiss", "fall", "want", "cheat", "make", "happy", "cover", "relate", "weight", "lift", "fiddle"}
+LEXICON = {"mean", "wit", "run", "pad", "add", "kiss", "fall", "want", "cheat", "make", "happy", "cover", "relate", "weight", "lift", "fiddle"}
 
 
 def marked(word, pron):
-    return make_entry(word, 1, 0, pron.split(), {}, LEXICON).shown
+    return pronunciation_entries(word, 1, 0, pron.split(), {}, LEXICON)[-1].shown
 
 
 def spelled_vowels(word, pron):
@@ -44,6 +44,7 @@ class AlignmentTest(unittest.TestCase):
             ("learned", "L ER1 N IH0 D", ["ea", "e"]),                # a sounded -ed
             ("cacciatore", "K AA0 CH AH0 T AO1 R IY0", ["a", "ia", "o", "e"]),  # this i says no vowel
             ("aggressively", "AH0 G R EH1 S IH0 V L IY0", ["a", "e", "i", "y"]),  # stem e before -ly
+            ("reappearance", "R IY2 AH0 P IH1 R AH0 N S", ["e", "a", "ea", "a"]),  # stress whole
         ]
         for word, pron, vowels in cases:
             with self.subTest(word=word):
@@ -76,6 +77,7 @@ class MarksTest(unittest.TestCase):
         ("unrelated", "AH0 N R IH0 L EY1 T IH0 D", "unrelat'ed"),  # a stem after a prefix
         ("weightlifting", "W EY1 T L IH2 F T IH0 NG", "weight'lift-ing"),  # or after a word
         ("running", "R AH1 N IH0 NG", "run'ning"),        # doubled by the suffix
+        ("unwittingly", "AH0 N W IH1 T IH0 NG L IY0", "unwit'ting-ly"),  # after a prefix
         ("padded", "P AE1 D IH0 D", "pad'ded"),
         ("added", "AE1 D AH0 D", "add'ed"),
         ("falling", "F AO1 L IH0 NG", "fall'ing"),
@@ -103,12 +105,37 @@ class MarksTest(unittest.TestCase):
         ("liquid", "L IH1 K W AH0 D", "liq'uid"),         # the u of qu goes right
         ("aqueduct", "AE1 K W AH0 D AH2 K T", "aq'ue-duct"),
         ("conquest", "K AA1 N K W EH0 S T", "con'quest"),  # no -est after qu
+        ("famously", "F EY1 M AH0 S L IY0", "fa'mous-ly"),  # -ous, -less, -ness stay whole
+        ("hopelessness", "HH OW1 P L AH0 S N AH0 S", "hope'less-ness"),
+        ("basically", "B EY1 S IH0 K L IY0", "ba'si-cally"),   # the a of -ically is silent
+        ("penguin", "P EH1 NG G W IH0 N", "pen'guin"),          # an ng said NG G splits
+        ("singer", "S IH1 NG ER0", "sing'er"),                  # but not one said NG
+        ("meaningful", "M IY1 N IH0 NG F AH0 L", "mean'ing-ful"),  # -ing before -ful, -ly
+        ("difference", "D IH1 F ER0 AH0 N S", "dif'fer-ence"),   # the r stays with its ER
     ]
 
     def test_marks(self):
         for word, pron, shown in self.CASES:
             with self.subTest(word=word):
                 self.assertEqual(marked(word, pron), shown)
+
+    def test_compounds_are_marked_where_their_words_join(self):
+        cmudict = {"bull": [["B", "UH1", "L"]], "hall": [["HH", "AO1", "L"]],
+                   "some": [["S", "AH1", "M"]], "week": [["W", "IY1", "K"]],
+                   "news": [["N", "UW1", "Z"]], "pass": [["P", "AE1", "S"]]}
+        lexicon = LEXICON | set(cmudict) | {"fight", "way", "one", "end", "paper", "age"}
+        cases = [
+            ("bullfight", "B UH1 L F AY2 T", "bull'fight"),
+            ("hallway", "HH AO1 L W EY2", "hall'way"),
+            ("someone", "S AH1 M W AH2 N", "some'one"),
+            ("weekend", "W IY1 K EH2 N D", "week'end"),
+            ("newspaper", "N UW1 Z P EY2 P ER0", "news'pa-per"),
+            ("passage", "P AE1 S AH0 JH", "pas'sage"),   # no secondary stress: no compound
+        ]
+        for word, pron, shown in cases:
+            with self.subTest(word=word):
+                entries = pronunciation_entries(word, 1, 0, pron.split(), cmudict, lexicon)
+                self.assertEqual(entries[-1].shown, shown)
 
     def test_single_rhymes_are_unmarked(self):
         self.assertEqual(marked("understand", "AH0 N D ER0 S T AE1 N D"), "understand")

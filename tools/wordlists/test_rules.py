@@ -3,9 +3,9 @@
 import unittest
 
 import fixture
-from entries import distinct_pronunciations, is_reduced, make_entry
+from entries import distinct_pronunciations, is_reduced, make_entries, pronunciation_entries
 from letters import cluster_letters, group_letters, resolve_letters
-from pronounce import rhyme_part
+from pronounce import rhyme_parts
 from vowelcode import is_er_stem_word
 
 LEXICON = {"fur", "stir", "hurry", "furry", "stirring"}
@@ -13,7 +13,7 @@ CMU_EXTRA = {"fur": [["F", "ER1"]], "stir": [["S", "T", "ER1"]]}
 
 
 def entry(word, pron, cmudict=CMU_EXTRA, lexicon=LEXICON):
-    return make_entry(word, 1, 0, pron.split(), cmudict, lexicon)
+    return pronunciation_entries(word, 1, 0, pron.split(), cmudict, lexicon)[0]
 
 
 class VowelCodeTest(unittest.TestCase):
@@ -38,6 +38,7 @@ class VowelCodeTest(unittest.TestCase):
         ("for", "F AO1 R", "O"), ("war", "W AO1 R", "O"), ("wanted", "W AO1 N T IH0 D", "OB"),
         ("law", "L AO1", "AH"), ("walk", "W AO1 K", "AH"), ("water", "W AO1 T ER0", "AH"),
         ("thought", "TH AO1 T", "AH"), ("dog", "D AO1 G", "OB"), ("coffee", "K AO1 F IY0", "OB"),
+        ("swallow", "S W AA1 L OW0", "OB"), ("squawk", "S K W AO1 K", "AH"),
     ]
 
     def test_codes(self):
@@ -60,27 +61,58 @@ class VowelCodeTest(unittest.TestCase):
         self.assertFalse(entry("food", "F UW1 D").short_oo)
 
 
+class OneFilePerRhymeTest(unittest.TestCase):
+    def test_a_rhyme_spelled_alike_goes_where_most_of_its_frequency_is(self):
+        cmudict = {"hurry": [["HH", "ER1", "IY0"]], "furry": [["F", "ER1", "IY0"]],
+                   "worry": [["W", "ER1", "IY0"]], **CMU_EXTRA}
+        entries, moves = make_entries([("hurry", 9), ("furry", 5), ("worry", 1)], cmudict, LEXICON)
+        self.assertEqual([(e.word, e.code, e.cluster) for e in entries],
+                         [("hurry", "UP", ("R",)), ("furry", "UP", ("R",)),
+                          ("worry", "UP", ("R",))])   # worry is spelled apart: no move
+        self.assertEqual([(m.code, m.moved) for m in moves], [("UP", (("furry", "UR"),))])
+
+
 class RhymeTypeTest(unittest.TestCase):
-    CASES = [  # (pronunciation, type, cluster, remainder)
-        ("K AE1 T", 1, ("T",), ()),
-        ("HH AE1 P IY0", 2, ("P",), ("IY",)),
-        ("K R IH1 T IH0 K AH0 L", 3, ("T",), ("IH", "K", "AH", "L")),
-        ("F AY1 ER0", 1, ("R",), ()),                  # fire: one syllable with R
-        ("T AY1 ER0 D", 1, ("R", "D"), ()),            # tired
-        ("AH0 N D ER0 S T AE1 N D", 1, ("N", "D"), ()),  # the last primary stress counts
+    # (pronunciation, [(type, vowel, cluster, remainder, needs a partner)], the
+    # last stressed syllable's part first
+    CASES = [
+        ("K AE1 T", [(1, "AE", ("T",), (), False)]),
+        ("HH AE1 P IY0", [(2, "AE", ("P",), ("IY",), False)]),
+        ("K R IH1 T IH0 K AH0 L", [(3, "IH", ("T",), ("IH", "K", "AH", "L"), False)]),
+        ("F AY1 ER0", [(1, "AY", ("R",), (), False)]),              # fire: one syllable
+        ("T AY1 ER0 D", [(1, "AY", ("R", "D"), (), False)]),        # tired
+        ("AH0 N D ER0 S T AE1 N D", [(1, "AE", ("N", "D"), (), False)]),  # understand
+        # celebrate, midnight: the secondary stress after the primary, then the primary
+        ("S EH1 L AH0 B R EY2 T", [(1, "EY", ("T",), (), False),
+                                  (3, "EH", ("L",), ("AH", "B", "R", "EY", "T"), True)]),
+        ("M IH1 D N AY2 T", [(1, "AY", ("T",), (), False),
+                             (2, "IH", ("D", "N"), ("AY", "T"), True)]),
+        ("K AE1 M P F AY2 ER0", [(1, "AY", ("R",), (), False),
+                                 (3, "AE", ("M", "P", "F"), ("AY", "ER"), True)]),
+        # everybody, about: no usable primary, the last stress alone
+        ("EH1 V R IY0 B AA2 D IY0", [(2, "AA", ("D",), ("IY",), False)]),
+        ("AH0 B AW2 T", [(1, "AW", ("T",), (), False)]),
+        # weak secondaries do not count: company, catcher, idiot, companies, racism
+        ("K AH1 M P AH0 N IY2", [(3, "AH", ("M", "P"), ("AH", "N", "IY"), False)]),
+        ("K AE1 CH ER2", [(2, "AE", ("CH",), ("ER",), False)]),
+        ("IH1 D IY2 AH0 T", [(3, "IH", ("D",), ("IY", "AH", "T"), False)]),
+        ("K AH1 M P AH0 N IY2 Z", [(3, "AH", ("M", "P"), ("AH", "N", "IY", "Z"), False)]),
+        ("R EY1 S IH2 Z AH0 M", [(3, "EY", ("S",), ("IH", "Z", "AH", "M"), False)]),
+        # but these secondaries do: magazine, homework, relationship
+        ("M AE2 G AH0 Z IY1 N", [(1, "IY", ("N",), (), False)]),
+        ("HH OW1 M W ER2 K", [(1, "ER", ("K",), (), False),
+                              (2, "OW", ("M", "W"), ("ER", "K"), True)]),
+        ("R IY0 L EY1 SH AH0 N SH IH2 P", [(1, "IH", ("P",), (), False),
+                                           (3, "EY", ("SH",), ("AH", "N", "SH", "IH", "P"), True)]),
+        ("DH AH0", []),
     ]
 
-    def test_types(self):
-        for pron, rhyme_type, cluster, remainder in self.CASES:
+    def test_parts(self):
+        for pron, parts in self.CASES:
             with self.subTest(pron=pron):
-                part = rhyme_part(pron.split())
-                self.assertEqual((part.rhyme_type, part.cluster, part.remainder),
-                                 (rhyme_type, cluster, remainder))
-
-    def test_unusable(self):
-        for pron in ("EH1 V R IY0 B AA2 D IY0", "DH AH0", "AH0 B AW2 T"):
-            with self.subTest(pron=pron):
-                self.assertIsNone(rhyme_part(pron.split()))
+                self.assertEqual(
+                    [(p.rhyme_type, p.vowel, p.cluster, p.remainder, needs)
+                     for p, needs in rhyme_parts(pron.split())], parts)
 
 
 class LettersTest(unittest.TestCase):

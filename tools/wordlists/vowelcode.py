@@ -7,6 +7,7 @@ spelled vowel of the stressed syllable decides where the phoneme alone cannot.
 from dataclasses import dataclass
 
 from pronounce import VOWELS, base
+from spelling import is_vowel_letter
 
 DIRECT = {"EY": "A", "AE": "AT", "AH": "UP", "AW": "OW", "AY": "I",
           "OY": "OY", "OW": "O", "IY": "E"}
@@ -30,6 +31,11 @@ class Spelled:
         start, end = span
         return cls(word[:start], word[start:end], word[end:])
 
+    def is_vowel_after(self, i):
+        """Whether letter i after the vowel is a vowel letter, by the spelling's rule."""
+        return is_vowel_letter(self.before + self.vowel + self.after,
+                               len(self.before) + len(self.vowel) + i)
+
 
 def _r_then_vowel(after):
     return after[:1] == ("R",) and len(after) > 1 and after[1] in VOWELS
@@ -39,10 +45,6 @@ def _r_closes(after):
     return after[:1] == ("R",) and not _r_then_vowel(after)
 
 
-def _is_vowel_letter(letter):
-    return letter in "aeiouy"
-
-
 def _long_a_before_r(spelled):
     if spelled.vowel in LONG_A_DIGRAPHS:
         return True
@@ -50,16 +52,24 @@ def _long_a_before_r(spelled):
     if spelled.vowel != "a" or rest is None:
         return False
     return rest.startswith(LONG_A_AFTER_R) or (
-        len(rest) > 1 and rest[0] in "ie" and _is_vowel_letter(rest[1]))
+        len(rest) > 1 and rest[0] in "ie" and spelled.is_vowel_after(2))
+
+
+def after_w(spelled):
+    """The vowel letters follow a w sound: w, wh or qu."""
+    return spelled.before.endswith(("w", "wh", "qu"))
 
 
 def _w_rule(spelled):
-    """a after w or qu sounds as in want, watch, quality; not in walk, war, water."""
+    """a after w or qu sounds as in want, watch, quality; not in walk, war,
+    water, nor as aw (squawk)."""
     after = spelled.after
-    if not spelled.vowel.startswith("a") or not spelled.before.endswith(("w", "wh", "qu")):
+    if not spelled.vowel.startswith("a") or not after_w(spelled):
         return False
-    before_l_consonant = after[:1] == "l" and len(after) > 1 and not _is_vowel_letter(after[1])
-    return not (before_l_consonant or after.startswith(("r", "ter")))
+    # walk, walls; but swallow and wallet, whose double l is one consonant
+    before_l_consonant = (after[:1] == "l" and len(after) > 1 and not spelled.is_vowel_after(1)
+                          and not (after[1] == "l" and len(after) > 2 and spelled.is_vowel_after(2)))
+    return not (before_l_consonant or after.startswith(("r", "ter", "w")))
 
 
 def _ou_ght(spelled):

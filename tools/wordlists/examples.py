@@ -1,0 +1,35 @@
+"""The word that names a screen's sound in its header: "as in WORD"."""
+
+from dataclasses import dataclass, field
+
+COMMON_LEVEL = 35     # SCOWL's levels up to 35 are the common words
+MIN_LETTERS = 3       # shorter words are fragments (re, em) more often than not
+# A common word that still leaves the sound unclear: yeh or yah.
+POOR_EXAMPLES = frozenset(("yeah",))
+
+
+@dataclass(frozen=True)
+class ExampleRule:
+    vulgar: frozenset
+    levels: dict = field(default_factory=dict)   # SCOWL word: its lowest level
+    read_two_ways: frozenset = frozenset()        # close, excuse: the sound is unclear
+
+    def is_clean(self, entry):
+        return entry.word not in self.vulgar
+
+    def is_ordinary(self, entry):
+        """A common word of three letters or more that stands here as most
+        readers say it: read one way only, at its last stressed syllable."""
+        return (self.is_clean(entry) and entry.word not in POOR_EXAMPLES
+                and entry.word not in self.read_two_ways
+                and len(entry.word) >= MIN_LETTERS
+                and self.levels.get(entry.word, COMMON_LEVEL + 1) <= COMMON_LEVEL
+                and not entry.needs_partner)
+
+    def best(self, entries):
+        """The most frequent ordinary word, else the most frequent clean one;
+        None when every word is vulgar."""
+        clean = [e for e in entries if self.is_clean(e)]
+        if not clean:
+            return None
+        return min(clean, key=lambda e: (not self.is_ordinary(e), -e.count, e.word)).word
