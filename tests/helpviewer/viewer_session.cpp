@@ -5,7 +5,7 @@
 
 #include "helpviewer/show_help.h"
 #include "support/golden_screen.h"
-#include "terminal/cp437.h"
+#include "terminal/glyphs.h"
 
 namespace quol::test {
 namespace {

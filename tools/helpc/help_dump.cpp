@@ -5,7 +5,7 @@
 #include "helpc/hex_text.h"
 #include "helpreader/help_reader.h"
 #include "runtime/handle_files.h"
-#include "terminal/cp437.h"
+#include "terminal/glyphs.h"
 
 namespace quol::helpc {
 namespace {

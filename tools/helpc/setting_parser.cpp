@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "terminal/cp437.h"
+#include "terminal/glyphs.h"
 
 namespace quol::helpc {
 namespace {

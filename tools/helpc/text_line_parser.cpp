@@ -6,7 +6,7 @@
 
 #include "helpc/hex_text.h"
 #include "helpreader/help_format.h"
-#include "terminal/cp437.h"
+#include "terminal/glyphs.h"
 
 namespace quol::helpc {
 namespace {
