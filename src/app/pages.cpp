@@ -66,10 +66,6 @@ void ShowTitlePage1(App& app) {
     WriteAt(app.console, {11, 34, "Version 1.0"});
     for (const PlacedText& line : TitleNotice()) WriteAt(app.console, line);
     WriteTitlePrompt(app.console);
-    // The word lists are read while the first page waits for its key, so that
-    // no word typed later waits for them; keys typed meanwhile are read after.
-    app.console.Present();
-    WordLists(app);
     app.console.ReadKeys(1);
 }
 
@@ -78,6 +74,11 @@ void ShowTitlePage2(App& app) {
     int row = 9;
     for (const std::string& line : Emblem()) WriteAt(app.console, {row++, 22, line});
     WriteTitlePrompt(app.console);
+    // The word lists are read while this page waits for its key, so that no
+    // word typed later waits for them and the first page, the start, takes
+    // none of their time or memory; keys typed meanwhile are read after.
+    app.console.Present();
+    WordLists(app);
     app.console.ReadKeys(1);
 }
 

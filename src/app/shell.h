@@ -39,7 +39,7 @@ struct App {
     std::string lookupFile;
     ErrorTrapState trap;
     TextFiles files;
-    // The word lists' words, read while the first title page waits for its key
+    // The word lists' words, read while the second title page waits for its key
     // and kept for the run.
     std::optional<WordFinder> wordFinder;
 };

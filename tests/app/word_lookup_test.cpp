@@ -52,9 +52,10 @@ protected:
 };
 
 // So that the first word typed does not wait for them.
-TEST_F(WordLookupTest, TheListsAreReadWhileTheFirstTitlePageWaitsForItsKey) {
-    const ProgramRun run(folder, "");
-    EXPECT_TRUE(run.Shows("THE QUOLVANTESSA"));
+TEST_F(WordLookupTest, TheListsAreReadWhileTheSecondTitlePageWaitsForItsKey) {
+    const ProgramRun run(folder, " ");
+    EXPECT_FALSE(run.Shows("THE QUOLVANTESSA"));
+    EXPECT_TRUE(run.Shows("Press any key to continue"));
     ASSERT_TRUE(run.app().wordFinder.has_value());
     EXPECT_EQ(run.app().wordFinder->FilesRead(), 6u);
 }
