@@ -141,6 +141,19 @@ TEST_F(HelpDocumentTest, EveryOverlayShowsAllOfItsText) {
     EXPECT_GT(overlays, 0);
 }
 
+// A page "(1 of 2)" ends with the line that says PgDn goes on: it must show
+// without scrolling, or PgDn first scrolls the page instead.
+TEST_F(HelpDocumentTest, EveryTopicThatGoesOnToTheNextFitsItsWindow) {
+    int continuing = 0;
+    for (std::int16_t topic = 1; topic <= document.Header.TopicCount; ++topic) {
+        const HelpDocument shown = Load(topic).header;
+        if (shown.ContinuesToNext == 0) continue;
+        ++continuing;
+        EXPECT_LE(shown.LineCount, shown.WindowHeight) << "topic " << topic;
+    }
+    EXPECT_GT(continuing, 0);
+}
+
 // The contents tells the reader to press a subject's first letter: that letter
 // must lead to that link and no other of the topic.
 TEST_F(HelpDocumentTest, EachLinksHotKeyIsItsFirstLetterAndUniqueInItsTopic) {
