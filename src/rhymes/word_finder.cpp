@@ -166,6 +166,8 @@ std::vector<FoundGroup> WordFinder::Find(const std::string& word) const {
 
 std::vector<std::string> WordFinder::CloseSpellings(const std::string& word) const {
     const std::string key = WordKey(word);
+    // Every short word is near nothing: no letters, no spellings.
+    if (key.empty()) return {};
     std::vector<std::pair<std::size_t, std::string>> near;
     for (const auto& [candidate, places] : places_) {
         const std::size_t edits = EditDistance(key, candidate);
