@@ -1,17 +1,14 @@
 // Prints the median time to load, index and search a 1000-line rhyme file.
-#include <stdlib.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "rhymes/rhyme_index.h"
 #include "runtime/text_files.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -48,12 +45,10 @@ Microseconds MedianOf(const std::function<void()>& step) {
 }  // namespace
 
 int main() {
-    std::string folderName = (std::filesystem::temp_directory_path() / "quol-bench-XXXXXX").string();
-    if (::mkdtemp(folderName.data()) == nullptr) return 1;
-    const std::filesystem::path folder = folderName;
-    std::ofstream(folder / "OW.1", std::ios::binary) << RhymeFile();
+    const quol::test::TempFolder folder;
+    folder.Write("OW.1", RhymeFile());
 
-    quol::TextFiles files(folder);
+    quol::TextFiles files(folder.Path());
     std::vector<std::string> lines = quol::LoadRhymeLines(files, "OW.1");
     // The last group is the slowest to find: every line before it is scanned.
     const std::string key = quol::MakeSearchKey("g100");
@@ -68,5 +63,4 @@ int main() {
     std::printf("  load     %9.1f us\n", load.count());
     std::printf("  index    %9.1f us\n", index.count());
     std::printf("  search   %9.1f us  (the last group)\n", search.count());
-    std::filesystem::remove_all(folder);
 }

@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """Runs the program in a pseudo-terminal and prints figures (medians of several runs).
 
-Figures, not pass/fail: start to first full screen, peak memory, CPU used while
-idling, and for single steps of a session the bytes the terminal receives, the
-screen cells they change and the time until the last of them arrives. A small
-terminal model follows the output to tell which cells changed.
+Figures, not pass/fail: start to first full screen and private dirty memory,
+each beside the pager `less` on a text file that fills the same screen (the two
+started by turns in one run), peak memory, CPU used while idling, and for single
+steps of a session the bytes the terminal receives, the screen cells they change
+and the time until the last of them arrives. A small terminal model follows the
+output to tell which cells changed.
 """
 import argparse
 import codecs
@@ -14,7 +16,9 @@ import pty
 import re
 import select
 import statistics
+import shutil
 import struct
+import tempfile
 import termios
 import time
 
@@ -322,14 +326,15 @@ def changed_cells(before, after):
 
 
 class Session:
-    def __init__(self, program, folder, term):
+    def __init__(self, program, folder, term, arguments=(), environment=None):
         self.start = time.monotonic()
         self.pid, self.fd = pty.fork()
         if self.pid == 0:
             os.chdir(folder)
             os.environ["TERM"] = term
             os.environ.setdefault("LANG", "C.UTF-8")
-            os.execv(program, [program])
+            os.environ.update(environment or {})
+            os.execv(program, [program, *arguments])
         fcntl.ioctl(self.fd, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLUMNS, 0, 0))
         self.screen = ScreenModel()
         self.received = 0
@@ -391,6 +396,13 @@ class Session:
                     return int(line.split()[1])
         return 0
 
+    def private_dirty_kib(self):
+        with open(f"/proc/{self.pid}/smaps_rollup") as rollup:
+            for line in rollup:
+                if line.startswith("Private_Dirty:"):
+                    return int(line.split()[1])
+        return 0
+
     def idle_cpu(self, seconds):
         before = self.cpu_seconds()
         self.read_for(seconds)
@@ -416,14 +428,37 @@ class Run:
         self.steps[name] = (received, changed, seconds * 1000)
 
 
-def one_run(args):
+# The pager's file: as many lines of text as the screen has rows, each as wide as the screen.
+PAGER_LINES = [f"line {row:2d} " + "pager text " * 7 for row in range(1, ROWS + 1)]
+# No input preprocessor, no history file: the pager starts nothing and writes nothing.
+PAGER_ENVIRONMENT = {"LESSOPEN": "", "LESSCLOSE": "", "LESS": "", "LESSHISTFILE": "-"}
+
+
+def pager_start(args, folder):
+    """The pager's start to its first full screen (ms) and its private dirty memory (KiB)."""
+    session = Session(args.pager, folder, args.term, ["pager.txt"], PAGER_ENVIRONMENT)
+    try:
+        session.wait_for(PAGER_LINES[ROWS - 2][:COLUMNS - 1].rstrip())
+        return (session.last_arrival - session.start) * 1000, session.private_dirty_kib()
+    finally:
+        session.close()
+
+
+def one_run(args, pager_folder):
     run = Run()
     figures = run.figures
     idle = f"{args.idle:g} s"
     session = Session(args.program, args.data, args.term)
     try:
         session.wait_for("Press any key to continue")
-        figures["start to first full screen (ms)"] = (session.last_arrival - session.start) * 1000
+        figures["start to first full screen (ms)"] = start = (session.last_arrival - session.start) * 1000
+        figures["private dirty memory at the first screen (KiB)"] = dirty = session.private_dirty_kib()
+        if pager_folder:
+            pager_ms, pager_dirty = pager_start(args, pager_folder)
+            figures["less: start to first full screen (ms)"] = pager_ms
+            figures["start to first full screen, to less's"] = start / pager_ms
+            figures["less: private dirty memory at the first screen (KiB)"] = pager_dirty
+            figures["private dirty memory, to less's"] = dirty / pager_dirty
         session.step(" ", "chime")
         session.step(" ", "X to exit.")
         figures[f"CPU used idling {idle} in the main menu (s)"] = session.idle_cpu(args.idle)
@@ -463,6 +498,13 @@ def shown_value(value):
     return f"{value:.0f}" if value >= 100 else f"{value:.3g}"
 
 
+def make_pager_folder():
+    folder = tempfile.mkdtemp(prefix="quol-bench-")
+    with open(os.path.join(folder, "pager.txt"), "w") as text:
+        text.write("\n".join(line[:COLUMNS - 1] for line in PAGER_LINES) + "\n")
+    return folder
+
+
 def print_tables(runs, args):
     print(f"Medians of {args.runs} runs, TERM={args.term}, {ROWS}x{COLUMNS} pty;"
           f" CPU time counts in clock ticks of {1 / CLOCK_TICKS:g} s.")
@@ -488,9 +530,18 @@ def main():
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--idle", type=float, default=5.0)
     parser.add_argument("--term", default="xterm-256color")
+    parser.add_argument("--pager", default=shutil.which("less"))
     args = parser.parse_args()
     args.program = os.path.abspath(args.program)
-    runs = [one_run(args) for _ in range(args.runs)]
+    # A program just built has page-cache pages not yet written back, which
+    # count as its private dirty memory: write them back first.
+    os.sync()
+    pager_folder = make_pager_folder() if args.pager else None
+    try:
+        runs = [one_run(args, pager_folder) for _ in range(args.runs)]
+    finally:
+        if pager_folder:
+            shutil.rmtree(pager_folder)
     print_tables(runs, args)
 
 

@@ -1,17 +1,19 @@
 #include "app/instructions.h"
 
 #include <array>
-#include <cstdint>
 #include <string>
 
 #include "app/page_text.h"
 #include "app/pages.h"
 #include "helpreader/help_document.h"
-#include "helpviewer/shlp.h"
+#include "helpviewer/show_help.h"
 #include "runtime/strings.h"
 
 namespace quol {
 namespace {
+
+// White and light grey on black, the focus black on light grey.
+constexpr CallerColours kMonochrome{7, 7, 15, 112};
 
 const std::array<PlacedText, 17> kInstructionLines = {{
     {2, 28, "QUOLVANTESSA INSTRUCTIONS"},
@@ -51,11 +53,13 @@ void ShowInstructions(App& app) {
     // The whole screen turns to the frame background before anything else happens.
     app.console.ClearScreen();
     // Whatever the viewer hands back, the main menu follows; a failure is shown first.
-    std::int16_t status = 0;
+    std::int16_t status = kStatusOk;
     if (key == "C") {
-        SHLP(app.console, kHelpFileName, 1, status);
+        status = ShowHelp(app.console, kHelpFileName);
     } else if (key == "M") {
-        SHLPO(app.console, kHelpFileName, 1, status, 0, 7, 7, 15, 112);
+        HelpOptions monochrome;
+        monochrome.colours = kMonochrome;
+        status = ShowHelp(app.console, kHelpFileName, monochrome);
     }
     if (status != kStatusOk) ShowHelpFileNotice(app, kHelpFileName, status);
 }

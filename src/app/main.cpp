@@ -4,7 +4,7 @@
 #include <exception>
 
 #include "app/shell.h"
-#include "terminal/ncurses_terminal.h"
+#include "terminal/tty_terminal.h"
 
 int main() {
     if (!quol::StandardStreamsAreTerminals()) {
@@ -13,7 +13,7 @@ int main() {
     }
     std::setlocale(LC_ALL, "");
     try {
-        quol::NcursesTerminal terminal;
+        quol::TtyTerminal terminal;
         quol::Console console(terminal);
         quol::App app(console);
         quol::RunProgram(app);

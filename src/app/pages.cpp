@@ -6,7 +6,7 @@
 
 #include "app/page_text.h"
 #include "helpreader/help_document.h"
-#include "runtime/program_end.h"
+#include "runtime/main_loop.h"
 
 namespace quol {
 namespace {

@@ -9,7 +9,7 @@
 #include "app/page_text.h"
 #include "app/pages.h"
 #include "app/word_lookup.h"
-#include "runtime/program_end.h"
+#include "runtime/main_loop.h"
 #include "runtime/strings.h"
 
 namespace quol {

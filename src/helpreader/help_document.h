@@ -1,5 +1,5 @@
-// The state of one open help document: the file's help header, the loaded
-// topic's header unpacked, the reader's result and the viewer's state.
+// One open help document as the reader holds it: the file's help header, the
+// loaded topic's header unpacked, the reader's result and where the topic's text lies.
 #pragma once
 
 #include <array>
@@ -14,9 +14,6 @@ constexpr std::int16_t kStatusOk = 0;
 constexpr std::int16_t kStatusNotHelpFile = -1;
 constexpr std::int16_t kStatusTopicOutOfRange = -2;
 constexpr std::int16_t kStatusBadTopicHeader = -4;
-
-// DrawnTopLine after a load: no line of the topic has been drawn yet.
-constexpr std::int16_t kNothingDrawn = -999;
 
 constexpr std::size_t kLineTableSize = kMaxLines + 2;
 constexpr std::size_t kLinkArraySize = kMaxLinks + 2;
@@ -35,18 +32,7 @@ struct HelpDocument {
     std::int16_t FileHandle = 0;
     std::int16_t Status = 0;
     std::int16_t TopicNumber = 0;
-    std::int16_t PriorTopic = 0;
-    std::int16_t FreshEntry = 0;
-    std::int16_t FocusLink = 0;
-    std::int16_t DrawnFocusLink = 0;
-    std::int16_t HistoryDepth = 0;
-    std::int16_t TopLine = 0;
-    std::int16_t DrawnTopLine = 0;
-    std::int16_t LastKey = 0;
     std::int32_t TextBase = 0;  // file position of the topic's line text, minus 1
-    std::int16_t ScrollBarShown = 0;
-    std::int16_t ScrollThumbRow = 0;
-    std::int16_t RecolourLinks = 0;
 
     // The loaded topic's header, unpacked.
     std::int16_t WindowTop = 0;
@@ -60,9 +46,15 @@ struct HelpDocument {
     std::int16_t FocusColor = 0;
     std::int16_t LineCount = 0;
     std::int16_t LinkCount = 0;
+    std::int16_t InitialLink = 0;  // focused when the topic is entered afresh; 0 none
     std::int16_t Overlay = 0;
     std::int16_t ContinuesToNext = 0;
     std::int16_t HistoryMode = 0;
+
+    // The loaded topic's window, where the viewer shows it.
+    WindowBounds Window() const {
+        return {WindowTop, WindowLeft, WindowHeight, WindowWidth, FrameValue < 0};
+    }
 
     bool operator==(const HelpDocument&) const = default;
 };

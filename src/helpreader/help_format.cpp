@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "runtime/screen.h"
+
 namespace quol {
 namespace {
 
@@ -142,6 +144,26 @@ RecordBytes<Trailer::kSize> Trailer::Encode() const {
     StoreUint16(bytes, 0, kTrailerSignature);
     StoreInt32(bytes, kTrailerHeaderPosOffset, HeaderPos);
     return bytes;
+}
+
+std::int16_t ReadLinkTarget(Handle handle, std::int32_t tablePosition, std::int16_t index) {
+    SeekHandle(handle, EntryPosition(tablePosition, index, LinkTargetEntry::kSize));
+    const bool positioned = IoErrorFlag() == 0;
+    RecordBytes<LinkTargetEntry::kSize> entry{};
+    ReadIntoVariable(handle, entry);
+    if (!positioned || IoErrorFlag() != 0) return kNoTarget;
+    return LinkTargetEntry::Decode(entry).TargetTopic;
+}
+
+bool FitsScreen(const WindowBounds& window) {
+    return window.top >= 1 && window.left >= 1 && window.height >= 1 && window.width >= 1 &&
+           window.LowestRow() <= kScreenRows && window.RightmostColumn() <= kScreenColumns;
+}
+
+WindowBounds PulledOntoScreen(WindowBounds window) {
+    window.top -= std::max(window.LowestRow() - kScreenRows, 0);
+    window.left -= std::max(window.RightmostColumn() - kScreenColumns, 0);
+    return window;
 }
 
 bool HasTrailerSignature(std::span<const std::uint8_t> trailerStart) {

@@ -1,11 +1,16 @@
-// The help file's records as stored: every number little-endian, every position
-// an absolute byte offset from the start of the whole file.
+// The help file format, for the reader, the viewer and the tools that write and
+// dump it: the records as stored (every number little-endian, every position an
+// absolute byte offset from the start of the whole file), the line codec, the
+// colour code, the link target table and the bounds of a topic window.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
+
+#include "runtime/handle_files.h"
 
 namespace quol {
 
@@ -13,7 +18,8 @@ namespace quol {
 constexpr std::size_t kTrailerSize = 188;
 constexpr std::uint16_t kTrailerSignature = 0xFCFB;
 constexpr std::uint16_t kHelpSignature = 0xFDFC;
-constexpr std::int32_t kLowestFormatVersion = 200;
+// The version written, and the lowest one read.
+constexpr std::int32_t kFormatVersion = 200;
 
 // One-byte counts and 16-bit line positions bound what a topic holds.
 constexpr int kMaxLines = 255;
@@ -31,9 +37,31 @@ constexpr int kHighestLinkKey = 90;
 constexpr std::size_t kLineEntrySize = 2;
 constexpr std::uint8_t kCompressedLine = 1;
 
-// Link targets other than a topic number.
+// Codes of a compressed line; bytes below kFirstSpacePair stand for themselves.
+namespace line_code {
+constexpr std::uint8_t kFirstSpacePair = 0x80;  // 0x80-0xFB: a space, then the byte - 0x80
+constexpr std::uint8_t kLiteral = 0xFC;         // the next byte as it is
+constexpr std::uint8_t kRun = 0xFD;             // 0xFD or 0xFE, count, byte: count copies
+constexpr std::uint8_t kSpaceRun = 0xFF;        // count spaces
+}  // namespace line_code
+
+// Decodes one compressed line. On input that no valid file holds, a run count
+// of 0 adds nothing and a code whose operands are missing ends the output; the
+// result never exceeds kMaxStringLength bytes.
+std::string ExpandLine(const std::string& stored);
+// Shown bytes in their compressed form, the shortest code for each stretch;
+// ExpandLine gives them back.
+std::string CompressLine(const std::string& shown);
+
+// In shown text this byte and the attribute byte after it are a colour code,
+// which takes no column.
+constexpr char kColourCode = '\0';
+
+// Link targets other than a topic number; kNoTarget is what a link whose
+// target cannot be read leads to: nothing.
 constexpr std::int16_t kTargetNextTopic = -1;
 constexpr std::int16_t kTargetBack = -2;
+constexpr std::int16_t kNoTarget = 0;
 
 template <std::size_t N>
 using RecordBytes = std::array<std::uint8_t, N>;
@@ -131,6 +159,33 @@ struct Trailer {
 
     RecordBytes<kSize> Encode() const;
 };
+
+// The target of entry `index` (from 1) of the link target table at the file
+// position; kNoTarget when the entry cannot be positioned or read whole.
+std::int16_t ReadLinkTarget(Handle handle, std::int32_t tablePosition, std::int16_t index);
+
+// A topic window: the frame's top-left corner and the text rows and columns
+// inside it. The frame takes a row or column more on each side, a shadow one
+// more row below it and two more columns to its right.
+struct WindowBounds {
+    int top = 0;
+    int left = 0;
+    int height = 0;
+    int width = 0;
+    bool shadow = false;
+
+    int BottomRow() const { return top + height + 1; }
+    int RightColumn() const { return left + width + 1; }
+    // The last row and column that the frame and its shadow take.
+    int LowestRow() const { return BottomRow() + (shadow ? 1 : 0); }
+    int RightmostColumn() const { return RightColumn() + (shadow ? 2 : 0); }
+};
+
+// The window has text rows and columns, and the frame and its shadow lie on the screen.
+bool FitsScreen(const WindowBounds& window);
+// The window moved up and left as far as its frame and shadow need to end on
+// the screen.
+WindowBounds PulledOntoScreen(WindowBounds window);
 
 // Whether the bytes read at L - 188 start with the trailer signature, and the
 // help header position they then hold. Both need at least 6 bytes.

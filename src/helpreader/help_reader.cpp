@@ -5,7 +5,6 @@
 #include <span>
 
 #include "runtime/handle_files.h"
-#include "runtime/screen.h"
 
 namespace quol {
 namespace {
@@ -56,22 +55,15 @@ void UnpackTopicHeader(HelpDocument& document) {
     document.FocusColor = settings[setting::kFocusColor];
     document.LineCount = settings[setting::kLineCount];
     document.LinkCount = settings[setting::kLinkCount];
+    document.InitialLink = settings[setting::kInitialLink];
     document.Overlay = settings[setting::kOverlay];
     document.ContinuesToNext = settings[setting::kContinuesToNext];
     document.HistoryMode = settings[setting::kHistoryMode];
 }
 
 // The viewer draws the frame, its shadow and its text without clipping.
-bool WindowFitsScreen(const HelpDocument& document) {
-    const int shadow = document.FrameValue < 0 ? 1 : 0;
-    const int bottom = document.WindowTop + document.WindowHeight + 1 + shadow;
-    const int right = document.WindowLeft + document.WindowWidth + 1 + 2 * shadow;
-    return document.WindowTop >= 1 && document.WindowLeft >= 1 && document.WindowHeight >= 1 &&
-           document.WindowWidth >= 1 && bottom <= kScreenRows && right <= kScreenColumns;
-}
-
 bool IsTopicHeaderSound(const HelpDocument& document) {
-    return document.Overlay <= kHighestOverlay && WindowFitsScreen(document);
+    return document.Overlay <= kHighestOverlay && FitsScreen(document.Window());
 }
 
 // Painting a link covers the cell before it and its LinkLength cells.
@@ -114,16 +106,6 @@ bool ReadLineTable(Handle handle, int lineCount, LineTable& table) {
     return BuildLineTable(entries, lineCount, table);
 }
 
-void EnterTopic(HelpDocument& document, std::uint8_t initialLink) {
-    if (document.FreshEntry != 0) {
-        document.FocusLink = initialLink;
-        document.TopLine = 1;
-    }
-    document.FreshEntry = 0;
-    // Keeps the focus on a loaded link, whatever the file or the history gave.
-    if (document.FocusLink < 0 || document.FocusLink > document.LinkCount) document.FocusLink = 0;
-}
-
 }  // namespace
 
 HelpHeaderLocation FindHelpHeader(Handle handle) {
@@ -149,7 +131,7 @@ void OpenHelpFile(const std::string& name, HelpDocument& document) {
         document.Status = kStatusTopicOutOfRange;
     }
     if (document.Header.Signature != kHelpSignature ||
-        document.Header.FormatVersion < kLowestFormatVersion) {
+        document.Header.FormatVersion < kFormatVersion) {
         document.Status = kStatusNotHelpFile;
     }
 }
@@ -182,11 +164,8 @@ void LoadTopic(HelpDocument& document, LineTable& lineTable, LinkArray& links) {
     }
     links = loadedLinks;
     lineTable = loadedLines;
-    EnterTopic(document, document.Topic.TopicSettings[setting::kInitialLink]);
     // The position is now just after the line entries, where line 1's text starts.
     document.TextBase = OffsetPosition(HandlePosition(handle), -1);
-    document.DrawnTopLine = kNothingDrawn;
-    document.DrawnFocusLink = 0;
 }
 
 std::string FetchLine(const HelpDocument& document, std::int16_t n, const LineTable& lineTable) {

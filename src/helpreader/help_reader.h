@@ -23,10 +23,9 @@ HelpHeaderLocation FindHelpHeader(std::int16_t handle);
 void OpenHelpFile(const std::string& name, HelpDocument& document);
 
 // Loads topic TopicNumber (topic 1 when it lies outside the document) into the
-// record and the two arrays, or sets Status. FreshEntry decides whether the
-// topic starts at line 1 with its initial link or keeps FocusLink and TopLine.
-// A topic whose header or links would put the window or a link off the screen
-// is rejected like a bad Overlay byte.
+// record and the two arrays, or sets Status. A topic whose header or links
+// would put the window or a link off the screen is rejected like a bad Overlay
+// byte, and leaves the arrays as they were.
 void LoadTopic(HelpDocument& document, LineTable& lineTable, LinkArray& links);
 
 // The shown text of line n of the loaded topic, colour codes included; empty

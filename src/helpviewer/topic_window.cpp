@@ -17,15 +17,10 @@ constexpr char kScrollUpArrow = 24;
 constexpr char kScrollDownArrow = 25;
 constexpr char kScrollTrack = static_cast<char>(176);
 constexpr char kScrollThumb = static_cast<char>(219);
-constexpr char kColourCode = '\0';
 
-int BottomRow(const HelpDocument& document) {
-    return document.WindowTop + document.WindowHeight + 1;
-}
+int BottomRow(const HelpDocument& document) { return document.Window().BottomRow(); }
 
-int RightColumn(const HelpDocument& document) {
-    return document.WindowLeft + document.WindowWidth + 1;
-}
+int RightColumn(const HelpDocument& document) { return document.Window().RightColumn(); }
 
 int LastTextRow(const HelpDocument& document) {
     return document.WindowTop + document.WindowHeight;
@@ -48,11 +43,11 @@ void DrawShadow(Screen& screen, const HelpDocument& document) {
                    kShadowAttribute);
 }
 
-void DrawMarks(Console& console, const HelpDocument& document) {
+void DrawMarks(Console& console, const HelpDocument& document, const ViewerState& view) {
     const int markColumn = RightColumn(document) - 4;
     // A mark takes three cells between the corners; narrower frames go without.
     if (markColumn <= document.WindowLeft) return;
-    if (document.HistoryDepth != 0) {
+    if (view.HistoryDepth != 0) {
         PrintAt(console, document.WindowTop, markColumn, kUpMark, kKeepAttribute);
     }
     if (document.ContinuesToNext != 0) {
@@ -66,14 +61,14 @@ int ScrollArrowAttribute(int frameColor) {
     return attribute / 16 + (attribute % 16) % 8 * 16;
 }
 
-void DrawScrollBar(Console& console, HelpDocument& document) {
-    document.ScrollThumbRow = 0;
-    document.ScrollBarShown = 0;
+void DrawScrollBar(Console& console, const HelpDocument& document, ViewerState& view) {
+    view.ScrollThumbRow.reset();
+    view.ScrollBarShown = false;
     if (document.LineCount <= document.WindowHeight ||
         document.WindowHeight <= kRowsWithoutScrollBar) {
         return;
     }
-    document.ScrollBarShown = -1;
+    view.ScrollBarShown = true;
     const int right = RightColumn(document);
     const int arrows = ScrollArrowAttribute(document.FrameColor);
     PrintAt(console, document.WindowTop + 1, right, std::string(1, kScrollUpArrow), arrows);
@@ -83,41 +78,41 @@ void DrawScrollBar(Console& console, HelpDocument& document) {
     PrintAt(console, LastTextRow(document), right, std::string(1, kScrollDownArrow), arrows);
 }
 
-void ClampTopLine(HelpDocument& document) {
-    if (document.TopLine + document.WindowHeight > document.LineCount + 1) {
-        document.TopLine = static_cast<std::int16_t>(document.LineCount - document.WindowHeight + 1);
+void ClampTopLine(const HelpDocument& document, ViewerState& view) {
+    if (view.TopLine + document.WindowHeight > document.LineCount + 1) {
+        view.TopLine = static_cast<std::int16_t>(document.LineCount - document.WindowHeight + 1);
     }
-    if (document.TopLine < 1) document.TopLine = 1;
+    if (view.TopLine < 1) view.TopLine = 1;
 }
 
-void DrawLine(Console& console, const HelpDocument& document, const LineTable& lineTable,
-              int line) {
-    console.MoveCursor(ScreenRowOfLine(document, line), document.WindowLeft + 1);
+void DrawLine(Console& console, const HelpDocument& document, const ViewerState& view,
+              const LineTable& lineTable, int line) {
+    console.MoveCursor(ScreenRowOfLine(document, view, line), document.WindowLeft + 1);
     std::string text = FetchLine(document, static_cast<std::int16_t>(line), lineTable);
-    if (document.RecolourLinks != 0) {
+    if (view.RecolourLinks) {
         text = RecolourCodes(std::move(text), document.LinkColor, document.TextColor);
     }
     PrintCodedLine(console, text, document.WindowWidth, document.TextColor);
 }
 
-void PlaceScrollThumb(Console& console, HelpDocument& document) {
-    if (document.ScrollBarShown == 0) return;
+void PlaceScrollThumb(Console& console, const HelpDocument& document, ViewerState& view) {
+    if (!view.ScrollBarShown) return;
     const std::int32_t track = document.WindowHeight - 3;
     const std::int32_t span = document.LineCount - document.WindowHeight;
-    const int row = document.WindowTop + 2 + static_cast<int>(track * (document.TopLine - 1) / span);
-    if (row == document.ScrollThumbRow) return;
+    const int row = document.WindowTop + 2 + static_cast<int>(track * (view.TopLine - 1) / span);
+    if (row == view.ScrollThumbRow) return;
     const int right = RightColumn(document);
-    if (document.ScrollThumbRow != 0) {
-        PrintAt(console, document.ScrollThumbRow, right, std::string(1, kScrollTrack), kKeepAttribute);
+    if (view.ScrollThumbRow) {
+        PrintAt(console, *view.ScrollThumbRow, right, std::string(1, kScrollTrack), kKeepAttribute);
     }
     PrintAt(console, row, right, std::string(1, kScrollThumb), kKeepAttribute);
-    document.ScrollThumbRow = static_cast<std::int16_t>(row);
+    view.ScrollThumbRow = row;
 }
 
 }  // namespace
 
-int ScreenRowOfLine(const HelpDocument& document, int line) {
-    return document.WindowTop + line - document.TopLine + 1;
+int ScreenRowOfLine(const HelpDocument& document, const ViewerState& view, int line) {
+    return document.WindowTop + line - view.TopLine + 1;
 }
 
 void SaveScreen(const Screen& screen, ScreenBuffer& buffer, CursorState& cursor) {
@@ -133,7 +128,7 @@ void RestoreScreen(Screen& screen, const ScreenBuffer& buffer, const CursorState
 
 void HideCursor(Console& console) { console.MoveCursor(std::nullopt, std::nullopt, 0); }
 
-void DrawTopicFrame(Console& console, HelpDocument& document) {
+void DrawTopicFrame(Console& console, const HelpDocument& document, ViewerState& view) {
     Screen& screen = console.screen();
     const int bottom = BottomRow(document);
     const int right = RightColumn(document);
@@ -142,33 +137,34 @@ void DrawTopicFrame(Console& console, HelpDocument& document) {
     DrawFrame(screen, document.WindowTop, document.WindowLeft, bottom, right,
               std::abs(document.FrameValue), document.FrameColor);
     if (document.FrameValue < 0) DrawShadow(screen, document);
-    DrawMarks(console, document);
-    DrawScrollBar(console, document);
+    DrawMarks(console, document, view);
+    DrawScrollBar(console, document, view);
 }
 
-void DrawTopicLines(Console& console, HelpDocument& document, const LineTable& lineTable) {
-    if (document.TopLine == document.DrawnTopLine) return;
-    ClampTopLine(document);
+void DrawTopicLines(Console& console, const HelpDocument& document, ViewerState& view,
+                    const LineTable& lineTable) {
+    if (view.TopLine == view.DrawnTopLine) return;
+    ClampTopLine(document, view);
     // The clamp can take TopLine back to the lines already shown.
-    if (document.TopLine == document.DrawnTopLine) return;
+    if (view.TopLine == view.DrawnTopLine) return;
     HideCursor(console);
     Screen& screen = console.screen();
     const int top = document.WindowTop + 1;
     const int left = document.WindowLeft + 1;
     const int bottom = LastTextRow(document);
     const int right = LastTextColumn(document);
-    const int first = document.TopLine;
+    const int first = view.TopLine;
     const int last = first + document.WindowHeight - 1;
-    if (first == document.DrawnTopLine - 1) {
+    if (view.DrawnTopLine && first == *view.DrawnTopLine - 1) {
         ShiftRowsDown(screen, top, left, bottom, right, 1);
-        DrawLine(console, document, lineTable, first);
-    } else if (first == document.DrawnTopLine + 1) {
+        DrawLine(console, document, view, lineTable, first);
+    } else if (view.DrawnTopLine && first == *view.DrawnTopLine + 1) {
         ShiftRowsUp(screen, top, left, bottom, right, 1);
-        DrawLine(console, document, lineTable, last);
+        DrawLine(console, document, view, lineTable, last);
     } else {
-        for (int line = first; line <= last; ++line) DrawLine(console, document, lineTable, line);
+        for (int line = first; line <= last; ++line) DrawLine(console, document, view, lineTable, line);
     }
-    PlaceScrollThumb(console, document);
+    PlaceScrollThumb(console, document, view);
 }
 
 void PrintCodedLine(Console& console, const std::string& text, int width, int baseAttribute) {
@@ -213,8 +209,9 @@ std::string RecolourCodes(std::string text, int linkColor, int textColor) {
     return text;
 }
 
-void PaintLink(Screen& screen, const HelpDocument& document, const LinkEntry& link, int attribute) {
-    const int row = ScreenRowOfLine(document, link.LinkLine);
+void PaintLink(Screen& screen, const HelpDocument& document, const ViewerState& view,
+               const LinkEntry& link, int attribute) {
+    const int row = ScreenRowOfLine(document, view, link.LinkLine);
     if (row <= document.WindowTop || row > LastTextRow(document)) return;
     // From the cell before the link's first character (the frame's edge for a
     // link in the first column) to its last character.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "helpreader/help_document.h"
+#include "helpviewer/viewer_state.h"
 #include "runtime/console.h"
 #include "runtime/screen_routines.h"
 
@@ -14,6 +15,8 @@ namespace quol {
 
 // The whole screen, rows 1-25 x columns 1-80, in its first 2000 cells.
 using ScreenBuffer = std::vector<Cell>;
+// Indexes 0 to 2000, the buffer the viewer has always declared: the cell after
+// the screen's is spare and never written.
 constexpr std::size_t kScreenBufferCells = kScreenCells + 1;
 
 void SaveScreen(const Screen& screen, ScreenBuffer& buffer, CursorState& cursor);
@@ -24,10 +27,11 @@ void RestoreScreen(Screen& screen, const ScreenBuffer& buffer, const CursorState
 void HideCursor(Console& console);
 
 // The empty window of the loaded topic; resets the scroll-bar state.
-void DrawTopicFrame(Console& console, HelpDocument& document);
+void DrawTopicFrame(Console& console, const HelpDocument& document, ViewerState& view);
 // Brings the text area up to date with TopLine, clamping it to the topic first.
 // A move by one line shifts the rows and draws only the uncovered line.
-void DrawTopicLines(Console& console, HelpDocument& document, const LineTable& lineTable);
+void DrawTopicLines(Console& console, const HelpDocument& document, ViewerState& view,
+                    const LineTable& lineTable);
 // Prints a line holding colour codes (0 and an attribute byte) at the cursor,
 // exactly width cells wide, or up to the screen's right edge.
 void PrintCodedLine(Console& console, const std::string& text, int width, int baseAttribute);
@@ -35,9 +39,10 @@ void PrintCodedLine(Console& console, const std::string& text, int width, int ba
 // to textColor.
 std::string RecolourCodes(std::string text, int linkColor, int textColor);
 // The screen row that shows a topic line at the current TopLine.
-int ScreenRowOfLine(const HelpDocument& document, int line);
+int ScreenRowOfLine(const HelpDocument& document, const ViewerState& view, int line);
 // Recolours the cell before the link and its LinkLength characters; nothing
 // when the link's line is outside the window's text rows.
-void PaintLink(Screen& screen, const HelpDocument& document, const LinkEntry& link, int attribute);
+void PaintLink(Screen& screen, const HelpDocument& document, const ViewerState& view,
+               const LinkEntry& link, int attribute);
 
 }  // namespace quol

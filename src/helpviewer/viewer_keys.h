@@ -7,6 +7,7 @@
 
 #include "helpreader/help_document.h"
 #include "helpviewer/history.h"
+#include "helpviewer/viewer_state.h"
 #include "runtime/console.h"
 
 namespace quol {
@@ -32,24 +33,21 @@ constexpr std::int16_t kFirstHotKey = 48;
 constexpr std::int16_t kLastHotKey = 90;
 }  // namespace viewer_key
 
-// PriorTopic asking HandleViewerKey's end to go back in the history.
-constexpr std::int16_t kGoBack = -1;
-// PriorTopic after a change of topic, so that the viewer loop loads the new one.
-constexpr std::int16_t kTopicChanged = 0;
-
 // The code of a key in PollKey's form; 0 for no key.
 std::int16_t ViewerKeyCode(const std::string& key);
 // Waits for the next key: the viewer reads a key only once the screen is up to date.
 std::int16_t ReadViewerKey(Console& console);
 
-// Acts on LastKey. A change of topic is only requested: the loop loads it.
-void HandleViewerKey(Console& console, HelpDocument& document, const LinkArray& links,
-                     History& history);
+// Acts on LastKey. A change of topic is only requested (Change): the loop loads it.
+void HandleViewerKey(Console& console, HelpDocument& document, ViewerState& view,
+                     const LinkArray& links, History& history);
 // Moves the focus to the nearest link one line further (direction +1 or -1).
-void MoveLinkFocus(HelpDocument& document, int direction, const LinkArray& links);
+void MoveLinkFocus(const HelpDocument& document, ViewerState& view, int direction,
+                   const LinkArray& links);
 // Repaints the links whose look changed and puts the cursor on the focused link.
 // A focus moved out of the window falls back to the link focused before.
-void ShowLinkFocus(Console& console, HelpDocument& document, const LinkArray& links);
-bool IsLinkVisible(const HelpDocument& document, const LinkEntry& link);
+void ShowLinkFocus(Console& console, const HelpDocument& document, ViewerState& view,
+                   const LinkArray& links);
+bool IsLinkVisible(const HelpDocument& document, const ViewerState& view, const LinkEntry& link);
 
 }  // namespace quol

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "terminal/cp437.h"
+#include "terminal/glyphs.h"
 
 namespace quol::rhyme_command {
 namespace {

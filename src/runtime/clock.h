@@ -36,12 +36,11 @@ private:
     std::chrono::steady_clock::time_point start_;
 };
 
-// Time that moves only when told to; the scripted terminal advances it.
+// Time that moves only by sleeping, at once: the scripted terminal's waits.
 class ManualClock final : public Clock {
 public:
     Elapsed Now() override { return now_; }
     void SleepUntil(Elapsed when) override;
-    void Advance(Elapsed by) { now_ += by; }
 
 private:
     Elapsed now_{0};

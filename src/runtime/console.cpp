@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "runtime/control_codes.h"
 #include "runtime/errors.h"
 
 namespace quol {
 namespace {
-constexpr int kTextViewBottom = 24;
 // From 2^17 seconds on the tick count would not fit the timer's counter.
 constexpr std::int64_t kLongestTimedPause = 131072;
 
@@ -53,20 +53,19 @@ void Console::MoveCursor(std::optional<int> row, std::optional<int> column,
     if (visible) cursor.visible = *visible == 1;
 }
 
-void Console::WriteText(const std::string& text) {
+void Console::WriteEach(const std::string& text, void (Console::*put)(std::uint8_t)) {
     FitOnRow(text.size());
-    for (unsigned char c : text) PutCharacter(c);
+    for (unsigned char c : text) (this->*put)(c);
 }
+
+void Console::WriteText(const std::string& text) { WriteEach(text, &Console::PutCharacter); }
 
 void Console::WriteLine(const std::string& text) {
     WriteText(text);
     LineEnd();
 }
 
-void Console::WriteGlyphs(const std::string& text) {
-    FitOnRow(text.size());
-    for (unsigned char c : text) PutGlyph(c);
-}
+void Console::WriteGlyphs(const std::string& text) { WriteEach(text, &Console::PutGlyph); }
 
 void Console::WriteGlyphLine(const std::string& text) {
     WriteGlyphs(text);
@@ -91,10 +90,11 @@ int Console::CursorColumn() const {
 }
 
 void Console::PutCharacter(std::uint8_t character) {
+    using namespace control;
     switch (character) {
-        case 7: case 9: case 10: case 11: case 12: case 13:
-        case 28: case 29: case 30: case 31:
-            Act(character);
+        case kBell: case kTab: case kLineFeed: case kHome: case kClearScreen: case kCarriageReturn:
+        case kCursorRight: case kCursorLeft: case kCursorUp: case kCursorDown:
+            ActOnControlCode(character);
             return;
         default:
             break;
@@ -109,21 +109,22 @@ void Console::PutGlyph(std::uint8_t character) {
     ++cursor.column;
 }
 
-void Console::Act(std::uint8_t character) {
+void Console::ActOnControlCode(std::uint8_t character) {
+    using namespace control;
     Cursor& cursor = screen_.cursor;
     switch (character) {
-        case 7: Bell(); break;
-        case 9:
+        case kBell: Bell(); break;
+        case kTab:
             do PutCharacter(' ');
-            while ((cursor.column - 1) % 8 != 0);
+            while ((cursor.column - 1) % kTabWidth != 0);
             break;
-        case 10: case 13: LineEnd(); break;
-        case 11: cursor.row = 1; cursor.column = 1; break;
-        case 12: ClearScreen(); break;
-        case 28: cursor.column = std::min(cursor.column + 1, kScreenColumns); break;
-        case 29: cursor.column = std::max(std::min(cursor.column, kScreenColumns) - 1, 1); break;
-        case 30: cursor.row = std::clamp(cursor.row - 1, 1, kTextViewBottom); break;
-        case 31: cursor.row = std::min(cursor.row + 1, kTextViewBottom); break;
+        case kLineFeed: case kCarriageReturn: LineEnd(); break;
+        case kHome: cursor.row = 1; cursor.column = 1; break;
+        case kClearScreen: ClearScreen(); break;
+        case kCursorRight: cursor.column = std::min(cursor.column + 1, kScreenColumns); break;
+        case kCursorLeft: cursor.column = std::max(std::min(cursor.column, kScreenColumns) - 1, 1); break;
+        case kCursorUp: cursor.row = std::clamp(cursor.row - 1, 1, kTextViewBottom); break;
+        case kCursorDown: cursor.row = std::min(cursor.row + 1, kTextViewBottom); break;
         default: break;
     }
 }

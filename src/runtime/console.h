@@ -7,20 +7,17 @@
 #include <optional>
 #include <string>
 
+#include "runtime/scan_codes.h"
 #include "runtime/screen.h"
 #include "runtime/terminal.h"
 
 namespace quol {
 
-// Scan codes of the extended keys the program acts on.
-namespace scan {
-constexpr std::uint8_t kUp = 72, kDown = 80, kLeft = 75, kRight = 77;
-constexpr std::uint8_t kHome = 71, kEnd = 79, kPageUp = 73, kPageDown = 81;
-constexpr std::uint8_t kInsert = 82, kDelete = 83;
-constexpr std::uint8_t kShiftTab = 15;
-constexpr std::uint8_t kCtrlLeft = 115, kCtrlRight = 116, kCtrlEnd = 117;
-constexpr std::uint8_t kF1 = 59, kF10 = 68, kF11 = 133, kF12 = 134;
-}  // namespace scan
+// Rows 1-24 are the text view: a line end on its bottom row scrolls them, and
+// writing never moves onto row 25 by itself.
+constexpr int kTextViewBottom = 24;
+// Tab stops of writing and of the line editor.
+constexpr int kTabWidth = 8;
 
 class Console {
 public:
@@ -76,10 +73,12 @@ private:
     // when the deadline comes first.
     std::optional<KeyStroke> KeyPressUntil(std::optional<Elapsed> deadline);
     void FitOnRow(std::size_t length);
+    // The text, fitted on the row, each character put as `put` puts it.
+    void WriteEach(const std::string& text, void (Console::*put)(std::uint8_t));
     void WritePrompt(const std::string& prompt);
     void PutCharacter(std::uint8_t character);
     void PutGlyph(std::uint8_t character);
-    void Act(std::uint8_t character);
+    void ActOnControlCode(std::uint8_t character);
     void LineEnd();
     void ScrollTextView();
 

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "runtime/errors.h"
+#include "runtime/host_names.h"
 
 namespace quol {
 namespace {
@@ -134,8 +135,9 @@ Handle OpenHandle(const std::string& name, std::int16_t access, std::int16_t sha
         static_cast<std::uint16_t>(sharing) > kHighestSharingCode) {
         return FailedOpen(kBadAccessCode);
     }
-    const int opened = ::open(name.c_str(), OpenFlags(access));
-    if (opened < 0) return FailedOpen(ErrorNumberOfFailedOpen(errno, name));
+    const std::string path = MatchPath(name).string();
+    const int opened = ::open(path.c_str(), OpenFlags(access));
+    if (opened < 0) return FailedOpen(ErrorNumberOfFailedOpen(errno, path));
     if (!IsRegularFile(opened)) return RejectOpened(opened, error::kPathFileAccessError);
     const int fd = AboveStandardDevices(opened);
     if (fd < 0) return FailedOpen(ErrorNumberOfHostError(errno));

@@ -47,19 +47,4 @@ std::int16_t IoErrorFlag();
 // The error number of the latest file operation; 0 after a success.
 std::int16_t IoErrorNumber();
 
-// Codes of a compressed help line; bytes below kFirstSpacePair stand for themselves.
-namespace line_code {
-constexpr std::uint8_t kFirstSpacePair = 0x80;  // 0x80-0xFB: a space, then the byte - 0x80
-constexpr std::uint8_t kLiteral = 0xFC;         // the next byte as it is
-constexpr std::uint8_t kRun = 0xFD;             // 0xFD or 0xFE, count, byte: count copies
-constexpr std::uint8_t kSpaceRun = 0xFF;        // count spaces
-}  // namespace line_code
-
-// Decodes one compressed help line. On input that no valid file holds, a run
-// count of 0 adds nothing and a code whose operands are missing ends the
-// output; the result never exceeds kMaxStringLength bytes.
-std::string ExpandLine(const std::string& stored);
-// Code 0-255 of the first character, -1 for an empty string.
-std::int16_t FirstCharCode(const std::string& text);
-
 }  // namespace quol

@@ -1,27 +1,27 @@
 // The line editor behind Console::ReadLine.
+#include <algorithm>
+#include <array>
+
 #include "runtime/console.h"
-#include "runtime/program_end.h"
+#include "runtime/control_codes.h"
+#include "runtime/main_loop.h"
 
 namespace quol {
 namespace {
 
 constexpr std::size_t kMaxLineLength = 255;
-constexpr int kTextViewBottom = 24;
-constexpr int kTabWidth = 8;
 
 // ASCII letters and digits only: a locale's letters above 127 are not words here.
 bool IsWordCharacter(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
 }
 
+// Ctrl+A, D, O, P, Q, S and V to Z have no editing use: they are typed as glyphs.
+constexpr std::array<std::uint8_t, 11> kTypedControlCodes = {1, 4, 15, 16, 17, 19, 22, 23, 24, 25, 26};
+
 bool IsTypedCharacter(std::uint8_t code) {
-    switch (code) {
-        case 1: case 4: case 15: case 16: case 17: case 19:
-        case 22: case 23: case 24: case 25: case 26:
-            return true;
-        default:
-            return code >= 32 && code != 127;
-    }
+    if (code >= control::kFirstPrintable) return code != control::kDelete;
+    return std::ranges::find(kTypedControlCodes, code) != kTypedControlCodes.end();
 }
 
 // The keys the editor knows, whether they come as a control code or a scan code.
@@ -48,22 +48,23 @@ EditKey Classify(KeyStroke key) {
                                                                        : EditKey::Refuse;
         }
     }
+    using namespace control;
     switch (key.code) {
-        case 13: return EditKey::Enter;
-        case 8: return EditKey::Backspace;
-        case 127: return EditKey::Delete;
-        case 29: return EditKey::Left;
-        case 28: return EditKey::Right;
-        case 11: return EditKey::Home;
-        case 14: return EditKey::End;
-        case 2: return EditKey::WordLeft;
-        case 6: return EditKey::WordRight;
-        case 5: return EditKey::DeleteToEnd;
-        case 27: case 21: return EditKey::Erase;
-        case 9: return EditKey::Tab;
-        case 18: return EditKey::ToggleInsert;
-        case 3: return EditKey::Break;
-        case 10: return EditKey::LineFeed;
+        case kCarriageReturn: return EditKey::Enter;
+        case kBackspace: return EditKey::Backspace;
+        case kDelete: return EditKey::Delete;
+        case kCursorLeft: return EditKey::Left;
+        case kCursorRight: return EditKey::Right;
+        case kHome: return EditKey::Home;
+        case kEnd: return EditKey::End;
+        case kWordLeft: return EditKey::WordLeft;
+        case kWordRight: return EditKey::WordRight;
+        case kDeleteToEnd: return EditKey::DeleteToEnd;
+        case kEscape: case kEraseLine: return EditKey::Erase;
+        case kTab: return EditKey::Tab;
+        case kToggleInsert: return EditKey::ToggleInsert;
+        case kBreak: return EditKey::Break;
+        case kLineFeed: return EditKey::LineFeed;
         default: return IsTypedCharacter(key.code) ? EditKey::Type : EditKey::Refuse;
     }
 }

@@ -74,6 +74,11 @@ std::string CharFromCode(int code) {
     return std::string(1, static_cast<char>(code));
 }
 
+std::int16_t FirstCharCode(const std::string& text) {
+    if (text.empty()) return -1;
+    return static_cast<std::uint8_t>(text.front());
+}
+
 std::string Spaces(int n) { return RepeatChar(n, ' '); }
 
 std::string RepeatChar(int n, int code) {

@@ -1,6 +1,7 @@
 // String services on byte strings (code page 437) of up to 32767 bytes.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace quol {
@@ -16,6 +17,8 @@ std::string Substring(const std::string& s, int start, int n);
 int FindText(int start, const std::string& s, const std::string& t);
 int FindText(const std::string& s, const std::string& t);
 std::string CharFromCode(int code);
+// Code 0-255 of the first character, -1 for an empty string; never raises.
+std::int16_t FirstCharCode(const std::string& text);
 std::string Spaces(int n);
 std::string RepeatChar(int n, int code);
 // Negative, zero or positive as a sorts before, equal to or after b.

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "runtime/errors.h"
+#include "runtime/host_names.h"
 #include "runtime/strings.h"
 
 namespace quol {
@@ -131,7 +132,7 @@ std::vector<std::string> ResolveParts(const std::vector<std::string>& parts) {
 }
 
 // The name as the system stores it: its parts below the drive's root.
-std::vector<std::string> TakeOverName(const std::string& name) {
+std::vector<std::string> StoredPathParts(const std::string& name) {
     std::string path = PathOnCurrentDrive(UpperCase(name));
     // A colon past the drive letter is among the forbidden characters.
     if (std::any_of(path.begin(), path.end(),
@@ -142,22 +143,6 @@ std::vector<std::string> TakeOverName(const std::string& name) {
     RequireOneDotAtMost(parts);
     if (FullPath(path).size() > kMaxFullPathLength) RaiseError(error::kBadFileName);
     return ResolveParts(parts);
-}
-
-// The entry of the folder that the upper-case name stands for: the entry of
-// exactly that name, else the first of the entries that differ from it in case only.
-std::filesystem::path MatchEntry(const std::filesystem::path& folder, const std::string& name) {
-    std::filesystem::path exact = folder / name;
-    std::error_code error;
-    if (std::filesystem::exists(std::filesystem::symlink_status(exact, error))) return exact;
-    std::optional<std::filesystem::path> match;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        const std::filesystem::path& candidate = entry.path();
-        if (UpperCase(candidate.filename().string()) == name && (!match || candidate < *match)) {
-            match = candidate;
-        }
-    }
-    return match.value_or(exact);
 }
 
 int OpenRefusal(int systemError) {
@@ -283,7 +268,7 @@ TextFiles::OpenFile& TextFiles::Opened(int fileNumber) {
 }
 
 std::filesystem::path TextFiles::FindOnHost(const std::string& name) const {
-    std::vector<std::string> parts = TakeOverName(name);
+    std::vector<std::string> parts = StoredPathParts(name);
     std::filesystem::path here = driveRoot_;
     for (std::size_t i = 0; i < parts.size(); ++i) {
         here = MatchEntry(here, parts[i]);

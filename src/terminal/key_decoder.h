@@ -4,45 +4,20 @@
 // and then calls Flush().
 #pragma once
 
-#include <cstdint>
+#include <chrono>
+#include <cstddef>
 #include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "runtime/terminal.h"
 
 namespace quol {
 
-// PC scan codes of keys the decoder produces beyond those of console.h.
-namespace pcscan {
-constexpr std::uint8_t kCtrlAt = 3;  // Ctrl+@ / Ctrl+Space: the NUL byte
-constexpr std::uint8_t kAltBackspace = 14;
-constexpr std::uint8_t kShiftTab = 15;
-constexpr std::uint8_t kF1 = 59;          // F1-F10: 59-68
-constexpr std::uint8_t kShiftF1 = 84;     // Shift+F1-F10: 84-93
-constexpr std::uint8_t kCtrlF1 = 94;      // Ctrl+F1-F10: 94-103
-constexpr std::uint8_t kAltF1 = 104;      // Alt+F1-F10: 104-113
-constexpr std::uint8_t kF11 = 133, kF12 = 134;
-constexpr std::uint8_t kShiftF11 = 135, kShiftF12 = 136;
-constexpr std::uint8_t kCtrlF11 = 137, kCtrlF12 = 138;
-constexpr std::uint8_t kAltF11 = 139, kAltF12 = 140;
-constexpr std::uint8_t kUp = 72, kDown = 80, kLeft = 75, kRight = 77;
-constexpr std::uint8_t kHome = 71, kEnd = 79, kPageUp = 73, kPageDown = 81;
-constexpr std::uint8_t kInsert = 82, kDelete = 83;
-constexpr std::uint8_t kCtrlLeft = 115, kCtrlRight = 116, kCtrlEnd = 117;
-constexpr std::uint8_t kCtrlPageDown = 118, kCtrlHome = 119, kCtrlPageUp = 132;
-constexpr std::uint8_t kCtrlUp = 141, kCtrlDown = 145, kCtrlInsert = 146, kCtrlDelete = 147;
-constexpr std::uint8_t kCtrlTab = 148;
-constexpr std::uint8_t kAltHome = 151, kAltUp = 152, kAltPageUp = 153, kAltLeft = 155;
-constexpr std::uint8_t kAltRight = 157, kAltEnd = 159, kAltDown = 160, kAltPageDown = 161;
-constexpr std::uint8_t kAltInsert = 162, kAltDelete = 163, kAltTab = 165;
-}  // namespace pcscan
-
-// The scan code of Alt with this character (letters in either case, digits,
-// and - = [ ] ; ' ` \ , . /), as the PC keyboard reports it; 0 when none.
-std::uint8_t AltScanCode(char character);
+// How long to wait for the rest of a sequence, from the ESCDELAY variable:
+// its value in milliseconds (0-10000, digits only), else 25.
+std::chrono::milliseconds EscapeDelay(const char* environmentValue);
 
 class KeyDecoder {
 public:
@@ -62,12 +37,13 @@ public:
     // followed by its characters, a cut-off UTF-8 character is dropped).
     void Flush();
 
-    bool HasKey() const { return !keys_.empty(); }
     std::optional<KeyStroke> TakeKey();
-    std::vector<KeyStroke> TakeAll();
 
     // Escape and control sequences longer than this are swallowed unread.
     static constexpr std::size_t kMaxSequence = 64;
+    // Keys typed ahead: as many as the PC's keyboard buffer holds; the keys
+    // typed while it is full are dropped.
+    static constexpr std::size_t kMaxTypedAhead = 15;
 
 private:
     enum class Step { NeedMore, Done };
@@ -75,13 +51,10 @@ private:
     // Decodes the sequence at the start of `bytes` (bytes[0] is ESC). Sets
     // `consumed` and emits its key, or returns NeedMore (never when flushing).
     Step DecodeEscape(std::string_view bytes, bool flushing, std::size_t& consumed);
+    Step DecodeControlSequence(std::string_view bytes, bool flushing, std::size_t& consumed);
     Step DecodeUtf8(std::string_view bytes, bool flushing, std::size_t& consumed);
-    void DecodeCsi(std::string_view parameters, char final);
-    void DecodeSs3(std::string_view parameters, char final);
-    void EmitByte(unsigned char byte);
-    void EmitCharacter(char32_t codePoint);
-    void Emit(KeyStroke key) { keys_.push_back(key); }
-    void EmitExtended(std::uint8_t scan) { keys_.push_back(KeyStroke{0, scan}); }
+    void EscapeAnd(unsigned char c, std::size_t& consumed);
+    void Emit(std::optional<KeyStroke> key);
 
     Charset charset_;
     std::string held_;

@@ -5,13 +5,11 @@
 #include <map>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "app/shell.h"
 #include "runtime/console.h"
-#include "runtime/strings.h"
+#include "support/golden_screen.h"
 #include "support/raised_error.h"
-#include "support/screen_rows.h"
 #include "support/temp_folder.h"
 #include "terminal/scripted_terminal.h"
 
@@ -19,20 +17,17 @@ namespace quol {
 namespace {
 
 using test::AttributeRow;
+using test::GoldenText;
 using test::RaisedError;
+using test::RowText;
+using test::Rows;
+using test::Runs;
+using test::ScreenText;
 using test::TempFolder;
-using test::TextRow;
-using Rows = std::vector<std::string>;
 
 // Frame in 12 on 1, text in 15 on 1, white (7) and bright white (15) on black.
 const std::map<std::uint8_t, char> kLegend = {
     {0x1C, 'F'}, {0x1F, 'T'}, {0x07, '.'}, {0x0F, 'W'}};
-
-std::string Letters(std::initializer_list<std::pair<int, char>> runs) {
-    std::string letters;
-    for (auto [count, letter] : runs) letters += std::string(static_cast<std::size_t>(count), letter);
-    return letters;
-}
 
 const char kSmallFile[] =
     "-OW  cow words\r\n"
@@ -67,12 +62,7 @@ protected:
 
     // Every row of the screen; rows past the expected ones must be blank.
     void ExpectScreen(const Rows& expected) {
-        for (int row = 1; row <= kScreenRows; ++row) {
-            SCOPED_TRACE("row " + std::to_string(row));
-            const auto index = static_cast<std::size_t>(row - 1);
-            EXPECT_EQ(TrimRight(TextRow(console.screen(), row)),
-                      index < expected.size() ? expected[index] : "");
-        }
+        EXPECT_EQ(ScreenText(console.screen()), GoldenText(expected));
     }
 
     std::string Attributes(int row) { return AttributeRow(console.screen(), row, kLegend); }
@@ -113,12 +103,12 @@ TEST_F(BrowserTest, IndexListsTheEntriesInTheNarrowFrameAndPromptsBelow) {
         "║                            ║    Enter search letter group: -ow",
         "╚════════════════════════════╝",
     });
-    EXPECT_EQ(Attributes(1), Letters({{30, 'F'}, {50, '.'}}));
-    EXPECT_EQ(Attributes(2), Letters({{4, 'F'}, {23, 'T'}, {3, 'F'}, {50, '.'}}));
-    EXPECT_EQ(Attributes(4), Letters({{2, 'F'}, {5, 'T'}, {23, 'F'}, {50, '.'}}));
+    EXPECT_EQ(Attributes(1), Runs({{30, 'F'}, {50, '.'}}));
+    EXPECT_EQ(Attributes(2), Runs({{4, 'F'}, {23, 'T'}, {3, 'F'}, {50, '.'}}));
+    EXPECT_EQ(Attributes(4), Runs({{2, 'F'}, {5, 'T'}, {23, 'F'}, {50, '.'}}));
     // The prompt and the typing keep the text colours, outside the frame too.
-    EXPECT_EQ(Attributes(23), Letters({{30, 'F'}, {4, '.'}, {30, 'T'}, {16, '.'}}));
-    EXPECT_EQ(Attributes(25), Letters({{80, '.'}}));
+    EXPECT_EQ(Attributes(23), Runs({{30, 'F'}, {4, '.'}, {30, 'T'}, {16, '.'}}));
+    EXPECT_EQ(Attributes(25), Runs({{80, '.'}}));
 }
 
 struct IndexLayoutCase {
@@ -138,7 +128,7 @@ TEST_P(IndexLayout, FillsColumnsOf20AndWidensTheFrameForFive) {
     const int checked[] = {1, 3, 21, 22, 23, 24};
     for (std::size_t i = 0; i < std::size(checked); ++i) {
         SCOPED_TRACE("row " + std::to_string(checked[i]));
-        EXPECT_EQ(TrimRight(TextRow(console.screen(), checked[i])), GetParam().rows[i]);
+        EXPECT_EQ(RowText(console.screen(), checked[i]), GetParam().rows[i]);
     }
 }
 
@@ -200,11 +190,11 @@ TEST_F(BrowserTest, GroupPageShowsTheGroupInAFullWidthFrameWithTheQuestion) {
         "║                       Search for another group? Y/N                          ║",
         "╚══════════════════════════════════════════════════════════════════════════════╝",
     });
-    EXPECT_EQ(Attributes(1), Letters({{80, 'F'}}));
-    EXPECT_EQ(Attributes(2), Letters({{1, 'F'}, {14, 'T'}, {65, 'F'}}));
+    EXPECT_EQ(Attributes(1), Runs({{80, 'F'}}));
+    EXPECT_EQ(Attributes(2), Runs({{1, 'F'}, {14, 'T'}, {65, 'F'}}));
     // The question in white on black over the frame's inside, Y/N in bright white.
-    EXPECT_EQ(Attributes(5), Letters({{24, 'F'}, {25, '.'}, {1, 'F'}, {3, 'W'}, {27, 'F'}}));
-    EXPECT_EQ(Attributes(7), Letters({{80, '.'}}));
+    EXPECT_EQ(Attributes(5), Runs({{24, 'F'}, {25, '.'}, {1, 'F'}, {3, 'W'}, {27, 'F'}}));
+    EXPECT_EQ(Attributes(7), Runs({{80, '.'}}));
 }
 
 TEST_F(BrowserTest, AnEmptyFileShowsOnlyTheTitleAndFindsNothing) {
@@ -332,7 +322,7 @@ TEST_F(BrowserTest, TwentyTwoLinesFillTheScreenWithTheQuestionOnRow24) {
         "║                       Search for another group? Y/N                          ║",
         "╚══════════════════════════════════════════════════════════════════════════════╝",
     });
-    EXPECT_EQ(Attributes(24), Letters({{24, 'F'}, {25, '.'}, {1, 'F'}, {3, 'W'}, {27, 'F'}}));
+    EXPECT_EQ(Attributes(24), Runs({{24, 'F'}, {25, '.'}, {1, 'F'}, {3, 'W'}, {27, 'F'}}));
 }
 
 TEST_F(BrowserTest, GroupsOf23LinesOrMoreRaiseTheRangeError) {
@@ -363,7 +353,7 @@ TEST_F(BrowserTest, ControlCodesFromTheFileShowAsGlyphs) {
                  "-\x07" "A  \r\n"
                  "a\x07" "b\tc\n\rd\x1b" "e\x0c" "f\x0bg\x1ch\x1di\x1ej\x1fk\r\n");
     EXPECT_FALSE(Browse(""));
-    EXPECT_EQ(TrimRight(TextRow(console.screen(), 3)), "║ -•a                        ║");
+    EXPECT_EQ(RowText(console.screen(), 3), "║ -•a                        ║");
 
     EXPECT_FALSE(Browse("a\r"));
     ExpectScreen({
@@ -383,14 +373,14 @@ TEST_F(BrowserTest, YInEitherCaseShowsTheIndexAgainOnABlackScreen) {
         SCOPED_TRACE(answer);
         const std::string again = std::string("ow\r") + answer;
         EXPECT_FALSE(Browse(again));
-        EXPECT_EQ(TrimRight(TextRow(console.screen(), 2)), "║   Search Letters for (ow)  ║");
+        EXPECT_EQ(RowText(console.screen(), 2), "║   Search Letters for (ow)  ║");
         // The page is cleared in the last colour set: 15 on 0.
-        EXPECT_EQ(Attributes(25), Letters({{80, 'W'}}));
-        EXPECT_EQ(Attributes(1), Letters({{30, 'F'}, {50, 'W'}}));
+        EXPECT_EQ(Attributes(25), Runs({{80, 'W'}}));
+        EXPECT_EQ(Attributes(1), Runs({{30, 'F'}, {50, 'W'}}));
 
         EXPECT_FALSE(Browse(again + "owl\r"));
-        EXPECT_EQ(TrimRight(TextRow(console.screen(), 2)), "║-OWL" + std::string(74, ' ') + "║");
-        EXPECT_EQ(TrimRight(TextRow(console.screen(), 3)), "║owl" + std::string(75, ' ') + "║");
+        EXPECT_EQ(RowText(console.screen(), 2), "║-OWL" + std::string(74, ' ') + "║");
+        EXPECT_EQ(RowText(console.screen(), 3), "║owl" + std::string(75, ' ') + "║");
         EXPECT_TRUE(Browse(again + "owl\rn"));
     }
 }
@@ -402,8 +392,8 @@ TEST_F(BrowserTest, AnyOtherAnswerEndsOnAClearedScreen) {
         SCOPED_TRACE(static_cast<int>(answer[0]));
         EXPECT_TRUE(Browse("ow\r" + answer));
         ExpectScreen({});
-        EXPECT_EQ(Attributes(1), Letters({{80, '.'}}));
-        EXPECT_EQ(Attributes(25), Letters({{80, '.'}}));
+        EXPECT_EQ(Attributes(1), Runs({{80, '.'}}));
+        EXPECT_EQ(Attributes(25), Runs({{80, '.'}}));
     }
 }
 

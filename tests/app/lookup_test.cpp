@@ -3,16 +3,14 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "app/browser.h"
 #include "app/pages.h"
 #include "app/shell.h"
 #include "runtime/console.h"
-#include "runtime/program_end.h"
-#include "runtime/strings.h"
+#include "runtime/main_loop.h"
+#include "support/golden_screen.h"
 #include "support/program_run.h"
-#include "support/screen_rows.h"
 #include "support/temp_folder.h"
 #include "terminal/scripted_terminal.h"
 
@@ -20,10 +18,12 @@ namespace quol {
 namespace {
 
 using test::ExpectedRow;
+using test::GoldenText;
 using test::ExpectRows;
 using test::ProgramRun;
+using test::RowsAt;
+using test::ScreenText;
 using test::TempFolder;
-using test::TextRow;
 
 // Keys for the two title pages.
 constexpr std::string_view kPastTitles = "  ";
@@ -166,9 +166,10 @@ TEST_F(LookupTest, ABadFileNameEndsOnTheBadFileNamePage) {
     } catch (const ScriptExhausted&) {
     }
     EXPECT_EQ(app.shell.TrappedError, 64);
-    EXPECT_EQ(TrimRight(TextRow(terminal.Shown(), 1)), "***** ERROR *****  Bad file name");
-    EXPECT_EQ(TrimRight(TextRow(terminal.Shown(), 10)), "Bad File Name.");
-    EXPECT_EQ(TrimRight(TextRow(terminal.Shown(), 23)), " Press any key to continue");
+    const RowsAt page = {{1, "***** ERROR *****  Bad file name"},
+                         {10, "Bad File Name."},
+                         {23, " Press any key to continue"}};
+    EXPECT_EQ(ScreenText(terminal.Shown(), page), GoldenText(page));
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include "app/pages.h"
 #include "runtime/console.h"
 #include "runtime/errors.h"
-#include "support/screen_rows.h"
+#include "support/golden_screen.h"
 #include "support/temp_folder.h"
 #include "terminal/scripted_terminal.h"
 
@@ -21,29 +21,16 @@ namespace quol {
 namespace {
 
 using test::AttributeRow;
+using test::GoldenText;
+using test::RowText;
+using test::Runs;
+using test::ScreenText;
 using test::TempFolder;
-using test::TextRow;
-using Rows = std::map<int, std::string>;
+using Rows = test::RowsAt;
 
 // White on black, frame (12 on 1), text (15 on 1), black on white.
 const std::map<std::uint8_t, char> kLegend = {
     {0x07, '.'}, {0x1C, 'F'}, {0x1F, 'T'}, {0x70, 'P'}};
-
-// A row of glyphs (UTF-8) padded with blanks to 80 columns.
-std::string Pad(std::string_view glyphs) {
-    std::string row(glyphs);
-    int columns = 0;
-    for (unsigned char c : glyphs) columns += (c & 0xC0) != 0x80;
-    row.append(static_cast<std::size_t>(kScreenColumns - columns), ' ');
-    return row;
-}
-
-// An attribute row from runs of legend letters.
-std::string Runs(std::initializer_list<std::pair<int, char>> runs) {
-    std::string letters;
-    for (auto [count, letter] : runs) letters.append(static_cast<std::size_t>(count), letter);
-    return letters;
-}
 
 std::chrono::nanoseconds AfterTicks(std::int64_t ticks) {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(Ticks{ticks});
@@ -71,11 +58,7 @@ protected:
 
     // The shown screen is these rows, every other row blank.
     void ExpectScreen(const Rows& rows) const {
-        for (int row = 1; row <= kScreenRows; ++row) {
-            const auto found = rows.find(row);
-            EXPECT_EQ(TextRow(Shown(), row), Pad(found == rows.end() ? "" : found->second))
-                << "row " << row;
-        }
+        EXPECT_EQ(ScreenText(Shown()), GoldenText(rows, 1, kScreenRows));
     }
 
     std::string Attributes(int row) const { return AttributeRow(Shown(), row, kLegend); }
@@ -142,7 +125,7 @@ TEST_F(ShellTest, ExtendedKeysCloseTheTitlePages) {
     terminal.PressExtended(scan::kUp);
     terminal.PressExtended(scan::kF1);
     EXPECT_EQ(Run(), std::nullopt);
-    EXPECT_EQ(TextRow(Shown(), 9), Pad("║ Enter number  ║")) << "the main menu follows";
+    EXPECT_EQ(RowText(Shown(), 9), "║ Enter number  ║") << "the main menu follows";
 }
 
 // ---- Main menu ----
@@ -190,7 +173,7 @@ class HelpKeyTest : public ShellTest, public ::testing::WithParamInterface<const
 
 TEST_P(HelpKeyTest, OpensTheInstructionsPage) {
     EXPECT_EQ(Run(std::string(kPastTitles) + GetParam()), std::nullopt);
-    EXPECT_NE(TextRow(Shown(), 2).find("QUOLVANTESSA INSTRUCTIONS"), std::string::npos);
+    EXPECT_NE(RowText(Shown(), 2).find("QUOLVANTESSA INSTRUCTIONS"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shell, HelpKeyTest, ::testing::Values("h", "H"));
@@ -256,8 +239,8 @@ class VowelHeadingTest : public ShellTest, public ::testing::WithParamInterface<
 
 TEST_P(VowelHeadingTest, NamesTheRhymeTypeAndAWordOfIt) {
     EXPECT_EQ(Run(std::string(kPastTitles) + GetParam().key), std::nullopt);
-    EXPECT_EQ(TextRow(Shown(), 3), Pad(GetParam().heading));
-    EXPECT_EQ(TextRow(Shown(), 24), Pad(GetParam().hint));
+    EXPECT_EQ(RowText(Shown(), 3), GetParam().heading);
+    EXPECT_EQ(RowText(Shown(), 24), GetParam().hint);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -288,7 +271,7 @@ TEST_P(VowelCodeTest, AcceptsOnlyTheCodesInEitherCase) {
               std::nullopt);
     EXPECT_EQ(app.shell.VowelCode, GetParam().code);
     if (accepted) {
-        EXPECT_EQ(TextRow(Shown(), 1), Pad("***** ERROR *****  File not found"));
+        EXPECT_EQ(RowText(Shown(), 1), "***** ERROR *****  File not found");
     } else {
         ExpectScreen(kMainMenu);
     }
@@ -437,12 +420,12 @@ TEST_F(ShellTest, DrawDoubleBoxOfTheSmallestSizes) {
     DrawDoubleBox(console, 2, 3, 3, 4);
     DrawDoubleBox(console, 5, 1, 7, 5);
     console.Present();
-    EXPECT_EQ(TextRow(Shown(), 2), Pad("  ╔╗"));
-    EXPECT_EQ(TextRow(Shown(), 3), Pad("  ╚╝"));
-    EXPECT_EQ(TextRow(Shown(), 4), Pad(""));
-    EXPECT_EQ(TextRow(Shown(), 5), Pad("╔═══╗"));
-    EXPECT_EQ(TextRow(Shown(), 6), Pad("║   ║"));
-    EXPECT_EQ(TextRow(Shown(), 7), Pad("╚═══╝"));
+    EXPECT_EQ(RowText(Shown(), 2), "  ╔╗");
+    EXPECT_EQ(RowText(Shown(), 3), "  ╚╝");
+    EXPECT_EQ(RowText(Shown(), 4), "");
+    EXPECT_EQ(RowText(Shown(), 5), "╔═══╗");
+    EXPECT_EQ(RowText(Shown(), 6), "║   ║");
+    EXPECT_EQ(RowText(Shown(), 7), "╚═══╝");
     EXPECT_EQ(Attributes(6), Runs({{5, 'F'}, {75, '.'}})) << "the inside is blanked in the frame's colour";
     EXPECT_FALSE(Shown().cursor.visible);
 }

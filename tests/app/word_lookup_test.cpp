@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/strings.h"
 #include "support/program_run.h"
 #include "support/temp_folder.h"
 

@@ -9,8 +9,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,8 +20,9 @@
 #include "app/shell.h"
 #include "runtime/console.h"
 #include "runtime/errors.h"
-#include "runtime/program_end.h"
+#include "runtime/main_loop.h"
 #include "runtime/strings.h"
+#include "support/temp_folder.h"
 #include "terminal/scripted_terminal.h"
 
 namespace quol {
@@ -60,30 +59,8 @@ FuzzInput Split(const std::uint8_t* data, std::size_t size) {
 }
 
 // The data folder: made once, removed when the process ends.
-class DataFolder {
-public:
-    DataFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "fuzz_browser.XXXXXX").string();
-        Require(::mkdtemp(pattern.data()) != nullptr);
-        path_ = pattern;
-    }
-    ~DataFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::filesystem::path& Path() const { return path_; }
-    void WriteDataFile(const std::string& bytes) const {
-        std::ofstream out(path_ / RhymeFileName(kVowelCode, kRhymeType), std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        Require(out.good());
-    }
-
-private:
-    std::filesystem::path path_;
-};
-
-const DataFolder& Folder() {
-    static const DataFolder folder;
+const test::TempFolder& Folder() {
+    static const test::TempFolder folder;
     return folder;
 }
 
@@ -246,7 +223,7 @@ void LookUpAsTheUser(const FuzzInput& input, int loadError) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace quol;
     const FuzzInput input = Split(data, size);
-    Folder().WriteDataFile(input.file);
+    Folder().Write(RhymeFileName(kVowelCode, kRhymeType), input.file);
     const int loadError = LookUpStepByStep(input);
     LookUpAsTheUser(input, loadError);
     LookUpAsAWord(input, loadError);

@@ -9,7 +9,6 @@
 
 #include "helpreader/help_reader.h"
 #include "runtime/handle_files.h"
-#include "runtime/screen.h"
 #include "runtime/strings.h"
 
 namespace quol {
@@ -42,13 +41,8 @@ void CheckLineTable(const HelpDocument& document, const LineTable& lineTable) {
 }
 
 void CheckLoadedTopic(const HelpDocument& document, const LineTable& lineTable, const LinkArray& links) {
-    const int shadow = document.FrameValue < 0 ? 1 : 0;
-    Require(document.WindowTop >= 1 && document.WindowLeft >= 1);
-    Require(document.WindowHeight >= 1 && document.WindowWidth >= 1);
-    Require(document.WindowTop + document.WindowHeight + 1 + shadow <= kScreenRows);
-    Require(document.WindowLeft + document.WindowWidth + 1 + 2 * shadow <= kScreenColumns);
+    Require(FitsScreen(document.Window()));
     Require(document.Overlay == 0 || document.Overlay == 1);
-    Require(document.FocusLink >= 0 && document.FocusLink <= document.LinkCount);
     for (int i = 1; i <= document.LinkCount; ++i) {
         Require(links[i].LinkColumn >= 0 &&
                 links[i].LinkColumn + links[i].LinkLength <= document.WindowWidth);
@@ -68,11 +62,9 @@ void LoadEveryTopic(HelpDocument& document) {
     LineTable lineTable{};
     LinkArray links{};
     const int last = std::min<int>(document.Header.TopicCount, kMaxTopicsPerInput);
-    // Topic 0 and the one past the end load topic 1; every other load of a
-    // topic alternates between a fresh entry and a return with a kept focus.
+    // Topic 0 and the one past the end load topic 1.
     for (int topic = 0; topic <= last + 1; ++topic) {
         document.TopicNumber = static_cast<std::int16_t>(topic);
-        document.FreshEntry = static_cast<std::int16_t>(topic % 2 == 0 ? -1 : 0);
         LoadTopic(document, lineTable, links);
         if (document.Status != kStatusOk) {
             Require(document.Status == kStatusBadTopicHeader || document.Status > 0);

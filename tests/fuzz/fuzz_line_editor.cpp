@@ -1,10 +1,11 @@
 // Types each input as keys into typed lines, one ReadLine after another from
 // wherever the last one left the cursor, and traps when a line or the cursor
-// leaves its bounds or a key comes back that no key may put into a line.
+// leaves its bounds or a line holds a character that was not typed.
 //
 // Input: the first cursor row and column, the prompt's length and the prompt,
 // then the keys: a byte 0 and the next byte are an extended key with that scan
 // code, every other byte is a character code. An Enter ends the keys.
+#include <bitset>
 #include <cstdint>
 #include <string>
 
@@ -42,36 +43,34 @@ std::string Prompt(InputBytes& bytes) {
     return prompt;
 }
 
-// Queues the keys; true when one of them is Ctrl+C.
-bool TypeKeys(ScriptedTerminal& terminal, InputBytes& bytes) {
-    bool breaks = false;
+using Characters = std::bitset<256>;
+
+struct TypedKeys {
+    // The character keys pressed, and the blank that Tab and Right put in.
+    Characters characters;
+    bool breaks = false;  // Ctrl+C among them
+};
+
+TypedKeys TypeKeys(ScriptedTerminal& terminal, InputBytes& bytes) {
+    TypedKeys typed;
+    typed.characters.set(' ');
     while (!bytes.Empty()) {
         const std::uint8_t code = bytes.Next();
         if (code == 0) {
             terminal.PressExtended(bytes.Next());
             continue;
         }
-        breaks = breaks || code == kCtrlC;
+        typed.breaks = typed.breaks || code == kCtrlC;
+        typed.characters.set(code);
         terminal.Press(KeyStroke{code, 0});
     }
     terminal.Press(KeyStroke{kEnter, 0});
-    return breaks;
+    return typed;
 }
 
-// Only the character keys, Tab's blanks and Right's appended blank reach the text.
-bool IsTypedCharacter(std::uint8_t c) {
-    switch (c) {
-        case 1: case 4: case 15: case 16: case 17: case 19:
-        case 22: case 23: case 24: case 25: case 26:
-            return true;
-        default:
-            return c >= 32 && c != 127;
-    }
-}
-
-void CheckLine(const std::string& line) {
+void CheckLine(const std::string& line, const Characters& typed) {
     Require(line.size() <= kMaxLineLength);
-    for (char c : line) Require(IsTypedCharacter(static_cast<std::uint8_t>(c)));
+    for (char c : line) Require(typed.test(static_cast<std::uint8_t>(c)));
 }
 
 void CheckCursor(const Console& console) {
@@ -90,10 +89,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Console console(terminal);
     console.MoveCursor(1 + bytes.Next() % kScreenRows, 1 + bytes.Next() % kScreenColumns);
     const std::string prompt = Prompt(bytes);
-    const bool breaks = TypeKeys(terminal, bytes);
+    const TypedKeys typed = TypeKeys(terminal, bytes);
+    const bool breaks = typed.breaks;
     try {
         while (terminal.KeysLeft()) {
-            CheckLine(console.ReadLine(prompt));
+            CheckLine(console.ReadLine(prompt), typed.characters);
             CheckCursor(console);
         }
     } catch (const ScriptExhausted&) {

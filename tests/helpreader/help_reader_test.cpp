@@ -82,9 +82,8 @@ protected:
         ASSERT_EQ(document_.Status, kStatusOk);
     }
 
-    void Load(std::int16_t topic, std::int16_t freshEntry = -1) {
+    void Load(std::int16_t topic) {
         document_.TopicNumber = topic;
-        document_.FreshEntry = freshEntry;
         LoadTopic(document_, lineTable_, links_);
     }
 
@@ -145,7 +144,7 @@ TEST_F(ReaderTest, OpenSetsEveryStatusOfTheHeaderChecks) {
 TEST_F(ReaderTest, AFailedOpenSetsTheErrorNumberAndNoHandleOnly) {
     HelpDocument before;
     before.TopicNumber = 3;
-    before.TopLine = 7;
+    before.TextBase = 7;
     HelpDocument document = before;
     OpenHelpFile("missing.hlp", document);
     EXPECT_EQ(document.Status, 53);
@@ -305,47 +304,19 @@ TEST_F(ReaderTest, LinkArrayKeepsEntriesBeyondTheNewLinkCount) {
     EXPECT_EQ(links_[0], LinkEntry{});
 }
 
-TEST_F(ReaderTest, FreshEntryDecidesWhereTheTopicStarts) {
-    const std::vector<LinkEntry> links = {MakeLink(1, 0, 1, 2, 'A'), MakeLink(1, 5, 1, 2, 'B'),
-                                          MakeLink(1, 9, 1, 2, 'C')};
-    CompiledDocument document;
-    document.topics.push_back(MakeTopic({{"a", false}}, links));
-    document.topics[0].header.TopicSettings[setting::kInitialLink] = 2;
-    OpenValid(document);
-
-    document_.FocusLink = 3;
-    document_.TopLine = 9;
-    document_.DrawnTopLine = 4;
-    document_.DrawnFocusLink = 3;
-    Load(1, -1);
-    EXPECT_EQ(document_.FocusLink, 2);
-    EXPECT_EQ(document_.TopLine, 1);
-    EXPECT_EQ(document_.FreshEntry, 0);
-    EXPECT_EQ(document_.DrawnTopLine, kNothingDrawn);
-    EXPECT_EQ(document_.DrawnFocusLink, 0);
-
-    document_.FocusLink = 3;
-    document_.TopLine = 9;
-    Load(1, 0);
-    EXPECT_EQ(document_.FocusLink, 3);
-    EXPECT_EQ(document_.TopLine, 9);
-    EXPECT_EQ(document_.DrawnTopLine, kNothingDrawn);
-}
-
-TEST_F(ReaderTest, TheFocusNeverRestsOnALinkTheTopicDoesNotHave) {
+// Where the topic starts is the viewer's to decide (StartLoadedTopic); the
+// load gives it the initial link as stored, even one the topic does not have.
+TEST_F(ReaderTest, LoadUnpacksTheInitialLinkAsStored) {
     const std::vector<LinkEntry> links = {MakeLink(1, 0, 1, 2, 'A'), MakeLink(1, 5, 1, 2, 'B')};
-    CompiledDocument document;
-    document.topics.push_back(MakeTopic({{"a", false}}, links));
-    document.topics[0].header.TopicSettings[setting::kInitialLink] = 9;
-    OpenValid(document);
-    Load(1, -1);
-    EXPECT_EQ(document_.FocusLink, 0) << "initial link beyond LinkCount";
-    document_.FocusLink = 7;  // restored from another topic's history entry
-    Load(1, 0);
-    EXPECT_EQ(document_.FocusLink, 0);
-    document_.FocusLink = 2;
-    Load(1, 0);
-    EXPECT_EQ(document_.FocusLink, 2);
+    for (const std::uint8_t initial : {0, 2, 9}) {
+        SCOPED_TRACE(int{initial});
+        CompiledDocument document;
+        document.topics.push_back(MakeTopic({{"a", false}}, links));
+        document.topics[0].header.TopicSettings[setting::kInitialLink] = initial;
+        OpenValid(document);
+        Load(1);
+        EXPECT_EQ(document_.InitialLink, initial);
+    }
 }
 
 // Topic 2 of a two-topic document with the header changed; topic 1 is loaded
@@ -360,10 +331,6 @@ protected:
         change(document.topics[1]);
         OpenValid(document);
         Load(1);
-        document_.FocusLink = 1;
-        document_.TopLine = 1;
-        document_.DrawnTopLine = 1;
-        document_.DrawnFocusLink = 1;
         before_ = document_;
         lineTableBefore_ = lineTable_;
         linksBefore_ = links_;
@@ -375,11 +342,6 @@ protected:
         EXPECT_EQ(lineTable_, lineTableBefore_);
         EXPECT_EQ(links_, linksBefore_);
         EXPECT_EQ(document_.TextBase, before_.TextBase);
-        EXPECT_EQ(document_.FocusLink, before_.FocusLink);
-        EXPECT_EQ(document_.TopLine, before_.TopLine);
-        EXPECT_EQ(document_.DrawnTopLine, before_.DrawnTopLine);
-        EXPECT_EQ(document_.DrawnFocusLink, before_.DrawnFocusLink);
-        EXPECT_EQ(document_.FreshEntry, -1);
     }
 
     HelpDocument before_;
@@ -484,12 +446,10 @@ TEST_F(ReaderTest, AFailedSeekToTheTopicTableSetsTheErrorAndChangesNothingElse) 
     const HelpDocument before = document_;
     const LineTable lineTableBefore = lineTable_;
     document_.TopicNumber = 3;
-    document_.FreshEntry = -1;
     LoadTopic(document_, lineTable_, links_);
     EXPECT_EQ(document_.Status, 52);
     document_.Status = before.Status;
     document_.TopicNumber = before.TopicNumber;
-    document_.FreshEntry = before.FreshEntry;
     EXPECT_EQ(document_, before);
     EXPECT_EQ(lineTable_, lineTableBefore);
     document_.FileHandle = kNoHandle;

@@ -20,6 +20,19 @@
 namespace quol::test {
 namespace {
 
+// The columns a line takes: colour codes take none.
+int ShownColumns(const std::string& line) {
+    int columns = 0;
+    for (std::size_t at = 0; at < line.size(); ++at) {
+        if (line[at] == kColourCode) {
+            ++at;
+        } else {
+            ++columns;
+        }
+    }
+    return columns;
+}
+
 struct LoadedTopic {
     HelpDocument header;  // the document right after the load
     std::vector<std::string> lines;
@@ -50,7 +63,6 @@ protected:
 
     LoadedTopic Load(std::int16_t topic) {
         document.TopicNumber = topic;
-        document.FreshEntry = -1;
         LoadTopic(document, lineTable, links);
         LoadedTopic loaded{document, {}, {}, {}};
         for (std::int16_t line = 1; line <= document.LineCount; ++line) {
@@ -64,11 +76,8 @@ protected:
     }
 
     std::int16_t TargetOf(const LinkEntry& link) {
-        SeekHandle(document.FileHandle, EntryPosition(document.Header.LinkTargetTablePos,
-                                                      link.LinkTarget, LinkTargetEntry::kSize));
-        RecordBytes<LinkTargetEntry::kSize> entry{};
-        ReadIntoVariable(document.FileHandle, entry);
-        return LinkTargetEntry::Decode(entry).TargetTopic;
+        return ReadLinkTarget(document.FileHandle, document.Header.LinkTargetTablePos,
+                              link.LinkTarget);
     }
 
     // The document is opened by its short name, as the program opens it.
@@ -78,19 +87,20 @@ protected:
     LinkArray links{};
 };
 
-TEST_F(HelpDocumentTest, HasTwentyOrMoreTopicsWhoseWindowsAndShadowsFitTheScreen) {
+// The load refuses a window off the screen; what it lets through is a line
+// wider than its window, which the viewer cuts at the frame.
+TEST_F(HelpDocumentTest, HasTwentyOrMoreTopicsWithShadowsWhoseLinesFitTheirWindows) {
     ASSERT_EQ(document.Status, kStatusOk);
     EXPECT_GE(document.Header.TopicCount, 20);
     for (std::int16_t topic = 1; topic <= document.Header.TopicCount; ++topic) {
         SCOPED_TRACE("topic " + std::to_string(topic));
-        const HelpDocument shown = Load(topic).header;
-        ASSERT_EQ(shown.Status, kStatusOk);
-        const int shadow = shown.FrameValue < 0 ? 1 : 0;
-        EXPECT_EQ(shadow, 1);
-        EXPECT_LE(shown.WindowTop + shown.WindowHeight + 1 + shadow, kScreenRows);
-        EXPECT_LE(shown.WindowLeft + shown.WindowWidth + 1 + 2 * shadow, kScreenColumns);
-        EXPECT_GE(shown.WindowTop, 1);
-        EXPECT_GE(shown.WindowLeft, 1);
+        const LoadedTopic loaded = Load(topic);
+        ASSERT_EQ(loaded.header.Status, kStatusOk);
+        EXPECT_TRUE(loaded.header.Window().shadow);
+        for (std::size_t line = 0; line < loaded.lines.size(); ++line) {
+            EXPECT_LE(ShownColumns(loaded.lines[line]), loaded.header.WindowWidth)
+                << "line " << line + 1;
+        }
     }
 }
 
@@ -102,7 +112,8 @@ TEST_F(HelpDocumentTest, LinksAreTheOnlyColouredText) {
         const LoadedTopic loaded = Load(topic);
         int codes = 0;
         for (const std::string& line : loaded.lines) {
-            for (std::size_t at = line.find('\0'); at != std::string::npos; at = line.find('\0', at + 2)) {
+            for (std::size_t at = line.find(kColourCode); at != std::string::npos;
+                 at = line.find(kColourCode, at + 2)) {
                 ASSERT_LT(at + 1, line.size());
                 const int expected = codes % 2 == 0 ? loaded.header.LinkColor : loaded.header.TextColor;
                 EXPECT_EQ(static_cast<unsigned char>(line[at + 1]), expected);
@@ -139,19 +150,6 @@ TEST_F(HelpDocumentTest, EveryOverlayShowsAllOfItsText) {
         EXPECT_LE(shown.LineCount, shown.WindowHeight) << "topic " << topic;
     }
     EXPECT_GT(overlays, 0);
-}
-
-// A page "(1 of 2)" ends with the line that says PgDn goes on: it must show
-// without scrolling, or PgDn first scrolls the page instead.
-TEST_F(HelpDocumentTest, EveryTopicThatGoesOnToTheNextFitsItsWindow) {
-    int continuing = 0;
-    for (std::int16_t topic = 1; topic <= document.Header.TopicCount; ++topic) {
-        const HelpDocument shown = Load(topic).header;
-        if (shown.ContinuesToNext == 0) continue;
-        ++continuing;
-        EXPECT_LE(shown.LineCount, shown.WindowHeight) << "topic " << topic;
-    }
-    EXPECT_GT(continuing, 0);
 }
 
 // The contents tells the reader to press a subject's first letter: that letter
@@ -246,6 +244,19 @@ INSTANTIATE_TEST_SUITE_P(Keys, InstructionsHelpTest,
                                          InstructionsKey{'c', 0x1C, 0x70},
                                          InstructionsKey{'M', 0x07, 0x70},
                                          InstructionsKey{'m', 0x07, 0x70}));
+
+// As the word lists are: a help file copied under a lower-case name still opens.
+TEST_F(InstructionsHelpTest, OpensTheDocumentUnderALowerCaseName) {
+    const TempFolder lowerCase;
+    lowerCase.Write("quolinst.exe",
+                    ReadFileBytes(std::filesystem::path(QUOL_RUN_DIR) / kHelpFileName));
+    const CurrentFolder there(lowerCase.Path());
+    Keys({key::Char('C'), key::kEscape});
+    ShowInstructions(app);
+    EXPECT_FALSE(terminal.scripted.KeysLeft());
+    LookAfterKeys(1);
+    EXPECT_NE(Text(3, 4, 77).find("QUOLVANTESSA HELP: CONTENTS"), std::string::npos);
+}
 
 TEST_F(InstructionsHelpTest, AMissingHelpFileIsNamedOnANoticeThatWaitsForAKey) {
     const TempFolder empty;

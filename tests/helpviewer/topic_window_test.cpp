@@ -6,8 +6,7 @@
 
 #include "helpreader/help_reader.h"
 #include "runtime/handle_files.h"
-#include "runtime/strings.h"
-#include "support/screen_rows.h"
+#include "support/golden_screen.h"
 #include "viewer_session.h"
 
 namespace quol::test {
@@ -16,7 +15,7 @@ namespace {
 using TopicWindowTest = ViewerSession;
 
 TEST_F(TopicWindowTest, FirstTopicHasFrameShadowMarksScrollBarAndFocus) {
-    EXPECT_FALSE(RunShlp());
+    EXPECT_FALSE(RunHelp());
     ExpectRows(3, kStartWindow);
     // Frame F, text t, links L, focus R (with the cell before the link),
     // scroll arrows a (frame colours swapped), shadow s two columns wide and a
@@ -46,7 +45,7 @@ TEST_F(TopicWindowTest, FirstTopicHasFrameShadowMarksScrollBarAndFocus) {
 
 TEST_F(TopicWindowTest, PageDownStopsAtTheLastPageWithTheThumbOnTheLastTrackRow) {
     Keys({key::kPageDown});
-    EXPECT_FALSE(RunShlp());
+    EXPECT_FALSE(RunHelp());
     ExpectRows(3, kStartLastPage);
     // The focus went on to the first link in view.
     EXPECT_EQ(Attributes(7, 10, 17), "FRRRRRRt");
@@ -55,7 +54,7 @@ TEST_F(TopicWindowTest, PageDownStopsAtTheLastPageWithTheThumbOnTheLastTrackRow)
 
 TEST_F(TopicWindowTest, PageUpFromTheLastPageReturnsToTheFirst) {
     Keys({key::kPageDown, key::kPageUp});
-    EXPECT_FALSE(RunShlp());
+    EXPECT_FALSE(RunHelp());
     ExpectRows(3, kStartWindow);
 }
 
@@ -72,7 +71,7 @@ class OneLineScrollTest : public ViewerSession, public testing::WithParamInterfa
 TEST_P(OneLineScrollTest, ScrollsWithinTheTopic) {
     const ScrollCase& c = GetParam();
     Keys(c.keys);
-    EXPECT_FALSE(RunShlp(topic::kOmega));
+    EXPECT_FALSE(RunHelp(topic::kOmega));
     ExpectRows(4, c.textRows, 11);
 }
 
@@ -117,22 +116,22 @@ protected:
     void Load(std::int16_t topic) {
         ASSERT_EQ(document.Status, kStatusOk);
         document.TopicNumber = topic;
-        document.FreshEntry = -1;
         LoadTopic(document, lineTable, links);
         ASSERT_EQ(document.Status, kStatusOk);
-        DrawTopicFrame(console, document);
+        DrawTopicFrame(console, document, view);
     }
     ~LoadedTopicTest() override {
         if (document.FileHandle != kNoHandle) CloseHandle(document.FileHandle);
     }
 
     void Draw(std::int16_t topLine) {
-        document.TopLine = topLine;
-        DrawTopicLines(console, document, lineTable);
-        document.DrawnTopLine = document.TopLine;
+        view.TopLine = topLine;
+        DrawTopicLines(console, document, view, lineTable);
+        view.DrawnTopLine = view.TopLine;
     }
 
     HelpDocument document{};
+    ViewerState view{};
     LineTable lineTable{};
     LinkArray links{};
 };
@@ -144,25 +143,25 @@ TEST_F(LoadedTopicTest, ALineOfScrollShiftsTheRowsAndDrawsOnlyTheUncoveredLine) 
     console.screen().grid.At(6, 30) = MakeCell('x', 0x17);
     Draw(3);
     EXPECT_EQ(CellCharacter(console.screen().grid.At(5, 30)), 'x');
-    EXPECT_EQ(TrimRight(TextRow(console.screen(), 11)), "         ║omega line 10                 ↓");
+    EXPECT_EQ(RowText(console.screen(), 11), "         ║omega line 10                 ↓");
     Draw(2);
     EXPECT_EQ(CellCharacter(console.screen().grid.At(6, 30)), 'x');
-    EXPECT_EQ(TrimRight(TextRow(console.screen(), 4)), "         ║omega line 2                  ↑");
+    EXPECT_EQ(RowText(console.screen(), 4), "         ║omega line 2                  ↑");
     // A jump of two lines redraws every row.
     Draw(4);
-    EXPECT_EQ(TrimRight(TextRow(console.screen(), 6)), "         ║omega line 6                  ░");
+    EXPECT_EQ(RowText(console.screen(), 6), "         ║omega line 6                  ░");
 }
 
 TEST_F(LoadedTopicTest, TopLineIsClampedToTheTopic) {
     Load(topic::kOmega);
     Draw(40);
-    EXPECT_EQ(document.TopLine, 5);
+    EXPECT_EQ(view.TopLine, 5);
     Draw(-3);
-    EXPECT_EQ(document.TopLine, 1);
+    EXPECT_EQ(view.TopLine, 1);
     Load(topic::kAlpha);  // two lines in a five-row window
     Draw(2);
-    EXPECT_EQ(document.TopLine, 1);
-    EXPECT_EQ(document.ScrollBarShown, 0);
+    EXPECT_EQ(view.TopLine, 1);
+    EXPECT_FALSE(view.ScrollBarShown);
 }
 
 struct FrameCase {
@@ -175,7 +174,7 @@ class FrameStyleTest : public ViewerSession, public testing::WithParamInterface<
 // Windows at column 5, row 5, one text row, without shadow. A mark needs the
 // three cells between the corners, so the window of width 3 has no down mark.
 TEST_P(FrameStyleTest, DrawsTheStyleAndTheMarksThatFit) {
-    EXPECT_FALSE(RunShlp(GetParam().topic));
+    EXPECT_FALSE(RunHelp(GetParam().topic));
     ExpectRows(5, GetParam().rows);
     ExpectRows(1, {}, 4);
 }
@@ -194,8 +193,8 @@ INSTANTIATE_TEST_SUITE_P(
 // The painted run starts one cell before the link: for a link in the first
 // column that is the frame's edge, whose character stays.
 TEST_F(TopicWindowTest, AFocusedLinkInTheFirstColumnAlsoColoursTheFrameCellBeforeIt) {
-    EXPECT_FALSE(RunShlp(topic::kGamma));
-    EXPECT_EQ(TrimRight(TextRow(console.screen(), 4)), "         ║Edge at column one            ║");
+    EXPECT_FALSE(RunHelp(topic::kGamma));
+    EXPECT_EQ(RowText(console.screen(), 4), "         ║Edge at column one            ║");
     EXPECT_EQ(Attributes(4, 10, 16), "RRRRRtt");
 }
 
@@ -244,7 +243,7 @@ TEST_F(TopicWindowTest, ACodedLineStopsAtTheScreensRightEdge) {
     console.MoveCursor(3, 75);
     PrintCodedLine(console, "abcdefghij", 10, 31);
     EXPECT_EQ(TextRow(console.screen(), 3).substr(74), "abcdef");
-    EXPECT_EQ(TrimRight(TextRow(console.screen(), 4)), "");
+    EXPECT_EQ(RowText(console.screen(), 4), "");
 }
 
 struct RecolourCase {

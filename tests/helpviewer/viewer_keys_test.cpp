@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "helpviewer/shlp.h"
+#include "helpviewer/show_help.h"
 #include "runtime/strings.h"
 #include "support/screen_rows.h"
 #include "viewer_session.h"
@@ -50,7 +50,7 @@ class FocusMoveTest : public ViewerSession, public testing::WithParamInterface<F
 TEST_P(FocusMoveTest, MovesTheFocusAsTheKeyTableSays) {
     const FocusCase& c = GetParam();
     Keys(c.keys);
-    EXPECT_FALSE(RunShlp());
+    EXPECT_FALSE(RunHelp());
     const Cursor& cursor = console.screen().cursor;
     EXPECT_EQ(cursor.row, c.cursorRow);
     EXPECT_EQ(cursor.column, c.cursorColumn);
@@ -92,14 +92,14 @@ using ViewerKeysTest = ViewerSession;
 
 TEST_F(ViewerKeysTest, KeysInATopicWithoutLinksOnlyScroll) {
     Keys({Char('O'), key::kTab, key::kEnter, key::kShiftTab});
-    EXPECT_FALSE(RunShlp(topic::kOmega));
+    EXPECT_FALSE(RunHelp(topic::kOmega));
     EXPECT_EQ(TrimRight(Text(4, 11, 40)), "omega line 1");
     EXPECT_FALSE(console.screen().cursor.visible);
 }
 
 TEST_F(ViewerKeysTest, ALinkToAnOverlay0TopicIsDrawnOverTheCallersScreen) {
     Keys({key::kEnter});
-    EXPECT_FALSE(RunShlp());
+    EXPECT_FALSE(RunHelp());
     ExpectRows(1, {
         "",
         "",
@@ -120,7 +120,7 @@ TEST_F(ViewerKeysTest, ALinkToAnOverlay0TopicIsDrawnOverTheCallersScreen) {
 
 TEST_F(ViewerKeysTest, ALinkToAnOverlay1TopicIsDrawnOverTheTopicLeft) {
     Keys({key::kTab, key::kEnter});
-    EXPECT_FALSE(RunShlp());
+    EXPECT_FALSE(RunHelp());
     ExpectRows(3, {
         "         ╔══════════════════════════════╗",
         "         ║Start line 1                  ↑",
@@ -137,7 +137,7 @@ TEST_F(ViewerKeysTest, ALinkToAnOverlay1TopicIsDrawnOverTheTopicLeft) {
 
 TEST_F(ViewerKeysTest, GoingBackFromAnOverlayRestoresTheCallersScreenFirst) {
     Keys({key::kTab, key::kEnter, key::kEnter});
-    EXPECT_FALSE(RunShlp());
+    EXPECT_FALSE(RunHelp());
     ExpectRows(1, {"", ""}, 2);
     ExpectRows(3, kStartWindow);
     // Beta keeps the focus it had when the topic was left.
@@ -146,7 +146,7 @@ TEST_F(ViewerKeysTest, GoingBackFromAnOverlayRestoresTheCallersScreenFirst) {
 
 TEST_F(ViewerKeysTest, PagingOnIntoTheNextTopicAndBackWithPageUp) {
     Keys({key::kPageDown, key::kPageDown, key::kPageUp});
-    EXPECT_FALSE(RunShlp());
+    EXPECT_FALSE(RunHelp());
     LookAfterKeys(2);
     ExpectRows(3, {
         "         ╔══════════════════════════ ▲ ═╗",
@@ -169,7 +169,7 @@ TEST_F(ViewerKeysTest, PagingOnIntoTheNextTopicAndBackWithPageUp) {
 
 TEST_F(ViewerKeysTest, HistoryMode1ReturnsToTheFocusAndLineTheTopicWasLeftWith) {
     Keys({Char('G'), key::kEnter, key::kTab, key::kEnter});
-    EXPECT_FALSE(RunShlp());
+    EXPECT_FALSE(RunHelp());
     EXPECT_EQ(TrimRight(Text(4, 11, 40)), "line 3");
     EXPECT_EQ(console.screen().cursor.row, 11);
     EXPECT_EQ(Text(3, 37, 39), "═══");  // the history is empty again
@@ -179,7 +179,7 @@ TEST_F(ViewerKeysTest, HistoryMode2RecordsTheTopicBefore) {
     // Page on into topic 2 (recorded as topic 1 on its last page), then leave
     // topic 2 by its Gamma link and come back.
     Keys({key::kPageDown, key::kPageDown, key::kEnter, key::kTab, key::kEnter, key::kPageUp});
-    EXPECT_FALSE(RunShlp());
+    EXPECT_FALSE(RunHelp());
     LookAfterKeys(5);
     EXPECT_EQ(TrimRight(Text(4, 11, 40)), "Start line 1");
     EXPECT_EQ(Text(3, 37, 39), " ▲ ");
@@ -192,7 +192,7 @@ TEST_F(ViewerKeysTest, HistoryMode2RecordsTheTopicBefore) {
 TEST_F(ViewerKeysTest, LeavingAHistoryMode0TopicIsNotRecorded) {
     // Edge leads from gamma to alpha; alpha's Back then finds no history.
     Keys({key::kEnter, key::kEnter});
-    EXPECT_FALSE(RunShlp(topic::kGamma));
+    EXPECT_FALSE(RunHelp(topic::kGamma));
     EXPECT_EQ(Text(6, 20, 51), "╔══════════════════════════════╗");
     EXPECT_EQ(TrimRight(Text(7, 21, 50)), "Alpha topic");
     EXPECT_EQ(Attributes(8, 21, 25), "RRRRR");
@@ -202,7 +202,7 @@ TEST_F(ViewerKeysTest, SeventyHopsKeepTheSixtyFourLatestInTheHistory) {
     // Four topics in a cycle: hop k leaves cycle topic (k - 1) mod 4 + 1.
     Keys(std::vector<KeyStroke>(70, key::kEnter));
     Keys(std::vector<KeyStroke>(65, key::kPageUp));
-    EXPECT_FALSE(RunShlp(topic::kCycle1));
+    EXPECT_FALSE(RunHelp(topic::kCycle1));
     LookAfterKeys(70);
     EXPECT_EQ(TrimRight(Text(7, 21, 50)), "cycle 3");
     LookAfterKeys(71);
@@ -222,7 +222,7 @@ TEST_F(ViewerKeysTest, SeventyHopsKeepTheSixtyFourLatestInTheHistory) {
 
 TEST_F(ViewerKeysTest, HomeReturnsToTheOldestEntryAndEmptiesTheHistory) {
     Keys({key::kEnter, key::kEnter, key::kEnter, key::kHome});
-    EXPECT_FALSE(RunShlp(topic::kCycle1));
+    EXPECT_FALSE(RunHelp(topic::kCycle1));
     EXPECT_EQ(TrimRight(Text(7, 21, 50)), "cycle 1");
     EXPECT_EQ(Text(6, 47, 49), "═══");
 }
@@ -234,7 +234,7 @@ class HomeWithoutHistoryTest : public ViewerSession,
 // also when the topic shown was reached by an unrecorded link.
 TEST_P(HomeWithoutHistoryTest, ShowsTopicOneUnfocused) {
     Keys({key::kEnter, key::kDown, key::kHome});
-    EXPECT_FALSE(RunShlp(GetParam()));
+    EXPECT_FALSE(RunHelp(GetParam()));
     ExpectRows(3, kStartWindow);
     EXPECT_EQ(Attributes(5, 11, 16), "tLLLLL");
     EXPECT_FALSE(console.screen().cursor.visible);
@@ -245,7 +245,7 @@ INSTANTIATE_TEST_SUITE_P(From, HomeWithoutHistoryTest,
 
 TEST_F(ViewerKeysTest, TheLinkFlashShowsLinkAndFocusColourByTurnsEachForOneTick) {
     Keys({key::kEnter});
-    EXPECT_FALSE(RunShlp());
+    EXPECT_FALSE(RunHelp());
 
     // The topic before the key, the four frames of the flash, alpha.
     ASSERT_EQ(terminal.frames.size(), 6u);

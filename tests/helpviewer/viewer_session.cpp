@@ -3,10 +3,9 @@
 #include <functional>
 #include <stdexcept>
 
-#include "helpviewer/shlp.h"
-#include "runtime/strings.h"
-#include "support/screen_rows.h"
-#include "terminal/cp437.h"
+#include "helpviewer/show_help.h"
+#include "support/golden_screen.h"
+#include "terminal/glyphs.h"
 
 namespace quol::test {
 namespace {
@@ -97,24 +96,21 @@ void ViewerSession::LookAfterKeys(std::size_t count) {
 
 const Screen& ViewerSession::Viewed() const { return viewed_ ? *viewed_ : console.screen(); }
 
-bool ViewerSession::RunShlp(std::int16_t firstTopic, const std::string& file) {
-    return RunUntilEscape([&] { SHLP(console, file, firstTopic, status); });
+bool ViewerSession::RunHelp(std::int16_t firstTopic, const std::string& file) {
+    HelpOptions options;
+    options.firstTopic = firstTopic;
+    return RunUntilEscape([&] { status = ShowHelp(console, file, options); });
 }
 
-bool ViewerSession::RunShlpo(std::int16_t placeAtCursor, std::int16_t frame, std::int16_t text,
-                             std::int16_t link, std::int16_t focus) {
-    return RunUntilEscape([&] {
-        SHLPO(console, kFixtureName, topic::kStart, status, placeAtCursor, frame, text, link, focus);
-    });
+bool ViewerSession::RunHelpInCallerColours(const CallerColours& colours, bool placeAtCursor) {
+    HelpOptions options;
+    options.colours = colours;
+    options.placeAtCursor = placeAtCursor;
+    return RunUntilEscape([&] { status = ShowHelp(console, kFixtureName, options); });
 }
 
 void ViewerSession::ExpectRows(int firstRow, const Rows& expected, int lastRow) {
-    for (int row = firstRow; row <= lastRow; ++row) {
-        SCOPED_TRACE("row " + std::to_string(row));
-        const auto index = static_cast<std::size_t>(row - firstRow);
-        EXPECT_EQ(TrimRight(TextRow(Viewed(), row)),
-                  index < expected.size() ? expected[index] : "");
-    }
+    EXPECT_EQ(ScreenText(Viewed(), firstRow, lastRow), GoldenText(expected, firstRow, lastRow));
 }
 
 std::string ViewerSession::Attributes(int row) const {

@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "helpviewer/show_help.h"
 #include "runtime/console.h"
 #include "support/current_folder.h"
+#include "support/golden_screen.h"
 #include "support/temp_folder.h"
 #include "terminal/scripted_terminal.h"
 
 namespace quol::test {
-
-using Rows = std::vector<std::string>;
 
 // Topic numbers of the fixture.
 namespace topic {
@@ -74,11 +74,11 @@ protected:
 
     void Keys(std::initializer_list<KeyStroke> keys);
     void Keys(const std::vector<KeyStroke>& keys);
-    // Runs SHLP on the file until it returns (true) or waits for a key the script
-    // does not have (false); the screen then shows where the viewer stands.
-    bool RunShlp(std::int16_t firstTopic = topic::kStart, const std::string& file = kFixtureName);
-    bool RunShlpo(std::int16_t placeAtCursor, std::int16_t frame, std::int16_t text,
-                  std::int16_t link, std::int16_t focus);
+    // Runs the viewer on the file until it returns (true) or waits for a key the
+    // script does not have (false); the screen then shows where the viewer stands.
+    bool RunHelp(std::int16_t firstTopic = topic::kStart, const std::string& file = kFixtureName);
+    // The fixture from its first topic in the caller's colours.
+    bool RunHelpInCallerColours(const CallerColours& colours, bool placeAtCursor = false);
 
     // Looks at the screen as it was after the first `count` keys, instead of the
     // screen at the end.

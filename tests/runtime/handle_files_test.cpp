@@ -68,6 +68,19 @@ TEST_F(HandleFilesTest, OpenFailuresSetTheirErrorNumberAndReturnNoHandle) {
     }
 }
 
+// Names are matched as the text files match theirs, whatever the case on disk.
+TEST_F(HandleFilesTest, OpensAFileWhoseNameDiffersInCaseOnly) {
+    for (const char* name : {"TEN.BIN", "Ten.Bin", "SUB/INNER.BIN", "./Sub/../ten.BIN"}) {
+        SCOPED_TRACE(name);
+        const Handle handle = OpenHandle(name, kAccessRead, kShareCompatibility);
+        ASSERT_EQ(IoErrorNumber(), 0);
+        std::string first(1, ' ');
+        ReadIntoString(handle, first);
+        EXPECT_EQ(first, std::string(name).ends_with("INNER.BIN") ? "x" : "0");
+        CloseHandle(handle);
+    }
+}
+
 TEST_F(HandleFilesTest, OpensWithEveryAccessAndSharingCodeAboveTheStandardDevices) {
     for (std::int16_t access = 0; access <= 2; ++access) {
         for (std::int16_t sharing = 0; sharing <= 4; ++sharing) {
@@ -223,52 +236,6 @@ TEST_F(HandleFilesTest, EachOperationDescribesOnlyItself) {
     EXPECT_EQ(IoErrorFlag(), 0);
     EXPECT_EQ(IoErrorNumber(), 0);
     CloseHandle(handle);
-}
-
-struct ExpandCase {
-    const char* what;
-    std::string stored;
-    std::string expanded;
-};
-
-TEST(ExpandLineTest, DecodesEveryCodeAndStopsAtTheEndOfDamagedInput) {
-    const ExpandCase cases[] = {
-        {"empty", "", ""},
-        {"plain bytes", "Hi\x01\x7F"s, "Hi\x01\x7F"s},
-        {"space pair", "\x48\xE9", "\x48\x20\x69"},
-        {"space pair of byte 0", "\x80", " \0"s},
-        {"highest space pair", "\xFB", " \x7B"},
-        {"space run", "\xFF\x03", "   "},
-        {"run FD", "\xFD\x04\x2D", "----"},
-        {"run FE", "\xFE\x02\xC4", "\xC4\xC4"},
-        {"literal", "\xFC\xC4", "\xC4"},
-        {"literal zero", "\xFC\x00"s, "\0"s},
-        {"mixed", "\xFF\x05\xC8\x65", "      He"},
-        {"run count 0", "\xFD\x00\x41\x42"s, "B"},
-        {"space run count 0", "\xFF\x00\x42"s, "B"},
-        {"literal cut off", "A\xFC", "A"},
-        {"space run cut off", "A\xFF", "A"},
-        {"run without its byte", "A\xFD\x04", "A"},
-        {"run without its count", "A\xFE", "A"},
-    };
-    for (const ExpandCase& c : cases) {
-        EXPECT_EQ(ExpandLine(c.stored), c.expanded) << c.what;
-    }
-}
-
-TEST(ExpandLineTest, OutputStopsAtTheLongestString) {
-    std::string stored;
-    for (int i = 0; i < 300; ++i) stored += "\xFF\xFF";
-    const std::string expanded = ExpandLine(stored + "Z");
-    EXPECT_EQ(expanded.size(), 32767u);
-    EXPECT_EQ(expanded.find_first_not_of(' '), std::string::npos);
-}
-
-TEST(FirstCharCodeTest, IsTheUnsignedFirstByteOrMinusOne) {
-    EXPECT_EQ(FirstCharCode(""), -1);
-    EXPECT_EQ(FirstCharCode("\xC8xyz"), 200);
-    EXPECT_EQ(FirstCharCode("\0a"s), 0);
-    EXPECT_EQ(FirstCharCode("A"), 65);
 }
 
 }  // namespace

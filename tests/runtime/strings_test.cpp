@@ -21,6 +21,13 @@ TEST(Strings, LowerCaseChangesOnlyAToZ) {
     EXPECT_EQ(LowerCase("@AZ[az\x80\x90"), "@az[az\x80\x90");
 }
 
+TEST(FirstCharCodeTest, IsTheUnsignedFirstByteOrMinusOne) {
+    EXPECT_EQ(FirstCharCode(""), -1);
+    EXPECT_EQ(FirstCharCode("\xC8xyz"), 200);
+    EXPECT_EQ(FirstCharCode(std::string("\0a", 2)), 0);
+    EXPECT_EQ(FirstCharCode("A"), 65);
+}
+
 // Only blanks are trimmed, and only at their own end.
 TEST(Strings, TrimRightAndTrimLeftRemoveOnlyTheirEndsSpaces) {
     struct Case {

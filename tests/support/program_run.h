@@ -10,8 +10,7 @@
 #include <vector>
 
 #include "app/shell.h"
-#include "runtime/strings.h"
-#include "support/screen_rows.h"
+#include "support/golden_screen.h"
 #include "support/temp_folder.h"
 #include "terminal/scripted_terminal.h"
 
@@ -31,7 +30,7 @@ public:
     }
 
     // A row of the last screen shown, as UTF-8 text without trailing blanks.
-    std::string Row(int row) const { return TrimRight(TextRow(terminal_.Shown(), row)); }
+    std::string Row(int row) const { return RowText(terminal_.Shown(), row); }
 
     // The character codes of `count` cells from the column on, as they are held.
     std::string Codes(int row, int column, int count) const {
@@ -77,10 +76,9 @@ struct ExpectedRow {
 
 // The rows given are as expected; the others are not looked at.
 inline void ExpectRows(const ProgramRun& run, const std::vector<ExpectedRow>& rows) {
-    for (const ExpectedRow& expected : rows) {
-        SCOPED_TRACE("row " + std::to_string(expected.row));
-        EXPECT_EQ(run.Row(expected.row), expected.text);
-    }
+    RowsAt named;
+    for (const ExpectedRow& expected : rows) named.emplace(expected.row, expected.text);
+    EXPECT_EQ(ScreenText(run.terminal().Shown(), named), GoldenText(named));
 }
 
 }  // namespace quol::test

@@ -1,6 +1,6 @@
 #include "support/screen_rows.h"
 
-#include "terminal/cp437.h"
+#include "terminal/glyphs.h"
 
 namespace quol::test {
 

@@ -1,6 +1,8 @@
 // Byte sequences that terminals send, and the PC keystrokes they decode to.
 #include "terminal/key_decoder.h"
 
+#include "terminal/key_sequences.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -34,6 +36,12 @@ std::string Printable(const std::string& bytes) {
     return out;
 }
 
+std::vector<KeyStroke> TakeAll(KeyDecoder& decoder) {
+    std::vector<KeyStroke> keys;
+    while (auto key = decoder.TakeKey()) keys.push_back(*key);
+    return keys;
+}
+
 std::vector<KeyStroke> DecodeInChunks(KeyDecoder::Charset charset, const std::string& bytes,
                                       const std::vector<std::size_t>& cuts) {
     KeyDecoder decoder(charset);
@@ -45,7 +53,7 @@ std::vector<KeyStroke> DecodeInChunks(KeyDecoder::Charset charset, const std::st
     decoder.Feed(std::string_view(bytes).substr(from));
     decoder.Flush();
     EXPECT_FALSE(decoder.Pending());
-    return decoder.TakeAll();
+    return TakeAll(decoder);
 }
 
 // Every case is checked whole, a byte at a time, and cut in two at every point.
@@ -222,6 +230,9 @@ TEST(KeyDecoder, UnknownSequencesAreSwallowedWhole) {
         {"over-long", "\x1b[" + std::string(100, '1') + "~a", {K('a')}},
         {"over-long, broken by a key", "\x1b[" + std::string(100, ';') + "\x03", {K(3)}},
         {"kitty private-use key", "\x1b[57399u", {}},
+        {"old-style mouse report", "\x1b[M !!x", {K('x')}},
+        {"old-style mouse report of bytes that end the program", "\x1b[Mxxx", {}},
+        {"old-style mouse report, cut off", "\x1b[M ", {}},
     });
 }
 
@@ -285,10 +296,10 @@ TEST(KeyDecoder, PendingUntilTheSequenceIsComplete) {
     EXPECT_FALSE(decoder.Pending());
     decoder.Feed("\x1b");
     EXPECT_TRUE(decoder.Pending());
-    EXPECT_FALSE(decoder.HasKey());
+    EXPECT_EQ(decoder.TakeKey(), std::nullopt);
     decoder.Feed("[1;");
     EXPECT_TRUE(decoder.Pending());
-    EXPECT_FALSE(decoder.HasKey());
+    EXPECT_EQ(decoder.TakeKey(), std::nullopt);
     decoder.Feed("5D");
     EXPECT_FALSE(decoder.Pending());
     EXPECT_EQ(decoder.TakeKey(), X(115));
@@ -307,7 +318,17 @@ TEST(KeyDecoder, PendingUntilTheSequenceIsComplete) {
     EXPECT_FALSE(decoder.Pending());
     EXPECT_EQ(decoder.TakeKey(), K(130));
     decoder.Flush();  // nothing held: nothing happens
-    EXPECT_FALSE(decoder.HasKey());
+    EXPECT_EQ(decoder.TakeKey(), std::nullopt);
+}
+
+TEST(KeyDecoder, KeepsAKeyboardBuffersWorthOfTypedAheadKeys) {
+    KeyDecoder decoder;
+    decoder.Feed(std::string(40, '\r'));
+    decoder.Feed("\x1b[A");
+    const std::vector<KeyStroke> keys = TakeAll(decoder);
+    EXPECT_EQ(keys, std::vector<KeyStroke>(KeyDecoder::kMaxTypedAhead, K(13))) << "the first 15 kept, the rest dropped";
+    decoder.Feed("q");
+    EXPECT_EQ(decoder.TakeKey(), K('q')) << "room again once taken";
 }
 
 TEST(KeyDecoder, AltScanCodes) {

@@ -11,7 +11,7 @@
 
 #include "runtime/errors.h"
 #include "runtime/screen.h"
-#include "terminal/ncurses_terminal.h"
+#include "terminal/tty_terminal.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ void DrawBox(quol::Screen& screen, int top, int left, int bottom, int right, std
 
 std::string KeyText(quol::KeyStroke key) { return std::to_string(key.code) + ":" + std::to_string(key.scan); }
 
-void Run(quol::NcursesTerminal& terminal) {
+void Run(quol::TtyTerminal& terminal) {
     quol::Screen screen;
     Fill(screen, 1, 0x1F);
     Put(screen, 1, 2, "QUOLVANTESSA terminal demo", 0x1F);
@@ -118,12 +118,12 @@ void Run(quol::NcursesTerminal& terminal) {
 
 int main() {
     std::setlocale(LC_ALL, "");
-    if (!quol::NcursesTerminal::StandardStreamsAreTerminals()) {
+    if (!quol::TtyTerminal::StandardStreamsAreTerminals()) {
         std::fprintf(stderr, "terminal_demo: standard input and output must be a terminal\n");
         return 1;
     }
     try {
-        quol::NcursesTerminal terminal;
+        quol::TtyTerminal terminal;
         Run(terminal);
     } catch (const quol::ProgramEnd& end) {
         return end.status;

@@ -1,5 +1,5 @@
 #!/bin/bash
-# End-to-end test of the real terminal (NcursesTerminal) in tmux panes, with
+# End-to-end test of the real terminal (TtyTerminal) in tmux panes, with
 # terminal_demo: glyphs, colours, decoded keys, the last screen kept after the
 # end, the terminal restored after SIGTERM and a crash, resize, a lost terminal.
 # Usage: tmux_keys.sh PATH/TO/terminal_demo
@@ -65,7 +65,7 @@ done
 echo "== colours"
 if qt_check "colours: starts" start_demo xterm-256color C.UTF-8; then
     colours=$(qt_capture_e)
-    qt_check "bright white on blue title" grep -qF $'\e[97m\e[44m QUOLVANTESSA' <<<"$colours"
+    qt_check "bright white on blue title" qt_colours_at 1 1 .FFFFFFFFFFFF 1111111111111
     qt_check "light red frame on blue" grep -qF $'\e[91m\e[44m╔' <<<"$colours"
     qt_check "16 foregrounds" grep -qF $'\e[90m8\e[94m9\e[92mA\e[96mB\e[91mC\e[95mD\e[93mE\e[97mF' <<<"$colours"
     qt_check "8 backgrounds" grep -qF $'1 \e[42m2 \e[46m3 \e[41m4 \e[45m5 \e[43m6 \e[47m7' <<<"$colours"
@@ -73,7 +73,7 @@ if qt_check "colours: starts" start_demo xterm-256color C.UTF-8; then
     qt_send x; qt_check "colours: exit 0" qt_status_is 0
 fi
 if qt_check "8 colours: starts" start_demo xterm C.UTF-8; then
-    qt_check "8 colours: bright as bold" grep -qF $'\e[0;1m\e[34m\e[40m9' <<<"$(qt_capture_e)"
+    qt_check "8 colours: bright as bold, dark grey as bold black" grep -qF $'\e[1m\e[30m8\e[34m9' <<<"$(qt_capture_e)"
     qt_send x; qt_check "8 colours: exit 0" qt_status_is 0
 fi
 
@@ -81,7 +81,7 @@ fi
 echo "== LANG=C"
 if qt_check "C locale: starts" start_demo xterm-256color C; then
     # tmux keeps line-drawing cells as their VT100 letters in capture-pane.
-    # Without an acsc entry for a shade or the block, ncurses falls back to '#'.
+    # A shade or the block the line-drawing set lacks shows as its look-alike '#'.
     qt_check "C locale: line drawing and look-alikes" qt_screen_has "x Glyphs: @ @ v \` % ^ "
     qt_check "C locale: accents as plain letters" qt_screen_has " e u ^  "
     qt_check "C locale: frame corner" qt_screen_has "lqqqq"
@@ -151,17 +151,6 @@ if qt_check "resize: starts" start_demo xterm-256color C.UTF-8; then
     qt_check "resize: whole grid redrawn" qt_screen_has "Last row of the demo"
     qt_check "resize: keys still work" key_shows Up "0:72"
     qt_send x; qt_check "resize: exit 0" qt_status_is 0
-fi
-
-# --- No private terminfo copy: the fallback reprints the last screen -------------
-echo "== fallback without infocmp/tic"
-if qt_check "fallback: starts" start_demo xterm-256color C.UTF-8 --env PATH=/nonexistent; then
-    qt_check "fallback: keys" key_shows Up "0:72"
-    qt_send x
-    qt_check "fallback: exit 0" qt_status_is 0
-    qt_check "fallback: last screen printed again" qt_screen_has "$title"
-    qt_check "fallback: glyphs printed again" qt_screen_has "Glyphs: ☺ ☻ ♥"
-    qt_check "fallback: terminal settings restored" qt_stty_sane
 fi
 
 # --- The terminal goes away -----------------------------------------------------

@@ -8,7 +8,6 @@
 
 #include "helpc/help_compiler.h"
 #include "helpc/help_writer.h"
-#include "helpc/line_compression.h"
 #include "helpreader/help_reader.h"
 #include "runtime/handle_files.h"
 #include "support/current_folder.h"
@@ -104,19 +103,17 @@ std::vector<ExpectedTopic> ExpectedTopics() {
 }
 
 std::int16_t TargetOf(const HelpDocument& document, const LinkEntry& link) {
-    SeekHandle(document.FileHandle, EntryPosition(document.Header.LinkTargetTablePos,
-                                                  link.LinkTarget, LinkTargetEntry::kSize));
-    auto bytes = LinkTargetEntry{}.Encode();
-    ReadIntoVariable(document.FileHandle, bytes);
+    const std::int16_t target =
+        ReadLinkTarget(document.FileHandle, document.Header.LinkTargetTablePos, link.LinkTarget);
     EXPECT_EQ(IoErrorNumber(), 0);
-    return LinkTargetEntry::Decode(bytes).TargetTopic;
+    return target;
 }
 
 void ExpectTopic(const HelpDocument& d, const LineTable& lineTable, const LinkArray& links,
                  const ExpectedTopic& e) {
     EXPECT_EQ(std::vector<int>({d.WindowLeft, d.WindowTop, d.WindowWidth, d.WindowHeight,
                                 d.FrameValue, d.FrameColor, d.TextColor, d.LinkColor, d.FocusColor,
-                                d.FocusLink, d.Overlay, d.ContinuesToNext, d.HistoryMode}),
+                                d.InitialLink, d.Overlay, d.ContinuesToNext, d.HistoryMode}),
               std::vector<int>({e.left, e.top, e.width, e.height, e.frameValue, e.frameColor,
                                 e.textColor, e.linkColor, e.focusColor, e.initialLink, e.overlay,
                                 e.continues, e.history}));
@@ -170,7 +167,6 @@ TEST_P(RoundTripTest, EveryFieldAndLineReadsBackAsTheSourceSaysInBothContainers)
     for (std::size_t t = 1; t <= expected.size(); ++t) {
         SCOPED_TRACE("topic " + std::to_string(t));
         document.TopicNumber = static_cast<std::int16_t>(t);
-        document.FreshEntry = -1;
         LoadTopic(document, lineTable, links);
         ASSERT_EQ(document.Status, kStatusOk);
         ExpectTopic(document, lineTable, links, expected[t - 1]);

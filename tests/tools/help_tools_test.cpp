@@ -77,7 +77,6 @@ TEST_F(HelpToolsTest, WritesAPlainFileOrAppendsToACopyOfAnother) {
         ASSERT_EQ(document.Status, kStatusOk);
         LineTable lineTable{};
         LinkArray links{};
-        document.FreshEntry = -1;
         LoadTopic(document, lineTable, links);
         EXPECT_EQ(FetchLine(document, 1, lineTable), "Bye \xDB");
         CloseHandle(document.FileHandle);

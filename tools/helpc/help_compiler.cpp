@@ -4,13 +4,12 @@
 #include <map>
 #include <optional>
 
-#include "helpc/line_compression.h"
+#include "helpc/hex_text.h"
 #include "runtime/screen.h"
 
 namespace quol::helpc {
 namespace {
 
-constexpr char kColourCode = '\0';
 constexpr int kLinkCodeBytes = 4;
 // Links share target entries: one a topic, one for next and one for back.
 static_assert(kMaxTopics + 2 <= kMaxLinkTargets);
@@ -44,7 +43,7 @@ public:
     CompiledDocument Compile() {
         CompiledDocument document;
         if (source_.topics.size() > static_cast<std::size_t>(kMaxTopics)) {
-            Error(source_.topics[kMaxTopics].line, "more than 3,277 topics");
+            Error(source_.topics[kMaxTopics].line, "more than " + WithThousands(kMaxTopics) + " topics");
         }
         for (std::size_t i = 0; i < source_.topics.size(); ++i) {
             document.topics.push_back(CompileTopic(static_cast<int>(i + 1)));
@@ -66,7 +65,10 @@ private:
         CompiledTopic compiled;
         for (const SourceLine& line : topic.lines) {
             const int lineNumber = static_cast<int>(compiled.lines.size() + 1);
-            if (lineNumber == kMaxLines + 1) Error(line.line, "topic '" + topic.name + "' has more than 255 lines");
+            if (lineNumber == kMaxLines + 1) {
+                Error(line.line, "topic '" + topic.name + "' has more than " + std::to_string(kMaxLines) +
+                                     " lines");
+            }
             compiled.lines.push_back(CompileLine(number, line, lineNumber, compiled.links));
         }
         CheckTopicSettings(number, compiled.links.size());
@@ -105,7 +107,8 @@ private:
 
     void AddLink(int topicNumber, int sourceLine, const LinkEntry& link, std::vector<LinkEntry>& links) {
         if (links.size() == static_cast<std::size_t>(kMaxLinks)) {
-            Error(sourceLine, "topic '" + Topic(topicNumber).name + "' has more than 255 links");
+            Error(sourceLine, "topic '" + Topic(topicNumber).name + "' has more than " +
+                                  std::to_string(kMaxLinks) + " links");
         }
         links.push_back(link);
     }
@@ -116,7 +119,7 @@ private:
                                                              : StoredLine{shown, false};
         if (stored.bytes.size() > static_cast<std::size_t>(kMaxStoredLineLength)) {
             Error(sourceLine, "the line takes " + std::to_string(stored.bytes.size()) +
-                                  " bytes stored; at most 255");
+                                  " bytes stored; at most " + std::to_string(kMaxStoredLineLength));
         }
         return stored;
     }
@@ -144,12 +147,10 @@ private:
     void CheckTopicSettings(int number, std::size_t linkCount) {
         const SourceTopic& topic = Topic(number);
         const TopicSettings& s = topic.settings;
-        const int shadow = s.shadow ? 1 : 0;
-        if (s.left < 1 || s.top < 1 || s.width < 1 || s.height < 1 ||
-            s.top + s.height + 1 + shadow > kScreenRows ||
-            s.left + s.width + 1 + 2 * shadow > kScreenColumns) {
+        if (!FitsScreen(WindowBounds{s.top, s.left, s.height, s.width, s.shadow})) {
             Error(topic.line, "the window of topic '" + topic.name +
-                                  "' does not fit the 80 x 25 screen with its frame" +
+                                  "' does not fit the " + std::to_string(kScreenColumns) + " x " +
+                                  std::to_string(kScreenRows) + " screen with its frame" +
                                   (s.shadow ? " and shadow" : ""));
         }
         if (s.initialLink > static_cast<int>(linkCount)) {

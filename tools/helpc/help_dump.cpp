@@ -5,7 +5,7 @@
 #include "helpc/hex_text.h"
 #include "helpreader/help_reader.h"
 #include "runtime/handle_files.h"
-#include "terminal/cp437.h"
+#include "terminal/glyphs.h"
 
 namespace quol::helpc {
 namespace {
@@ -30,17 +30,13 @@ std::string TargetText(std::int16_t target) {
 }
 
 std::int16_t ReadTarget(const HelpDocument& document, const LinkEntry& link) {
-    SeekHandle(document.FileHandle, EntryPosition(document.Header.LinkTargetTablePos,
-                                                  link.LinkTarget, LinkTargetEntry::kSize));
-    LinkTargetEntry entry;
-    auto bytes = entry.Encode();
-    ReadIntoVariable(document.FileHandle, bytes);
-    return LinkTargetEntry::Decode(bytes).TargetTopic;
+    return ReadLinkTarget(document.FileHandle, document.Header.LinkTargetTablePos, link.LinkTarget);
 }
 
 void DumpHeader(const HelpDocument& document, std::ostream& out) {
     const HelpHeaderLocation location = FindHelpHeader(document.FileHandle);
-    out << "container: " << (location.appended ? "appended, trailer at L - 188" : "plain")
+    out << "container: "
+        << (location.appended ? "appended, trailer at L - " + std::to_string(kTrailerSize) : "plain")
         << "; help header at " << location.position << '\n';
     const HelpHeader& header = document.Header;
     out << "header: FormatVersion " << header.FormatVersion << ", Signature "
@@ -56,7 +52,7 @@ void DumpTopicSettings(const HelpDocument& d, std::ostream& out) {
     out << "  colours: frame " << Hex2(d.FrameColor) << ", text " << Hex2(d.TextColor)
         << ", link " << Hex2(d.LinkColor) << ", focus " << Hex2(d.FocusColor) << '\n';
     out << "  lines " << d.LineCount << ", links " << d.LinkCount << ", initial link "
-        << int{d.Topic.TopicSettings[setting::kInitialLink]} << ", overlay " << d.Overlay << ", continues " << d.ContinuesToNext
+        << d.InitialLink << ", overlay " << d.Overlay << ", continues " << d.ContinuesToNext
         << ", history mode " << d.HistoryMode << '\n';
 }
 
@@ -83,7 +79,6 @@ void DumpLines(const HelpDocument& document, const LineTable& lineTable, std::os
 bool DumpTopic(HelpDocument& document, LineTable& lineTable, LinkArray& links, int topic,
                std::ostream& out) {
     document.TopicNumber = static_cast<std::int16_t>(topic);
-    document.FreshEntry = -1;
     document.Status = kStatusOk;
     LoadTopic(document, lineTable, links);
     out << "topic " << topic;
@@ -104,7 +99,7 @@ std::string VisibleLine(const std::string& shown) {
     std::string out;
     for (std::size_t i = 0; i < shown.size(); ++i) {
         const auto byte = static_cast<std::uint8_t>(shown[i]);
-        if (byte == 0) {
+        if (shown[i] == kColourCode) {
             out += i + 1 < shown.size() ? "<" + Hex2(static_cast<std::uint8_t>(shown[++i])) + ">" : "<>";
         } else if (byte == '<') {
             out += "<<";

@@ -45,9 +45,11 @@ struct LinkPiece {
     std::string target;  // a topic name, "next" or "back", as written
 };
 
+using LinePiece = std::variant<TextPiece, LinkPiece>;
+
 struct SourceLine {
     int line = 0;
-    std::vector<std::variant<TextPiece, LinkPiece>> pieces;
+    std::vector<LinePiece> pieces;
 };
 
 struct SourceTopic {
@@ -61,6 +63,7 @@ struct SourceDocument {
     std::vector<SourceTopic> topics;
 };
 
+// The whole source; what is wrong goes to errors, each error on its line.
 SourceDocument ParseHelpSource(const std::string& source, Diagnostics& errors);
 
 // Topic names compare without regard to case.

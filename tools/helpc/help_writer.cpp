@@ -7,7 +7,6 @@
 namespace quol::helpc {
 namespace {
 
-constexpr std::int32_t kFormatVersion = 200;
 constexpr char kIdentity[] = "QUOLVANTESSA help document\r\n\x1A";
 
 template <std::size_t N>

@@ -1,16 +1,54 @@
-#include "helpc/line_compression.h"
-
+// The line compression, both ways.
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
 
-#include "runtime/handle_files.h"
+#include "helpreader/help_format.h"
 
-namespace quol::helpc {
+namespace quol {
 namespace {
 
 using namespace std::string_literals;
+
+struct ExpandCase {
+    const char* what;
+    std::string stored;
+    std::string expanded;
+};
+
+TEST(ExpandLineTest, DecodesEveryCodeAndStopsAtTheEndOfDamagedInput) {
+    const ExpandCase cases[] = {
+        {"empty", "", ""},
+        {"plain bytes", "Hi\x01\x7F"s, "Hi\x01\x7F"s},
+        {"space pair", "\x48\xE9", "\x48\x20\x69"},
+        {"space pair of byte 0", "\x80", " \0"s},
+        {"highest space pair", "\xFB", " \x7B"},
+        {"space run", "\xFF\x03", "   "},
+        {"run FD", "\xFD\x04\x2D", "----"},
+        {"run FE", "\xFE\x02\xC4", "\xC4\xC4"},
+        {"literal", "\xFC\xC4", "\xC4"},
+        {"literal zero", "\xFC\x00"s, "\0"s},
+        {"mixed", "\xFF\x05\xC8\x65", "      He"},
+        {"run count 0", "\xFD\x00\x41\x42"s, "B"},
+        {"space run count 0", "\xFF\x00\x42"s, "B"},
+        {"literal cut off", "A\xFC", "A"},
+        {"space run cut off", "A\xFF", "A"},
+        {"run without its byte", "A\xFD\x04", "A"},
+        {"run without its count", "A\xFE", "A"},
+    };
+    for (const ExpandCase& c : cases) {
+        EXPECT_EQ(ExpandLine(c.stored), c.expanded) << c.what;
+    }
+}
+
+TEST(ExpandLineTest, OutputStopsAtTheLongestString) {
+    std::string stored;
+    for (int i = 0; i < 300; ++i) stored += "\xFF\xFF";
+    const std::string expanded = ExpandLine(stored + "Z");
+    EXPECT_EQ(expanded.size(), 32767u);
+    EXPECT_EQ(expanded.find_first_not_of(' '), std::string::npos);
+}
 
 struct CompressionCase {
     const char* what;
@@ -54,4 +92,4 @@ TEST(CompressLineTest, ExpandLineGivesBackEveryLine) {
 }
 
 }  // namespace
-}  // namespace quol::helpc
+}  // namespace quol

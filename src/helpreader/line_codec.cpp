@@ -1,17 +1,54 @@
-#include "helpc/line_compression.h"
-
+// The line compression of stored help lines, both ways.
 #include <algorithm>
-#include <cstdint>
 
-#include "runtime/handle_files.h"
+#include "helpreader/help_format.h"
+#include "runtime/strings.h"
 
-namespace quol::helpc {
+namespace quol {
 namespace {
 
 using line_code::kFirstSpacePair;
 using line_code::kLiteral;
 using line_code::kRun;
 using line_code::kSpaceRun;
+
+// ---- decoding ----
+
+// Appends count copies of byte, as far as the string limit leaves room.
+void AppendRun(std::string& out, std::size_t count, std::uint8_t byte) {
+    out.append(std::min(count, kMaxStringLength - out.size()), static_cast<char>(byte));
+}
+
+// Decodes the code at the front of rest; returns the bytes it takes, or 0 when
+// its operands are missing.
+std::size_t DecodeCode(std::span<const std::uint8_t> rest, std::string& out) {
+    const std::uint8_t code = rest[0];
+    if (code < kFirstSpacePair) {
+        AppendRun(out, 1, code);
+        return 1;
+    }
+    if (code < kLiteral) {
+        AppendRun(out, 1, ' ');
+        AppendRun(out, 1, code - kFirstSpacePair);
+        return 1;
+    }
+    if (code == kLiteral) {
+        if (rest.size() < 2) return 0;
+        AppendRun(out, 1, rest[1]);
+        return 2;
+    }
+    if (code == kSpaceRun) {
+        if (rest.size() < 2) return 0;
+        AppendRun(out, rest[1], ' ');
+        return 2;
+    }
+    if (rest.size() < 3) return 0;
+    AppendRun(out, rest[1], rest[2]);
+    return 3;
+}
+
+// ---- encoding ----
+
 constexpr std::uint8_t kHighestPairedByte = kLiteral - kFirstSpacePair - 1;
 constexpr std::size_t kLongestRun = 255;
 // A run code takes 3 bytes and a space run 2, so shorter runs are cheaper as they are.
@@ -58,10 +95,22 @@ std::size_t EncodeNext(const std::string& bytes, std::size_t at, std::string& ou
 
 }  // namespace
 
+std::string ExpandLine(const std::string& stored) {
+    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(stored.data()),
+                                              stored.size());
+    std::string out;
+    for (std::size_t at = 0; at < bytes.size();) {
+        const std::size_t taken = DecodeCode(bytes.subspan(at), out);
+        if (taken == 0) break;
+        at += taken;
+    }
+    return out;
+}
+
 std::string CompressLine(const std::string& shown) {
     std::string out;
     for (std::size_t at = 0; at < shown.size();) at += EncodeNext(shown, at, out);
     return out;
 }
 
-}  // namespace quol::helpc
+}  // namespace quol

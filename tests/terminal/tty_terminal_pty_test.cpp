@@ -1,143 +1,29 @@
-// The real terminal in a pseudo-terminal: a child process runs NcursesTerminal
-// on the pty's slave side, the test plays the user (and the terminal) on the
-// master side.
-#include "terminal/ncurses_terminal.h"
-
+// The real terminal in a pseudo-terminal (pty_child.h): keys, waits,
+// signals, hang-up, resize, restoring the terminal.
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <pty.h>
 #include <signal.h>
-#include <sys/ioctl.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
-#include <termios.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <clocale>
-#include <cstdlib>
-#include <functional>
 #include <stdexcept>
-#include <string>
 #include <thread>
 
-#include "runtime/errors.h"
+#include "pty_child.h"
 
 namespace quol {
 namespace {
 
-using namespace std::chrono_literals;
-using Body = std::function<int(NcursesTerminal&)>;
-
-Screen ReadyScreen() {
-    Screen screen;
-    const std::string text = "READY";
-    for (std::size_t i = 0; i < text.size(); ++i)
-        screen.grid.At(1, static_cast<int>(i) + 1) = MakeCell(static_cast<std::uint8_t>(text[i]), 0x1F);
-    return screen;
+// The last bytes: the cursor's shape reset (Se), the cursor shown, and moved
+// to where the shell's prompt goes.
+void ExpectTheWayOut(const std::string& end, const std::string& promptPlace) {
+    EXPECT_NE(end.find("\033[2 q"), std::string::npos) << "shape reset";
+    EXPECT_NE(end.find("\033[?25h"), std::string::npos) << "cursor shown";
+    EXPECT_NE(end.find(promptPlace), std::string::npos) << "cursor where the prompt goes";
 }
 
-struct Child {
-    pid_t pid = -1;
-    int master = -1;
-    std::string output;  // everything the child wrote so far
-    bool ended = false;
-    int status = 0;
-    struct rusage usage {};
-
-    ~Child() {
-        if (!ended && pid > 0) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, nullptr, 0);
-        }
-        if (master >= 0) ::close(master);
-    }
-
-    // Reads what the child writes for up to `time`, or until `until` shows.
-    bool ReadUntil(const std::string& until, std::chrono::milliseconds time) {
-        const auto end = std::chrono::steady_clock::now() + time;
-        while (std::chrono::steady_clock::now() < end) {
-            if (!until.empty() && output.find(until) != std::string::npos) return true;
-            if (master < 0) break;
-            struct pollfd fd = {master, POLLIN, 0};
-            if (::poll(&fd, 1, 20) > 0) {
-                char buffer[4096];
-                const ssize_t n = ::read(master, buffer, sizeof buffer);
-                if (n > 0) output.append(buffer, static_cast<std::size_t>(n));
-                else if (n < 0 && errno != EINTR && errno != EAGAIN) break;
-            }
-            Reap();
-        }
-        return !until.empty() && output.find(until) != std::string::npos;
-    }
-
-    void Send(const std::string& bytes) { ASSERT_EQ(::write(master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
-
-    void Reap() {
-        if (ended) return;
-        int s = 0;
-        if (::wait4(pid, &s, WNOHANG, &usage) == pid) {
-            ended = true;
-            status = s;
-        }
-    }
-
-    // Waits for the end while reading the output; false after `time`.
-    bool WaitEnd(std::chrono::milliseconds time) {
-        const auto end = std::chrono::steady_clock::now() + time;
-        while (!ended && std::chrono::steady_clock::now() < end) {
-            if (master >= 0) ReadUntil("", 20ms);
-            else std::this_thread::sleep_for(10ms);
-            Reap();
-        }
-        return ended;
-    }
-
-    int ExitCode() const { return WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status); }
-    double CpuSeconds() const {
-        return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-               static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-    }
-};
-
-void StartChild(Child& child, Body body, int rows = 25, int columns = 80, const char* escdelay = nullptr) {
-    struct winsize size = {};
-    size.ws_row = static_cast<unsigned short>(rows);
-    size.ws_col = static_cast<unsigned short>(columns);
-    const pid_t pid = ::forkpty(&child.master, nullptr, nullptr, &size);
-    ASSERT_GE(pid, 0) << "forkpty";
-    if (pid == 0) {
-        ::setenv("TERM", "xterm-256color", 1);
-        if (escdelay) ::setenv("ESCDELAY", escdelay, 1);
-        else ::unsetenv("ESCDELAY");
-        std::setlocale(LC_ALL, "C.UTF-8");
-        int code = 0;
-        try {
-            NcursesTerminal terminal;
-            code = body(terminal);
-        } catch (const ProgramEnd& end) {
-            code = end.status;
-        } catch (...) {
-            code = 99;
-        }
-        ::_exit(code);
-    }
-    child.pid = pid;
-}
-
-termios SlaveSettings(const Child& child) {
-    termios settings{};
-    ::tcgetattr(child.master, &settings);  // a pty's master reports the slave's settings
-    return settings;
-}
-
-TEST(NcursesTerminalPty, TakesOverAndRestoresTheTerminal) {
+TEST(TtyTerminalPty, TakesOverAndRestoresTheTerminal) {
     Child child;
-    StartChild(child, [](NcursesTerminal& t) {
-        t.Show(ReadyScreen());
-        auto key = t.NextKey(std::nullopt);
-        return key ? key->code : 0;
-    });
+    StartChild(child, FirstKeyCode);
     ASSERT_TRUE(child.ReadUntil("READY", 5s)) << child.output;
     const termios during = SlaveSettings(child);
     EXPECT_FALSE(during.c_lflag & ICANON);
@@ -155,9 +41,9 @@ TEST(NcursesTerminalPty, TakesOverAndRestoresTheTerminal) {
     EXPECT_NE(child.output.rfind("\033[?25h"), std::string::npos);
 }
 
-TEST(NcursesTerminalPty, DecodesKeysAndWaitsEscdelayForALoneEscape) {
+TEST(TtyTerminalPty, DecodesKeysAndWaitsEscdelayForALoneEscape) {
     Child child;
-    StartChild(child, [](NcursesTerminal& t) {
+    StartChild(child, [](TtyTerminal& t) {
         t.Show(ReadyScreen());
         std::string got;
         for (int i = 0; i < 4; ++i) {
@@ -179,9 +65,9 @@ TEST(NcursesTerminalPty, DecodesKeysAndWaitsEscdelayForALoneEscape) {
     EXPECT_EQ(child.ExitCode(), 0);
 }
 
-TEST(NcursesTerminalPty, EscdelayFromTheEnvironment) {
+TEST(TtyTerminalPty, EscdelayFromTheEnvironment) {
     Child child;
-    StartChild(child, [](NcursesTerminal& t) {
+    StartChild(child, [](TtyTerminal& t) {
         t.Show(ReadyScreen());
         auto key = t.NextKey(std::nullopt);
         return key ? key->scan : 1;
@@ -194,9 +80,9 @@ TEST(NcursesTerminalPty, EscdelayFromTheEnvironment) {
     EXPECT_EQ(child.ExitCode(), 72);
 }
 
-TEST(NcursesTerminalPty, DeadlinePassesWithoutSpinning) {
+TEST(TtyTerminalPty, DeadlinePassesWithoutSpinning) {
     Child child;
-    StartChild(child, [](NcursesTerminal& t) {
+    StartChild(child, [](TtyTerminal& t) {
         t.Show(ReadyScreen());
         const Elapsed start = t.Time().Now();
         auto key = t.NextKey(start + 1s);
@@ -215,9 +101,9 @@ TEST(NcursesTerminalPty, DeadlinePassesWithoutSpinning) {
     EXPECT_LT(child.CpuSeconds(), 0.5) << "a second of waiting should cost next to no CPU";
 }
 
-TEST(NcursesTerminalPty, TerminalGoneEndsWith129WithoutSpinning) {
+TEST(TtyTerminalPty, TerminalGoneEndsWith129WithoutSpinning) {
     Child child;
-    StartChild(child, [](NcursesTerminal& t) {
+    StartChild(child, [](TtyTerminal& t) {
         ::signal(SIGHUP, SIG_IGN);  // only the read side tells that the terminal went away
         t.Show(ReadyScreen());
         for (;;) t.NextKey(std::nullopt);
@@ -233,17 +119,11 @@ TEST(NcursesTerminalPty, TerminalGoneEndsWith129WithoutSpinning) {
     EXPECT_LT(child.CpuSeconds(), 0.5);
 }
 
-TEST(NcursesTerminalPty, TerminationSignalEndsTheWaitAndRestores) {
+TEST(TtyTerminalPty, TerminationSignalEndsTheWaitAndRestores) {
     for (int signo : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
         SCOPED_TRACE(signo);
         Child child;
-        StartChild(child, [](NcursesTerminal& t) {
-            Screen screen = ReadyScreen();
-            screen.cursor.visible = false;
-            t.Show(screen);
-            for (;;) t.NextKey(std::nullopt);
-            return 0;
-        });
+        StartChild(child, WaitWithTheCursorHidden);
         ASSERT_TRUE(child.ReadUntil("READY", 5s));
         ::kill(child.pid, signo);
         ASSERT_TRUE(child.WaitEnd(3s));
@@ -253,9 +133,9 @@ TEST(NcursesTerminalPty, TerminationSignalEndsTheWaitAndRestores) {
     }
 }
 
-TEST(NcursesTerminalPty, CrashRestoresTheTerminal) {
+TEST(TtyTerminalPty, CrashRestoresTheTerminal) {
     Child child;
-    StartChild(child, [](NcursesTerminal& t) {
+    StartChild(child, [](TtyTerminal& t) {
         Screen screen = ReadyScreen();
         screen.cursor.visible = false;
         t.Show(screen);
@@ -272,9 +152,9 @@ TEST(NcursesTerminalPty, CrashRestoresTheTerminal) {
     EXPECT_NE(child.output.rfind("\033[?25h"), std::string::npos);
 }
 
-TEST(NcursesTerminalPty, OnlyChangedCellsAreSent) {
+TEST(TtyTerminalPty, OnlyChangedCellsAreSent) {
     Child child;
-    StartChild(child, [](NcursesTerminal& t) {
+    StartChild(child, [](TtyTerminal& t) {
         Screen screen = ReadyScreen();
         for (int row = 2; row <= 25; ++row)
             for (int column = 1; column <= 80; ++column)
@@ -302,9 +182,9 @@ TEST(NcursesTerminalPty, OnlyChangedCellsAreSent) {
     EXPECT_EQ(child.ExitCode(), 0);
 }
 
-TEST(NcursesTerminalPty, SmallTerminalShowsAMessageUntilLargeEnough) {
+TEST(TtyTerminalPty, SmallTerminalShowsAMessageUntilLargeEnough) {
     Child child;
-    StartChild(child, [](NcursesTerminal& t) {
+    StartChild(child, [](TtyTerminal& t) {
         t.Show(ReadyScreen());
         for (;;) {
             auto key = t.NextKey(std::nullopt);
@@ -312,16 +192,10 @@ TEST(NcursesTerminalPty, SmallTerminalShowsAMessageUntilLargeEnough) {
         }
     });
     ASSERT_TRUE(child.ReadUntil("READY", 5s));
-    struct winsize small = {};
-    small.ws_row = 20;
-    small.ws_col = 70;
-    ASSERT_EQ(::ioctl(child.master, TIOCSWINSZ, &small), 0);  // the child gets SIGWINCH
+    child.Resize(20, 70);  // the child gets SIGWINCH
     ASSERT_TRUE(child.ReadUntil("Please make this window at least 80 x 25 (it is 70 x 20).", 3s)) << child.output;
     const std::size_t mark = child.output.size();
-    struct winsize large = {};
-    large.ws_row = 30;
-    large.ws_col = 100;
-    ASSERT_EQ(::ioctl(child.master, TIOCSWINSZ, &large), 0);
+    child.Resize(30, 100);
     child.ReadUntil("", 500ms);
     EXPECT_NE(child.output.find("READY", mark), std::string::npos) << "the grid is drawn again";
     child.Send("q");
@@ -329,23 +203,51 @@ TEST(NcursesTerminalPty, SmallTerminalShowsAMessageUntilLargeEnough) {
     EXPECT_EQ(child.ExitCode(), 0);
 }
 
-TEST(NcursesTerminalPty, StartsSmallWithTheMessage) {
+TEST(TtyTerminalPty, StartsSmallWithTheNoticeWhereKeysAreDroppedAndCtrlCQuits) {
     Child child;
-    StartChild(child, [](NcursesTerminal& t) {
-        t.Show(ReadyScreen());
-        auto key = t.NextKey(std::nullopt);
-        return key ? 0 : 2;
-    }, 24, 80);
+    StartChild(child, FirstKeyCode, 24, 80);
     ASSERT_TRUE(child.ReadUntil("Please make this window at least 80 x 25 (it is 80 x 24).", 3s)) << child.output;
+    ASSERT_TRUE(child.ReadUntil("Or press Ctrl+C to quit.", 3s)) << child.output;
     EXPECT_EQ(child.output.find("READY"), std::string::npos);
-    child.Send("q");
-    ASSERT_TRUE(child.WaitEnd(5s));
-    EXPECT_EQ(child.ExitCode(), 0);
+    child.Send("q x\r");
+    EXPECT_FALSE(child.WaitEnd(300ms)) << "keys under the notice are not taken";
+    child.Send("\x03");
+    ASSERT_TRUE(child.WaitEnd(2s));
+    EXPECT_EQ(child.ExitCode(), 130);
+    EXPECT_TRUE(SlaveSettings(child).c_lflag & ICANON);
 }
 
-TEST(NcursesTerminalPty, CursorShapesBellAndTheEnd) {
+TEST(TtyTerminalPty, KeysTypedUnderTheNoticeAreNotActedOnLater) {
     Child child;
-    StartChild(child, [](NcursesTerminal& t) {
+    StartChild(child, FirstKeyCode);
+    ASSERT_TRUE(child.ReadUntil("READY", 5s));
+    child.Resize(20, 70);
+    ASSERT_TRUE(child.ReadUntil("(it is 70 x 20)", 3s)) << child.output;
+    child.Send("x");
+    child.ReadUntil("", 200ms);
+    child.Resize(25, 80);
+    child.ReadUntil("", 300ms);
+    child.Send("q");
+    ASSERT_TRUE(child.WaitEnd(5s));
+    EXPECT_EQ(child.ExitCode(), 'q') << "the x typed under the notice was dropped";
+}
+
+TEST(TtyTerminalPty, CtrlCUnderTheNoticeGivesTheTerminalBackWhole) {
+    Child child;
+    StartChild(child, FirstKeyCode);
+    ASSERT_TRUE(child.ReadUntil("\033[3 q", 5s)) << "the normal shape sent";
+    child.Resize(20, 70);
+    ASSERT_TRUE(child.ReadUntil("Or press Ctrl+C to quit.", 3s)) << child.output;
+    const std::size_t mark = child.output.size();
+    child.Send("\x03");
+    ASSERT_TRUE(child.WaitEnd(5s));
+    EXPECT_EQ(child.ExitCode(), 130);
+    ExpectTheWayOut(child.output.substr(mark), "\033[3;1H");  // below the notice's two lines
+}
+
+TEST(TtyTerminalPty, CursorShapesBellAndTheEnd) {
+    Child child;
+    StartChild(child, [](TtyTerminal& t) {
         Screen screen = ReadyScreen();
         screen.cursor.row = 3;
         screen.cursor.column = 81;  // pending wrap: shown on column 80
@@ -369,17 +271,14 @@ TEST(NcursesTerminalPty, CursorShapesBellAndTheEnd) {
     child.Send("b");
     ASSERT_TRUE(child.WaitEnd(5s));
     EXPECT_EQ(child.ExitCode(), 0);
-    const std::string end = child.output.substr(mark);
-    EXPECT_NE(end.find("\033[2 q"), std::string::npos) << "shape reset (Se)";
-    EXPECT_NE(end.find("\033[?25h"), std::string::npos) << "cursor shown";
-    EXPECT_NE(end.find("\033[3;1H"), std::string::npos) << "prompt below the last row drawn (2)";
+    ExpectTheWayOut(child.output.substr(mark), "\033[3;1H");  // below the last row drawn (2)
 }
 
-TEST(NcursesTerminalPty, OneTerminalAtATime) {
+TEST(TtyTerminalPty, OneTerminalAtATime) {
     Child child;
-    StartChild(child, [](NcursesTerminal&) {
+    StartChild(child, [](TtyTerminal&) {
         try {
-            NcursesTerminal second;
+            TtyTerminal second;
         } catch (const std::logic_error&) {
             return 0;
         }

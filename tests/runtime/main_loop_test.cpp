@@ -1,4 +1,4 @@
-#include "runtime/program_end.h"
+#include "runtime/main_loop.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -17,6 +17,7 @@ namespace {
 using namespace std::chrono_literals;
 using ::testing::ElementsAre;
 using ::testing::MatchesRegex;
+using ::testing::StartsWith;
 
 class ErrorTrapTest : public ConsoleTest {
 protected:
@@ -164,12 +165,17 @@ struct Message {
 
 void PrintTo(const Message& m, std::ostream* out) { *out << m.number; }
 
-class ErrorMessageTest : public ::testing::TestWithParam<Message> {};
+class FatalReportMessageTest : public ErrorTrapTest, public ::testing::WithParamInterface<Message> {};
 
-TEST_P(ErrorMessageTest, HasItsText) { EXPECT_STREQ(ErrorMessage(GetParam().number), GetParam().text); }
+// The report names the error that reached it by its message.
+TEST_P(FatalReportMessageTest, NamesTheError) {
+    EXPECT_THROW(FatalErrorReport(console, RuntimeError(GetParam().number, RaisedAt{"x.cpp", 1})),
+                 ScriptExhausted);
+    EXPECT_THAT(RowBytes(2), StartsWith(std::string(GetParam().text) + " in module X "));
+}
 
 INSTANTIATE_TEST_SUITE_P(
-    Errors, ErrorMessageTest,
+    Errors, FatalReportMessageTest,
     ::testing::Values(Message{5, "Illegal function call"}, Message{7, "Out of memory"},
                       Message{9, "Subscript out of range"}, Message{10, "Duplicate definition"},
                       Message{14, "Out of string space"}, Message{52, "Bad file name or number"},

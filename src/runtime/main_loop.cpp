@@ -1,4 +1,4 @@
-#include "runtime/program_end.h"
+#include "runtime/main_loop.h"
 
 #include <cstdio>
 

@@ -1,11 +1,11 @@
-#include "helpviewer/shlp.h"
+#include "helpviewer/show_help.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <string>
 
-#include "helpreader/help_format.h"
+#include "helpreader/help_document.h"
 #include "runtime/screen_routines.h"
 #include "viewer_session.h"
 
@@ -26,7 +26,7 @@ std::string FixtureWithTopicByte(std::int16_t topic, std::size_t offset, std::ui
 
 constexpr std::size_t kOverlayByte = 13;
 
-class ShlpTest : public ViewerSession {
+class ShowHelpTest : public ViewerSession {
 protected:
     // A caller's screen where every cell differs from its neighbours, and a
     // hidden block cursor off the window.
@@ -47,20 +47,20 @@ protected:
     Screen before;
 };
 
-TEST_F(ShlpTest, EscapeRestoresEveryCellAndTheCursor) {
+TEST_F(ShowHelpTest, EscapeRestoresEveryCellAndTheCursor) {
     PaintCallersScreen();
     status = 99;
     // Over an overlay and back, down a page and on to the next topic, then Esc.
     Keys({key::kTab, key::kEnter, key::kEnter, key::kPageDown, key::kPageDown, key::kEscape});
-    EXPECT_TRUE(RunShlp());
+    EXPECT_TRUE(RunHelp());
     ExpectCallersScreen();
-    EXPECT_EQ(status, 99);
+    EXPECT_EQ(status, kStatusOk) << "Esc is no failure";
 }
 
-TEST_F(ShlpTest, EscapeRightAfterTheFirstTopicRestoresTheScreen) {
+TEST_F(ShowHelpTest, EscapeRightAfterTheFirstTopicRestoresTheScreen) {
     PaintCallersScreen();
     Keys({key::kEscape});
-    EXPECT_TRUE(RunShlp());
+    EXPECT_TRUE(RunHelp());
     ExpectCallersScreen();
     EXPECT_EQ(status, 0);
 }
@@ -74,7 +74,7 @@ struct OpenFailure {
     std::int16_t status;
 };
 
-class OpenFailureTest : public ShlpTest, public testing::WithParamInterface<OpenFailure> {};
+class OpenFailureTest : public ShowHelpTest, public testing::WithParamInterface<OpenFailure> {};
 
 // The viewer hands the reader's Status back and never touches the screen.
 TEST_P(OpenFailureTest, ReturnsTheStatusWithoutDrawing) {
@@ -82,7 +82,7 @@ TEST_P(OpenFailureTest, ReturnsTheStatusWithoutDrawing) {
     if (c.file == HelpFile::kNotHelp) folder.Write("help.hlp", std::string(300, 'x'));
     const std::string path = c.file == HelpFile::kFixture ? kFixtureName : "help.hlp";
     PaintCallersScreen();
-    EXPECT_TRUE(RunShlp(c.firstTopic, path));
+    EXPECT_TRUE(RunHelp(c.firstTopic, path));
     EXPECT_EQ(status, c.status);
     ExpectCallersScreen();
     EXPECT_EQ(terminal.scripted.ShowCount(), 0);
@@ -96,11 +96,11 @@ INSTANTIATE_TEST_SUITE_P(
                     OpenFailure{"TopicAfterTheLast", HelpFile::kFixture, 18, -2}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ShlpTest, ABadOverlayByteEndsTheViewerWithTheScreenRestored) {
+TEST_F(ShowHelpTest, ABadOverlayByteEndsTheViewerWithTheScreenRestored) {
     folder.Write("bad.hlp", FixtureWithTopicByte(topic::kAlpha, kOverlayByte, 2));
     PaintCallersScreen();
     Keys({key::kEnter});  // Alpha leads to the topic with Overlay 2
-    EXPECT_TRUE(RunShlp(topic::kStart, "bad.hlp"));
+    EXPECT_TRUE(RunHelp(topic::kStart, "bad.hlp"));
     EXPECT_EQ(status, -4);
     ExpectCallersScreen();
     // The first topic was drawn before.
@@ -108,16 +108,16 @@ TEST_F(ShlpTest, ABadOverlayByteEndsTheViewerWithTheScreenRestored) {
     EXPECT_FALSE(terminal.atKeyWaits.front().grid == before.grid);
 }
 
-TEST_F(ShlpTest, TheViewerWaitsForAKeyWithoutPolling) {
+TEST_F(ShowHelpTest, TheViewerWaitsForAKeyWithoutPolling) {
     terminal.scripted.Press(key::kEscape, 10s);
-    EXPECT_TRUE(RunShlp());
+    EXPECT_TRUE(RunHelp());
     // One showing of the topic, then a single wait that lasts until the key.
     EXPECT_EQ(terminal.scripted.ShowCount(), 1);
     EXPECT_EQ(terminal.scripted.clock().Now(), Elapsed{10s});
 }
 
-TEST_F(ShlpTest, ShlpoPutsTheCallersColoursOnEveryTopicAndRecoloursTheLinks) {
-    EXPECT_FALSE(RunShlpo(0, 7, 7, 15, 112));
+TEST_F(ShowHelpTest, CallerColoursGoOnEveryTopicAndRecolourTheLinks) {
+    EXPECT_FALSE(RunHelpInCallerColours({7, 7, 15, 112}));
     ExpectRows(3, kStartWindow, 12);
     // Frame and text 7 (m), links 15 (W), the focus 112 (R), and the scroll
     // arrows in 112: the frame colours swapped.
@@ -127,8 +127,8 @@ TEST_F(ShlpTest, ShlpoPutsTheCallersColoursOnEveryTopicAndRecoloursTheLinks) {
     EXPECT_EQ(Attributes(7, 9, 44), ".mmWWWWWmmmmmmmmmmmmmmmmmmmmmmmmmss.");
 }
 
-TEST_F(ShlpTest, ShlpoKeepsTheTopicsColourWhereTheCallerPassesZero) {
-    EXPECT_FALSE(RunShlpo(0, 0, 0, 15, 0));
+TEST_F(ShowHelpTest, CallerColoursKeepTheTopicsColourWhereTheyAreZero) {
+    EXPECT_FALSE(RunHelpInCallerColours({0, 0, 15, 0}));
     EXPECT_EQ(Attributes(5, 9, 44), ".FRRRRRRtttttWWWWtttttttttttttttFss.");
 }
 
@@ -139,14 +139,14 @@ struct PlacementCase {
     int windowLeft;
 };
 
-class PlacementTest : public ShlpTest, public testing::WithParamInterface<PlacementCase> {};
+class PlacementTest : public ShowHelpTest, public testing::WithParamInterface<PlacementCase> {};
 
 // Topic 1 is 8 rows by 30 columns inside its frame, with a shadow: the frame
 // and shadow take 11 rows and 34 columns.
 TEST_P(PlacementTest, PutsTheWindowAtTheCursorAsFarAsItFits) {
     const PlacementCase& c = GetParam();
     console.MoveCursor(c.cursorRow, c.cursorColumn);
-    EXPECT_FALSE(RunShlpo(1, 7, 7, 15, 112));
+    EXPECT_FALSE(RunHelpInCallerColours({7, 7, 15, 112}, true));
     const int bottom = c.windowTop + 9;
     const int right = c.windowLeft + 31;
     EXPECT_EQ(Text(c.windowTop, c.windowLeft, c.windowLeft), "╔");

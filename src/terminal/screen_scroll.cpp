@@ -1,0 +1,129 @@
+#include "terminal/screen_scroll.h"
+
+#include "terminal/screen_writer.h"
+
+namespace quol {
+namespace {
+
+// What a scroll costs beyond its rows, in bytes: the region, the moves, the region back.
+constexpr int kScrollOverhead = 24;
+// What a cursor move to a run of changed cells costs, about.
+constexpr int kMoveCost = 6;
+
+int Index(int row, int column) { return (row - 1) * kScreenColumns + column - 1; }
+
+// About the bytes a changed cell takes: blanks are erased in runs, glyphs
+// outside ASCII take three bytes in UTF-8.
+int CellCost(Cell cell, bool utf8) {
+    const std::uint8_t code = CellCharacter(cell);
+    if (code == 0 || code == ' ') return 0;
+    return utf8 && (code < 0x20 || code >= 0x7F) ? 3 : 1;
+}
+
+// About the bytes that turn shown's row `from` into next's row `row`.
+int RowCost(const KnownCells& shown, int from, const ScreenGrid& next, int row, bool utf8) {
+    int cost = 0;
+    bool inRun = false;
+    for (int column = 1; column <= kScreenColumns; ++column) {
+        const Cell cell = next.At(row, column);
+        const bool differs = shown[static_cast<std::size_t>(Index(from, column))] != cell;
+        if (differs) cost += CellCost(cell, utf8) + (inRun ? 0 : kMoveCost);
+        inRun = differs;
+    }
+    return cost;
+}
+
+// About the bytes that turn a row of blanks like next's first cell into next's row.
+int CostFromBlankRow(const ScreenGrid& next, int row, bool utf8) {
+    const Cell first = next.At(row, 1);
+    int cost = kMoveCost;
+    for (int column = 1; column <= kScreenColumns; ++column) {
+        const Cell cell = next.At(row, column);
+        if (CellCharacter(first) != ' ' || cell != first) cost += CellCost(cell, utf8) + 1;
+    }
+    return cost;
+}
+
+struct Candidate {
+    Scroll scroll;
+    int saving = 0;
+};
+
+// The best block of rows for a shift of `by` (next row r shows shown row r + by).
+Candidate BestBlock(const KnownCells& shown, const ScreenGrid& next, int by, bool utf8) {
+    const int first = by > 0 ? 1 : 1 - by;
+    const int last = by > 0 ? kScreenRows - by : kScreenRows;
+    Candidate best;
+    int sum = 0, start = first;
+    for (int row = first; row <= last; ++row) {
+        const int gain = RowCost(shown, row, next, row, utf8) - RowCost(shown, row + by, next, row, utf8);
+        if (sum <= 0) { sum = 0; start = row; }
+        sum += gain;
+        if (sum <= best.saving) continue;
+        // The rows scrolled in: below the block when moving up, above it when moving down.
+        const int inFirst = by > 0 ? row + 1 : start + by;
+        const int inLast = by > 0 ? row + by : start - 1;
+        int loss = kScrollOverhead;
+        for (int in = inFirst; in <= inLast; ++in)
+            loss += CostFromBlankRow(next, in, utf8) - RowCost(shown, in, next, in, utf8);
+        if (sum - loss > best.saving) {
+            best.saving = sum - loss;
+            best.scroll = Scroll{by > 0 ? start : start + by, by > 0 ? row + by : row, by, inFirst};
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+std::optional<Scroll> FindScroll(const KnownCells& shown, const ScreenGrid& next, const TerminalCapabilities& caps,
+                                 const WriterSetup& setup) {
+    for (int cell : shown) {
+        if (cell < 0) return std::nullopt;
+    }
+    const bool up = !caps.ind.empty() || !caps.indn.empty();
+    const bool down = !caps.ri.empty() || !caps.rin.empty();
+    Candidate best;
+    for (int by = -(kScreenRows - 1); by <= kScreenRows - 1; ++by) {
+        if (by == 0 || (by > 0 && !up) || (by < 0 && !down)) continue;
+        const Candidate candidate = BestBlock(shown, next, by, setup.utf8);
+        if (candidate.saving > best.saving) best = candidate;
+    }
+    // Scrolling the whole terminal would push its top row into the scrollback.
+    if (best.saving <= 0 || (best.scroll.top == 1 && best.scroll.bottom >= setup.rows)) return std::nullopt;
+    return best.scroll;
+}
+
+std::string ScrollBytes(const Scroll& scroll, const TerminalCapabilities& caps, const WriterSetup& setup) {
+    const int count = scroll.by > 0 ? scroll.by : -scroll.by;
+    std::string bytes = Parameterized(caps.csr, scroll.top - 1, scroll.bottom - 1);
+    if (scroll.by > 0) {
+        bytes += Parameterized(caps.cup, scroll.bottom - 1, 0);
+        bytes += StepsOrJump(caps.ind, caps.indn, count);
+    } else {
+        bytes += Parameterized(caps.cup, scroll.top - 1, 0);
+        bytes += StepsOrJump(caps.ri, caps.rin, count);
+    }
+    bytes += Parameterized(caps.csr, 0, setup.rows - 1);
+    return bytes;
+}
+
+void ShiftRows(const Scroll& scroll, KnownCells& shown, int fill) {
+    auto copyRow = [&](int to, int from) {
+        for (int column = 1; column <= kScreenColumns; ++column)
+            shown[static_cast<std::size_t>(Index(to, column))] = shown[static_cast<std::size_t>(Index(from, column))];
+    };
+    auto fillRow = [&](int row) {
+        for (int column = 1; column <= kScreenColumns; ++column) shown[static_cast<std::size_t>(Index(row, column))] = fill;
+    };
+    if (scroll.by > 0) {
+        for (int row = scroll.top; row <= scroll.bottom - scroll.by; ++row) copyRow(row, row + scroll.by);
+        for (int row = scroll.bottom - scroll.by + 1; row <= scroll.bottom; ++row) fillRow(row);
+    } else {
+        const int count = -scroll.by;
+        for (int row = scroll.bottom; row >= scroll.top + count; --row) copyRow(row, row - count);
+        for (int row = scroll.top; row < scroll.top + count; ++row) fillRow(row);
+    }
+}
+
+}  // namespace quol

@@ -1,0 +1,308 @@
+#include "terminal/screen_writer.h"
+
+#include <algorithm>
+
+#include "terminal/glyphs.h"
+#include "terminal/screen_scroll.h"
+
+namespace quol {
+namespace {
+
+constexpr int kUnknownCell = -1;
+// Runs shorter than this are written out rather than erased or repeated.
+constexpr int kShortestRun = 5;
+// The longest gap of unchanged cells that is written again rather than skipped.
+constexpr int kLongestRewrittenGap = 8;
+
+int PcToAnsi(int pcColour) {
+    static constexpr std::array<int, 8> kAnsi = {0, 4, 2, 6, 1, 5, 3, 7};
+    return kAnsi[static_cast<std::size_t>(pcColour & 7)];
+}
+
+bool IsBlankCode(std::uint8_t code) { return code == 0 || code == ' '; }
+
+class Writer {
+public:
+    Writer(const ShownState& before, const Screen& next, const TerminalCapabilities& caps, const WriterSetup& setup)
+        : next_(next), caps_(caps), setup_(setup), pen_(before.pen) {
+        if (before.grid) {
+            for (int i = 0; i < kScreenCells; ++i) shown_[static_cast<std::size_t>(i)] = before.grid->Cells()[static_cast<std::size_t>(i)];
+            position_ = Position{std::clamp(before.cursor.row, 1, kScreenRows) - 1,
+                                 std::clamp(before.cursor.column, 1, kScreenColumns) - 1};
+        } else {
+            shown_.fill(kUnknownCell);
+            ResetPen();
+            out_ += caps_.clear;
+        }
+    }
+
+    void ScrollMovedRows() {
+        if (position_ && !caps_.csr.empty()) {
+            if (const std::optional<Scroll> scroll = FindScroll(shown_, next_.grid, caps_, setup_)) Apply(*scroll);
+        }
+    }
+
+    void WriteChangedCells() {
+        const int blankFrom = EraseBlankRowsAtTheBottom();
+        for (int row = 1; row < blankFrom; ++row) WriteRow(row);
+    }
+
+    void PlaceCursor(const Cursor& cursor, ShownState& after) {
+        // Column 81 (pending wrap) shows on column 80.
+        const Position wanted{std::clamp(cursor.row, 1, kScreenRows) - 1, std::clamp(cursor.column, 1, kScreenColumns) - 1};
+        out_ += CursorMotion(position_, wanted, caps_);
+        after.cursor = cursor;
+    }
+
+    std::string& Bytes() { return out_; }
+    const std::optional<Pen>& CurrentPen() const { return pen_; }
+
+private:
+    Cell Next(int row, int column) const { return next_.grid.At(row, column); }
+    int& Shown(int row, int column) { return shown_[static_cast<std::size_t>((row - 1) * kScreenColumns + column - 1)]; }
+
+    bool Blank(Cell cell) const {
+        const bool monoBlank = caps_.colors < 8 && (CellAttribute(cell) & 0x7F) == 0;
+        return IsBlankCode(CellCharacter(cell)) || monoBlank;
+    }
+
+    // Two cells look alike: the same, or blanks on the same background.
+    bool LookAlike(int shown, Cell next) const {
+        if (shown == kUnknownCell) return false;
+        const Cell cell = static_cast<Cell>(shown);
+        if (cell == next) return true;
+        if (!Blank(cell) || !Blank(next)) return false;
+        const Pen a = PenOf(CellAttribute(cell), caps_.colors), b = PenOf(CellAttribute(next), caps_.colors);
+        return a.background == b.background && a.reverse == b.reverse;
+    }
+
+    // The pen for a cell: a blank takes any foreground, so it keeps the current one.
+    Pen PenFor(Cell cell, bool lineDrawing) const {
+        Pen wanted = PenOf(CellAttribute(cell), caps_.colors);
+        if (Blank(cell) && pen_ && !wanted.reverse && !pen_->reverse) {
+            Pen kept = *pen_;
+            kept.background = wanted.background;
+            if (kept.foreground != -1 || wanted.foreground == -1) wanted = kept;
+        }
+        wanted.lineDrawing = lineDrawing;
+        return wanted;
+    }
+
+    void ResetPen() {
+        const bool shiftsIn = pen_ && pen_->lineDrawing && caps_.sgr0.find(caps_.rmacs) == std::string::npos;
+        out_ += caps_.sgr0;
+        if (!pen_ && caps_.sgr0.find(caps_.rmacs) == std::string::npos) out_ += caps_.rmacs;
+        pen_ = Pen{};
+        pen_->lineDrawing = shiftsIn;
+    }
+
+    void SetPen(const Pen& wanted) {
+        const auto off = [&](bool now, bool then) { return then && !now; };
+        if (!pen_ || off(wanted.bold, pen_->bold) || off(wanted.blink, pen_->blink) ||
+            off(wanted.reverse, pen_->reverse) || off(wanted.dim, pen_->dim) ||
+            (wanted.foreground == -1 && pen_->foreground != -1) || (wanted.background == -1 && pen_->background != -1)) {
+            ResetPen();
+        }
+        Pen& pen = *pen_;
+        if (wanted.bold && !pen.bold) out_ += caps_.bold;
+        if (wanted.dim && !pen.dim) out_ += caps_.dim;
+        if (wanted.blink && !pen.blink) out_ += caps_.blink;
+        if (wanted.reverse && !pen.reverse) out_ += caps_.rev;
+        if (wanted.foreground != pen.foreground) out_ += Parameterized(caps_.setaf, wanted.foreground);
+        if (wanted.background != pen.background) out_ += Parameterized(caps_.setab, wanted.background);
+        if (wanted.lineDrawing != pen.lineDrawing) out_ += wanted.lineDrawing ? caps_.smacs : caps_.rmacs;
+        pen = wanted;
+    }
+
+    // The bytes of a cell's glyph, and whether they are in the line-drawing set.
+    std::string GlyphBytes(Cell cell, bool& lineDrawing) const {
+        lineDrawing = false;
+        const std::uint8_t code = Blank(cell) ? ' ' : CellCharacter(cell);
+        const Glyph glyph = GlyphOf(code, setup_.utf8);
+        std::string bytes;
+        if (glyph.kind == Glyph::Kind::Unicode) {
+            AppendUtf8(bytes, glyph.value);
+        } else if (glyph.kind == Glyph::Kind::LineDrawing && caps_.lineDrawing[glyph.value & 0x7F] != 0) {
+            lineDrawing = true;
+            bytes += caps_.lineDrawing[glyph.value & 0x7F];
+        } else {
+            bytes += glyph.kind == Glyph::Kind::Ascii ? static_cast<char>(glyph.value) : AsciiLookAlike(code);
+        }
+        return bytes;
+    }
+
+    void MoveTo(int row, int column) {
+        const Position target{row - 1, column - 1};
+        if (position_ && position_->row == target.row && position_->column < target.column &&
+            target.column - position_->column <= kLongestRewrittenGap) {
+            // Writing the cells in between again may be shorter than moving over them.
+            std::string again;
+            for (int c = position_->column + 1; c < column; ++c) {
+                bool lineDrawing = false;
+                const std::string bytes = GlyphBytes(Next(row, c), lineDrawing);
+                if (!pen_ || PenFor(Next(row, c), lineDrawing) != *pen_) { again.clear(); break; }
+                again += bytes;
+            }
+            const std::string motion = CursorMotion(position_, target, caps_);
+            if (!again.empty() && again.size() < motion.size()) {
+                out_ += again;
+                position_ = target;
+                return;
+            }
+        }
+        out_ += CursorMotion(position_, target, caps_);
+        position_ = target;
+    }
+
+    void Advance(int count) {
+        position_->column += count;
+        // On the terminal's last column the wrap may be pending: the position is no longer sure.
+        if (position_->column >= setup_.columns) position_.reset();
+    }
+
+    bool LastCellOfTerminal(int row, int column) const { return row == setup_.rows && column == setup_.columns; }
+
+    void WriteCell(int row, int column) {
+        const Cell cell = Next(row, column);
+        bool lineDrawing = false;
+        const std::string bytes = GlyphBytes(cell, lineDrawing);
+        MoveTo(row, column);
+        SetPen(PenFor(cell, lineDrawing));
+        if (LastCellOfTerminal(row, column) && caps_.autoMargins && !caps_.holdsWrap) {
+            // Writing the last cell would scroll: without the margin, or not at all.
+            if (!caps_.rmam.empty() && !caps_.smam.empty()) out_ += caps_.rmam + bytes + caps_.smam;
+        } else {
+            out_ += bytes;
+        }
+        Shown(row, column) = cell;
+        Advance(1);
+    }
+
+    bool CanErase(Cell cell) const {
+        if (!Blank(cell)) return false;
+        if (caps_.colors >= 8) return caps_.bce;
+        return !PenOf(CellAttribute(cell), caps_.colors).reverse;
+    }
+
+    // Cells from `column` on that look like this one.
+    int RunLength(int row, int column, bool blanks) const {
+        const Cell first = Next(row, column);
+        int end = column + 1;
+        while (end <= kScreenColumns &&
+               (blanks ? LookAlike(first, Next(row, end)) : Next(row, end) == first)) ++end;
+        return end - column;
+    }
+
+    // Erases or repeats a run starting at `column`; returns the cells it covered, 0 when not worth it.
+    int WriteRun(int row, int column) {
+        const Cell cell = Next(row, column);
+        const int run = RunLength(row, column, CanErase(cell));
+        if (run < kShortestRun) return 0;
+        const bool toRowEnd = column + run - 1 == kScreenColumns && setup_.columns == kScreenColumns;
+        bool lineDrawing = false;
+        const std::string glyph = GlyphBytes(cell, lineDrawing);
+        std::string bytes;
+        if (CanErase(cell)) {
+            bytes = toRowEnd && !caps_.el.empty() ? caps_.el : Parameterized(caps_.ech, run);
+        } else if (glyph.size() == 1 && !caps_.rep.empty() && !LastCellOfTerminal(row, column + run - 1)) {
+            bytes = Parameterized(caps_.rep, static_cast<unsigned char>(glyph[0]), run);
+        }
+        if (bytes.empty()) return 0;
+        MoveTo(row, column);
+        SetPen(PenFor(cell, lineDrawing && !CanErase(cell)));
+        out_ += bytes;
+        for (int c = column; c < column + run; ++c) Shown(row, c) = Next(row, c);
+        // Erasing leaves the cursor where it was; the next cell's move goes past the run.
+        if (!CanErase(cell)) Advance(run);
+        return run;
+    }
+
+    // Rows of blanks at the bottom go with one erase to the end of the screen
+    // where that is shorter; returns the first of them (26 when none).
+    int EraseBlankRowsAtTheBottom() {
+        const Cell blank = Next(kScreenRows, 1);
+        int first = kScreenRows + 1;
+        if (caps_.ed.empty() || setup_.rows != kScreenRows || setup_.columns != kScreenColumns || !CanErase(blank))
+            return first;
+        for (int row = kScreenRows; row >= 1; --row) {
+            bool allBlank = true;
+            for (int column = 1; column <= kScreenColumns && allBlank; ++column)
+                allBlank = LookAlike(blank, Next(row, column));
+            if (!allBlank) break;
+            first = row;
+        }
+        int changed = 0;
+        for (int row = first; row <= kScreenRows; ++row)
+            for (int column = 1; column <= kScreenColumns; ++column) changed += !LookAlike(Shown(row, column), Next(row, column));
+        if (changed < kScreenColumns) return kScreenRows + 1;  // a few cells: written one by one
+        MoveTo(first, 1);
+        SetPen(PenFor(blank, false));
+        out_ += caps_.ed;
+        for (int row = first; row <= kScreenRows; ++row)
+            for (int column = 1; column <= kScreenColumns; ++column) Shown(row, column) = Next(row, column);
+        return first;
+    }
+
+    void WriteRow(int row) {
+        for (int column = 1; column <= kScreenColumns;) {
+            if (LookAlike(Shown(row, column), Next(row, column))) { ++column; continue; }
+            if (const int covered = WriteRun(row, column)) { column += covered; continue; }
+            WriteCell(row, column);
+            ++column;
+        }
+    }
+
+    void Apply(const Scroll& scroll) {
+        // Rows scrolled in take the pen's background where the terminal erases with it.
+        const Cell firstIn = Next(scroll.firstNewRow, 1);
+        if (CanErase(firstIn)) SetPen(PenFor(firstIn, false));
+        out_ += ScrollBytes(scroll, caps_, setup_);
+        position_.reset();
+        ShiftRows(scroll, shown_, CanErase(firstIn) ? static_cast<int>(firstIn) : kUnknownCell);
+    }
+
+    const Screen& next_;
+    const TerminalCapabilities& caps_;
+    const WriterSetup& setup_;
+    std::optional<Pen> pen_;
+    std::optional<Position> position_;
+    KnownCells shown_{};
+    std::string out_;
+};
+
+}  // namespace
+
+Pen PenOf(std::uint8_t attribute, int colors) {
+    const int fg = attribute & 0x0F;
+    const int bg = (attribute >> 4) & 0x07;
+    Pen pen;
+    pen.blink = (attribute & 0x80) != 0;
+    if (colors >= 16) {
+        pen.foreground = PcToAnsi(fg) + (fg & 8);
+        pen.background = PcToAnsi(bg);
+    } else if (colors >= 8) {
+        pen.foreground = PcToAnsi(fg);
+        pen.bold = (fg & 8) != 0;
+        pen.background = PcToAnsi(bg);
+    } else {
+        pen.reverse = bg == 7 || (bg != 0 && (fg & 7) == 0);
+        pen.bold = (fg & 8) != 0;
+    }
+    return pen;
+}
+
+ScreenUpdate UpdateScreen(const ShownState& before, const Screen& next, const TerminalCapabilities& caps,
+                          const WriterSetup& setup) {
+    ScreenUpdate update;
+    Writer writer(before, next, caps, setup);
+    writer.ScrollMovedRows();
+    writer.WriteChangedCells();
+    writer.PlaceCursor(next.cursor, update.after);
+    update.after.grid = next.grid;
+    update.after.pen = writer.CurrentPen();
+    update.bytes = std::move(writer.Bytes());
+    update.bytes += CursorLook(next.cursor, before, caps, update.after);
+    return update;
+}
+
+}  // namespace quol

@@ -1,0 +1,128 @@
+#include "terminal/terminal_capabilities.h"
+
+#include <term.h>
+// term.h defines every capability name as a macro: none may reach the code below.
+#undef bell
+#undef columns
+#undef lines
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+
+namespace quol {
+namespace {
+
+std::string String(const char* name) {
+    const char* value = tigetstr(const_cast<char*>(name));
+    if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
+    return WithoutPadding(value);
+}
+
+bool Flag(const char* name) { return tigetflag(const_cast<char*>(name)) > 0; }
+
+int Number(const char* name) {
+    const int value = tigetnum(const_cast<char*>(name));
+    return value > 0 ? value : 0;
+}
+
+// acsc: pairs of (VT100 letter, the character this terminal draws it with).
+std::array<char, 128> LineDrawingSet(const std::string& acsc) {
+    std::array<char, 128> set{};
+    for (std::size_t i = 0; i + 1 < acsc.size(); i += 2) {
+        const auto letter = static_cast<unsigned char>(acsc[i]);
+        const auto shown = static_cast<unsigned char>(acsc[i + 1]);
+        if (letter < 128 && shown >= 0x20 && shown < 0x7F) set[letter] = static_cast<char>(shown);
+    }
+    return set;
+}
+
+}  // namespace
+
+std::string WithoutPadding(const char* value) {
+    std::string out;
+    for (const char* p = value; *p != '\0'; ++p) {
+        if (p[0] == '$' && p[1] == '<') {
+            if (const char* end = std::strchr(p, '>')) {
+                p = end;
+                continue;
+            }
+        }
+        out += *p;
+    }
+    return out;
+}
+
+std::string Parameterized(const std::string& capability, int first, int second) {
+    if (capability.empty()) return {};
+    const char* filled = tparm(capability.c_str(), static_cast<long>(first), static_cast<long>(second));
+    return filled == nullptr ? std::string{} : WithoutPadding(filled);
+}
+
+TerminalCapabilities LoadedCapabilities() {
+    TerminalCapabilities c;
+    c.cup = String("cup");
+    c.cr = String("cr");
+    c.cud1 = String("cud1");
+    c.cuu1 = String("cuu1");
+    c.cuf1 = String("cuf1");
+    c.cub1 = String("cub1");
+    c.cud = String("cud");
+    c.cuu = String("cuu");
+    c.cuf = String("cuf");
+    c.cub = String("cub");
+    c.hpa = String("hpa");
+    c.vpa = String("vpa");
+    c.clear = String("clear");
+    c.ed = String("ed");
+    c.el = String("el");
+    c.ech = String("ech");
+    c.rep = String("rep");
+    c.bce = Flag("bce");
+    c.csr = String("csr");
+    c.ind = String("ind");
+    c.ri = String("ri");
+    c.indn = String("indn");
+    c.rin = String("rin");
+    c.sgr0 = String("sgr0");
+    c.bold = String("bold");
+    c.blink = String("blink");
+    c.rev = String("rev");
+    c.dim = String("dim");
+    c.setaf = String("setaf");
+    c.setab = String("setab");
+    c.colors = c.setaf.empty() || c.setab.empty() ? 0 : Number("colors");
+    c.smacs = String("smacs");
+    c.rmacs = String("rmacs");
+    if (!c.smacs.empty() && !c.rmacs.empty()) c.lineDrawing = LineDrawingSet(String("acsc"));
+    c.autoMargins = Flag("am");
+    c.holdsWrap = Flag("xenl");
+    c.smam = String("smam");
+    c.rmam = String("rmam");
+    c.civis = String("civis");
+    c.cnorm = String("cnorm");
+    c.cvvis = String("cvvis");
+    c.setShape = String("Ss");
+    c.resetShape = String("Se");
+    c.bel = String("bel");
+    c.smkx = String("smkx");
+    c.rmkx = String("rmkx");
+    c.rows = Number("lines");
+    c.columns = Number("cols");
+    return c;
+}
+
+TerminalCapabilities LoadTerminalEntry() {
+    const char* term = std::getenv("TERM");
+    const std::string name = term ? term : "";
+    int status = 0;
+    if (name.empty() || setupterm(name.c_str(), STDOUT_FILENO, &status) != 0 || status != 1)
+        throw std::runtime_error("cannot use the terminal type \"" + name + "\"");
+    TerminalCapabilities caps = LoadedCapabilities();
+    if (caps.cup.empty()) throw std::runtime_error("the terminal type \"" + name + "\" cannot place the cursor");
+    return caps;
+}
+
+}  // namespace quol

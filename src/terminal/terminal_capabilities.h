@@ -1,0 +1,47 @@
+// The strings and numbers of a terminfo entry that the screen writer and the
+// session use, read once from the entry setupterm loaded. Empty strings are
+// capabilities the entry lacks; padding ($<...>) is taken out.
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace quol {
+
+struct TerminalCapabilities {
+    // Cursor motion.
+    std::string cup, cr, cud1, cuu1, cuf1, cub1, cud, cuu, cuf, cub, hpa, vpa;
+    // Erasing and repeating; bce: erased cells take the current background.
+    std::string clear, ed, el, ech, rep;
+    bool bce = false;
+    // Scrolling within a region.
+    std::string csr, ind, ri, indn, rin;
+    // Attributes and colours.
+    std::string sgr0, bold, blink, rev, dim, setaf, setab;
+    int colors = 0;
+    // The line-drawing set: the character to send for each VT100 letter (0: none).
+    std::string smacs, rmacs;
+    std::array<char, 128> lineDrawing{};
+    // Margins: am wraps after the last column; xenl holds the wrap until the next character.
+    bool autoMargins = false, holdsWrap = false;
+    std::string smam, rmam;
+    // The cursor's visibility and shape (Ss takes a style number; Se resets it).
+    std::string civis, cnorm, cvvis, setShape, resetShape;
+    std::string bel, smkx, rmkx;
+    // The size the entry gives (0: none).
+    int rows = 0, columns = 0;
+};
+
+// Loads the entry of TERM for standard output (setupterm) and reads its
+// capabilities; throws std::runtime_error when TERM names no usable entry.
+TerminalCapabilities LoadTerminalEntry();
+// The capabilities of the entry loaded by the last successful setupterm.
+TerminalCapabilities LoadedCapabilities();
+
+// A capability with its parameters filled in (tparm); empty when it has none.
+std::string Parameterized(const std::string& capability, int first, int second = 0);
+
+// A capability string with its padding taken out.
+std::string WithoutPadding(const char* value);
+
+}  // namespace quol

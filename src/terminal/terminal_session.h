@@ -1,0 +1,62 @@
+// The process-wide side of the real terminal: raw mode, blocking descriptors,
+// the signal handlers and the bytes every way out writes.
+//
+// Signals only set flags and wake the wait. A termination signal (any signal
+// whose default action ends the process and is not a crash) ends the next or
+// the running wait or write with ProgramEnd{128 + signal}; a second one before
+// that ends the program at once. A crash signal restores the terminal and is
+// raised again. Every way out restores the settings, the descriptors' flags
+// and writes the farewell without waiting on a terminal that does not read.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "runtime/clock.h"
+
+namespace quol {
+
+class TerminalSession {
+public:
+    // Throws std::runtime_error when standard input or output is no terminal,
+    // or std::logic_error when another session is alive.
+    TerminalSession();
+    ~TerminalSession();
+    TerminalSession(const TerminalSession&) = delete;
+    TerminalSession& operator=(const TerminalSession&) = delete;
+
+    // Sends bytes to the terminal, waiting while it takes them; throws
+    // ProgramEnd when a termination signal comes meanwhile, or 129 when the
+    // terminal is gone.
+    void Write(std::string_view bytes);
+    // What every way out writes last: attributes off, the cursor shown below
+    // the last row drawn. Kept where a signal handler can reach it.
+    void SetFarewell(std::string_view bytes);
+
+    // The descriptor that becomes readable when a signal arrives.
+    int WakeDescriptor() const;
+    void DrainWake();
+    // Throws ProgramEnd{128 + signal} when a termination signal has come.
+    void ThrowOnTerminationSignal() const;
+    // True once after each resize signal.
+    bool TakeResize();
+
+    static bool StandardStreamsAreTerminals();
+};
+
+// Real time on which every timed wait of the program (a flash, the pause
+// before the last key) is a wait of the session: it ends at once, with
+// ProgramEnd, for a termination signal or a terminal gone. Keys typed
+// meanwhile stay at the terminal, typed ahead.
+class SessionClock final : public Clock {
+public:
+    explicit SessionClock(TerminalSession& session) : session_(session) {}
+    Elapsed Now() override { return steady_.Now(); }
+    void SleepUntil(Elapsed when) override;
+
+private:
+    SteadyClock steady_;
+    TerminalSession& session_;
+};
+
+}  // namespace quol

@@ -1,0 +1,92 @@
+// The real terminal's input: reading standard input, decoding it, waiting
+// with deadlines and ESCDELAY, and the signals and resizes that end a wait.
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "runtime/errors.h"
+#include "terminal/tty_terminal.h"
+
+namespace quol {
+namespace {
+
+constexpr KeyStroke kCtrlC{3, 0};
+constexpr int kMaxConsecutiveReadErrors = 16;
+constexpr std::chrono::hours kLongestPoll{24};
+
+int PollTimeout(std::optional<Elapsed> wakeAt, Elapsed now) {
+    if (!wakeAt) return -1;
+    const Elapsed left = std::clamp<Elapsed>(*wakeAt - now, Elapsed{0}, kLongestPoll);
+    return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
+}
+
+}  // namespace
+
+std::optional<KeyStroke> TtyTerminal::TakeKey() {
+    while (std::optional<KeyStroke> key = decoder_.TakeKey()) {
+        if (!size_.TooSmall()) return key;
+        // Under the notice keys are dropped, not acted on later; Ctrl+C ends the program.
+        if (*key == kCtrlC) throw ProgramEnd{130};
+    }
+    return std::nullopt;
+}
+
+bool TtyTerminal::ReadInput(int timeoutMs) {
+    struct pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {session_.WakeDescriptor(), POLLIN, 0}};
+    const int ready = ::poll(fds, 2, timeoutMs);
+    if (ready < 0) {
+        if (errno == EINTR || errno == EAGAIN) return false;
+        throw ProgramEnd{129};
+    }
+    if (fds[1].revents & POLLIN) session_.DrainWake();
+    if (fds[0].revents & POLLNVAL) throw ProgramEnd{129};
+    if (!(fds[0].revents & (POLLIN | POLLHUP | POLLERR))) return false;
+    char buffer[512];
+    const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+    if (n > 0) {
+        consecutiveReadErrors_ = 0;
+        decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)));
+        // ESCDELAY counts from the last byte of an unfinished sequence.
+        if (decoder_.Pending()) pendingSince_ = clock_.Now();
+        return true;
+    }
+    if (n == 0) throw ProgramEnd{129};  // end of input: the terminal is gone
+    if (errno == EINTR || errno == EAGAIN) return false;
+    if (errno == EIO || (fds[0].revents & (POLLHUP | POLLERR))) throw ProgramEnd{129};
+    if (++consecutiveReadErrors_ >= kMaxConsecutiveReadErrors) throw ProgramEnd{129};
+    return false;
+}
+
+std::optional<KeyStroke> TtyTerminal::NextKey(std::optional<Elapsed> deadline) {
+    for (;;) {
+        session_.ThrowOnTerminationSignal();
+        if (session_.TakeResize()) {
+            TakeNewSize();
+            continue;
+        }
+        // Everything already typed is read first, so that the keys typed ahead keep their limit.
+        while (ReadInput(0)) {
+        }
+        if (std::optional<KeyStroke> key = TakeKey()) return key;
+
+        const Elapsed now = clock_.Now();
+        std::optional<Elapsed> wakeAt = deadline;
+        if (decoder_.Pending()) {
+            const Elapsed flushAt = pendingSince_ + escapeDelay_;
+            if (now >= flushAt) {
+                decoder_.Flush();
+                continue;
+            }
+            // A deadline that came while a sequence was half in waits for it
+            // to finish (at most ESCDELAY) rather than lose it.
+            if (!deadline || *deadline <= now || flushAt < *deadline) wakeAt = flushAt;
+        } else if (deadline && now >= *deadline) {
+            return std::nullopt;
+        }
+        ReadInput(PollTimeout(wakeAt, now));
+    }
+}
+
+}  // namespace quol

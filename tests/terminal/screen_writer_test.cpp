@@ -1,0 +1,148 @@
+// The screen writer's bytes for (before, after) screens, on three real
+// terminfo entries: xterm-256color (16 colours and more, bce, ech, rep, cursor
+// shapes), linux (8 colours, bright as bold) and vt100 (no colours, padding,
+// line drawing through its alternate character set).
+#include "terminal/screen_writer.h"
+
+#include <gtest/gtest.h>
+#include <term.h>
+#include <unistd.h>
+
+#include <functional>
+#include <string>
+
+namespace quol {
+namespace {
+
+TerminalCapabilities Entry(const char* name) {
+    int status = 0;
+    if (setupterm(name, STDOUT_FILENO, &status) != 0 || status != 1) {
+        ADD_FAILURE() << "no terminfo entry " << name;
+        return {};
+    }
+    TerminalCapabilities caps = LoadedCapabilities();
+    del_curterm(cur_term);
+    return caps;
+}
+
+// A screen of blanks in grey on black with the cursor at the top left.
+Screen Blank() { return Screen{}; }
+
+void Put(Screen& screen, int row, int column, const std::string& text, std::uint8_t attribute) {
+    for (unsigned char c : text) screen.grid.At(row, column++) = MakeCell(c, attribute);
+}
+
+// Rows `top` to `bottom` hold lines "line N" (N from `first`) in white on blue.
+void Lines(Screen& screen, int top, int bottom, int first) {
+    for (int row = top; row <= bottom; ++row) {
+        Put(screen, row, 1, std::string(80, ' '), 0x1F);
+        Put(screen, row, 2, "line " + std::to_string(first + row - top), 0x1F);
+    }
+}
+
+// The bytes shown readably: ESC as \E, other controls as ^X.
+std::string Readable(const std::string& bytes) {
+    std::string out;
+    for (unsigned char c : bytes) {
+        if (c == 0x1B) out += "\\E";
+        else if (c < 0x20) { out += '^'; out += static_cast<char>(c + '@'); }
+        else out += static_cast<char>(c);
+    }
+    return out;
+}
+
+struct Case {
+    const char* name;
+    std::function<void(Screen&)> before;  // applied to a blank screen
+    std::function<void(Screen&)> after;   // applied to the screen before
+    const char* xterm;
+    const char* linux;
+    const char* vt100;
+};
+
+// The update from `before` (fully shown, pen reset, cursor normal) to `after`.
+std::string Update(const TerminalCapabilities& caps, const Case& c, bool utf8) {
+    Screen before = Blank();
+    c.before(before);
+    ShownState shown;
+    shown.grid = before.grid;
+    shown.cursor = before.cursor;
+    shown.pen = Pen{};
+    shown.shapeSent = 3;  // the normal shape
+    Screen after = before;
+    c.after(after);
+    return UpdateScreen(shown, after, caps, WriterSetup{utf8, 25, 80}).bytes;
+}
+
+void Nothing(Screen&) {}
+
+// Each case on xterm-256color in a UTF-8 locale, on linux and vt100 without one.
+TEST(ScreenWriter, UpdatesOnThreeEntries) {
+    const Case cases[] = {
+        {"nothing changed", Nothing, Nothing, "", "", ""},
+        {"one cell", Nothing, [](Screen& s) { Put(s, 10, 40, "A", 0x07); },
+         "\\E[10;40H\\E[37m\\E[40mA\\E[9A^M", "\\E[10;40H\\E[37m\\E[40mA\\E[9A^M", "\\E[10;40HA\\E[9A^M"},
+        {"a changed row, its end erased", Nothing, [](Screen& s) {
+             Put(s, 5, 1, std::string(80, ' '), 0x1F);
+             Put(s, 5, 1, "Row five", 0x1F);
+         },
+         "^J^J^J^J\\E[97m\\E[44mRow five\\E[K\\E[4A^M", "^J^J^J^J\\E[1m\\E[37m\\E[44mRow five\\E[K\\E[4A^M", "^J^J^J^J\\E[1mRow five\\E[4A^M"},
+        {"colours change, then only the background", Nothing, [](Screen& s) {
+             Put(s, 1, 1, "X", 0x4E);
+             Put(s, 1, 2, "Y", 0x1E);
+         },
+         "\\E[93m\\E[41mX\\E[44mY^M", "\\E[1m\\E[33m\\E[41mX\\E[44mY^M", "\\E[1mXY^M"},
+        {"blink on, then off", Nothing, [](Screen& s) {
+             Put(s, 1, 1, "B", 0x8E);
+             Put(s, 1, 2, "b", 0x0E);
+         },
+         "\\E[5m\\E[93m\\E[40mB\\E(B\\E[m\\E[93m\\E[40mb^M", "\\E[1m\\E[5m\\E[33m\\E[40mB\\E[m^O\\E[1m\\E[33m\\E[40mb^M", "\\E[1m\\E[5mB\\E[m^O\\E[1mb^M"},
+        {"bright colours", Nothing, [](Screen& s) { Put(s, 1, 1, "C9", 0x09); Put(s, 1, 3, "8", 0x08); },
+         "\\E[94m\\E[40mC9\\E[90m8^M", "\\E[1m\\E[34m\\E[40mC9\\E[30m8^M", "\\E[1mC98^M"},
+        {"line drawing and look-alikes", Nothing, [](Screen& s) {
+             Put(s, 2, 1, "\xC9\xCD\xBB\x01\x82", 0x07);
+         },
+         "^J\\E[37m\\E[40m╔═╗☺é\\E[A^M", "^J\\E[37m\\E[40m^Nlqk^O@e\\E[A^M", "^J^Nlqk^O@e\\E[A^M"},
+        {"a run of one character", Nothing, [](Screen& s) { Put(s, 3, 1, std::string(20, '='), 0x07); },
+         "^J^J\\E[37m\\E[40m=\\E[19b\\E[2A^M", "^J^J\\E[37m\\E[40m====================\\E[2A^M", "^J^J====================\\E[2A^M"},
+        {"the bottom-right cell", Nothing, [](Screen& s) { Put(s, 25, 80, "Z", 0x70); },
+         "\\E[25;80H\\E[30m\\E[47mZ\\E[1;1H", "\\E[25;80H\\E[30m\\E[47mZ\\E[1;1H", "\\E[25;80H\\E[7mZ\\E[1;1H"},
+        {"rows moved up a line", [](Screen& s) { Lines(s, 3, 20, 1); }, [](Screen& s) { Lines(s, 3, 20, 2); },
+         "\\E[97m\\E[44m\\E[3;20r\\E[20;1H^J\\E[1;25r\\E[20;2Hline 19\\E[1d^M", "\\E[1m\\E[37m\\E[44m\\E[3;20r\\E[20;1H^J\\E[1;25r\\E[20;2Hline 19\\E[1d^M", "\\E[3;20r\\E[20;1H^J\\E[1;25r\\E[20;2H\\E[1mline 19\\E[1;1H"},
+        {"cursor moved and hidden", Nothing, [](Screen& s) {
+             s.cursor.row = 12;
+             s.cursor.column = 81;
+             s.cursor.visible = false;
+         },
+         "\\E[12;80H\\E[?25l", "\\E[12;80H\\E[?25l\\E[?1c", "\\E[12;80H"},
+        {"insert cursor", Nothing, [](Screen& s) { s.cursor.shape = CursorShape::Insert; }, 
+         "\\E[1 q", "\\E[?25h\\E[?8c", ""},
+    };
+    const TerminalCapabilities xterm = Entry("xterm-256color"), linux = Entry("linux"), vt100 = Entry("vt100");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Readable(Update(xterm, c, true)), c.xterm) << "xterm-256color";
+        EXPECT_EQ(Readable(Update(linux, c, false)), c.linux) << "linux";
+        EXPECT_EQ(Readable(Update(vt100, c, false)), c.vt100) << "vt100";
+    }
+}
+
+TEST(ScreenWriter, FirstScreenClearsAndWritesEveryRow) {
+    Screen screen = Blank();
+    Put(screen, 1, 1, "Hi", 0x1F);
+    const std::string bytes = Readable(UpdateScreen(ShownState{}, screen, Entry("xterm-256color"), WriterSetup{}).bytes);
+    // Attributes off, the screen cleared; rows 2-25 erased at once, then row 1
+    // written with its end erased; the cursor home and of its normal shape.
+    EXPECT_EQ(bytes, "\\E(B\\E[m\\E[H\\E[2J" "\\E[2;1H\\E[37m\\E[40m\\E[J" "\\E[A\\E[97m\\E[44mHi\\E[40m\\E[K^M"
+                     "\\E[3 q");
+}
+
+TEST(ScreenWriter, BottomRightCellWithoutScrollingWhereTheWrapIsNotHeld) {
+    TerminalCapabilities caps = Entry("xterm-256color");
+    caps.holdsWrap = false;  // writing the last cell would scroll the screen
+    Case c{"bottom right", Nothing, [](Screen& s) { Put(s, 25, 80, "Z", 0x07); }, "", "", ""};
+    EXPECT_EQ(Readable(Update(caps, c, true)), "\\E[25;80H\\E[37m\\E[40m\\E[?7lZ\\E[?7h\\E[1;1H");
+}
+
+}  // namespace
+}  // namespace quol

@@ -1,0 +1,176 @@
+// Hostile conditions for the real terminal in a pseudo-terminal: a terminal
+// that stops reading, signals that end the process, a non-blocking terminal,
+// a flood of keys, a terminal of unknown size, old-style mouse reports, a crash.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <thread>
+
+#include "pty_child.h"
+
+namespace quol {
+namespace {
+
+// Shows a different full screen over and over, never waiting for a key.
+int ShowForEver(TtyTerminal& t) {
+    Screen screen;
+    for (std::uint8_t round = 0;; ++round) {
+        for (int row = 1; row <= kScreenRows; ++row)
+            for (int column = 1; column <= kScreenColumns; ++column)
+                screen.grid.At(row, column) = MakeCell(static_cast<std::uint8_t>('a' + (row + column + round) % 26),
+                                                       static_cast<std::uint8_t>(0x10 + round % 7));
+        t.Show(screen);
+    }
+}
+
+TEST(TtyTerminalFaults, ATerminationSignalEndsTheProgramWhileTheTerminalDoesNotRead) {
+    Child child;
+    StartChild(child, ShowForEver);
+    std::this_thread::sleep_for(500ms);  // the pty's buffer fills: the child waits on its output
+    ::kill(child.pid, SIGTERM);
+    const auto sent = std::chrono::steady_clock::now();
+    ASSERT_TRUE(child.WaitEndWithoutReading(3s)) << "still alive 3 s after SIGTERM";
+    EXPECT_LT(std::chrono::steady_clock::now() - sent, 1s);
+    EXPECT_EQ(child.ExitCode(), 128 + SIGTERM);
+    EXPECT_TRUE(SlaveSettings(child).c_lflag & ICANON);
+}
+
+// A flash or the pause before the last key sleeps on the terminal's clock.
+int SleepFiveSeconds(TtyTerminal& t) {
+    t.Show(ReadyScreen());
+    t.Time().SleepUntil(t.Time().Now() + 5s);
+    return 0;
+}
+
+TEST(TtyTerminalFaults, ASignalOrAHangUpEndsASleepAtOnce) {
+    {
+        Child child;
+        StartChild(child, SleepFiveSeconds);
+        ASSERT_TRUE(child.ReadUntil("READY", 5s));
+        ::kill(child.pid, SIGTERM);
+        const auto sent = std::chrono::steady_clock::now();
+        ASSERT_TRUE(child.WaitEnd(3s));
+        EXPECT_LT(std::chrono::steady_clock::now() - sent, 1s);
+        EXPECT_EQ(child.ExitCode(), 128 + SIGTERM);
+    }
+    {
+        Child child;
+        StartChild(child, SleepFiveSeconds, 25, 80, nullptr, [] { ::signal(SIGHUP, SIG_IGN); });
+        ASSERT_TRUE(child.ReadUntil("READY", 5s));
+        ::close(child.master);
+        child.master = -1;
+        const auto closed = std::chrono::steady_clock::now();
+        ASSERT_TRUE(child.WaitEnd(3s));
+        EXPECT_LT(std::chrono::steady_clock::now() - closed, 1s);
+        EXPECT_EQ(child.ExitCode(), 129);
+    }
+}
+
+TEST(TtyTerminalFaults, EverySignalThatEndsTheProcessRestoresTheTerminal) {
+    for (int signo : {SIGPIPE, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGTRAP, SIGSYS,
+                      SIGRTMIN + 1}) {
+        SCOPED_TRACE(strsignal(signo));
+        Child child;
+        StartChild(child, WaitWithTheCursorHidden);
+        ASSERT_TRUE(child.ReadUntil("READY", 5s));
+        child.ReadUntil("\033[?25l", 1s);
+        const std::size_t mark = child.output.size();
+        ::kill(child.pid, signo);
+        ASSERT_TRUE(child.WaitEnd(3s));
+        const bool crash = signo == SIGTRAP || signo == SIGSYS;
+        if (crash) EXPECT_TRUE(WIFSIGNALED(child.status) && WTERMSIG(child.status) == signo);
+        else EXPECT_EQ(child.ExitCode(), 128 + signo);
+        const termios after = SlaveSettings(child);
+        EXPECT_TRUE(after.c_lflag & ICANON);
+        EXPECT_TRUE(after.c_lflag & ECHO);
+        EXPECT_TRUE(after.c_oflag & OPOST);
+        EXPECT_NE(child.output.find("\033[?25h", mark), std::string::npos) << "cursor shown again";
+    }
+}
+
+TEST(TtyTerminalFaults, ANonBlockingTerminalThatDoesNotReadCostsNoCpuAndKeepsItsFlags) {
+    Child child;
+    StartChild(child, ShowForEver, 25, 80, nullptr, [] {
+        for (int fd : {STDIN_FILENO, STDOUT_FILENO}) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+    });
+    std::this_thread::sleep_for(2s);  // nobody reads
+    ::kill(child.pid, SIGTERM);
+    ASSERT_TRUE(child.WaitEndWithoutReading(3s));
+    EXPECT_EQ(child.ExitCode(), 128 + SIGTERM);
+    EXPECT_LT(child.CpuSeconds(), 0.5) << "two seconds of a terminal that does not read";
+}
+
+TEST(TtyTerminalFaults, DescriptorFlagsComeBackAtTheEnd) {
+    Child child;
+    StartChild(child, [](TtyTerminal& t) {
+        const bool blocking = !(::fcntl(STDOUT_FILENO, F_GETFL) & O_NONBLOCK);
+        t.Show(ReadyScreen());
+        return blocking ? 0 : 1;
+    }, 25, 80, nullptr, [] { ::fcntl(STDOUT_FILENO, F_SETFL, ::fcntl(STDOUT_FILENO, F_GETFL) | O_NONBLOCK); },
+    [](int code) { return (::fcntl(STDOUT_FILENO, F_GETFL) & O_NONBLOCK) ? code : 7; });
+    ASSERT_TRUE(child.WaitEnd(5s));
+    EXPECT_EQ(child.ExitCode(), 0) << "blocking while it ran (0), non-blocking again after (not 7)";
+}
+
+TEST(TtyTerminalFaults, KeysTypedAheadStopAtAKeyboardBuffersWorth) {
+    Child child;
+    StartChild(child, [](TtyTerminal& t) {
+        t.Show(ReadyScreen());
+        std::this_thread::sleep_for(500ms);  // the keys arrive meanwhile
+        int keys = 0;
+        while (t.NextKey(t.Time().Now() + 200ms)) ++keys;
+        return keys;
+    });
+    ASSERT_TRUE(child.ReadUntil("READY", 5s));
+    child.Send(std::string(40, '\r'));
+    ASSERT_TRUE(child.WaitEnd(5s));
+    EXPECT_EQ(child.ExitCode(), 15);
+}
+
+TEST(TtyTerminalFaults, ATerminalOfUnknownSizeIsTakenToBe80By25AndSaysSoAtTheEnd) {
+    Child child;
+    StartChild(child, FirstKeyCode, 0, 0);
+    ASSERT_TRUE(child.ReadUntil("READY", 3s)) << child.output;
+    EXPECT_EQ(child.output.find("Please make this window"), std::string::npos);
+    child.Send("q");
+    ASSERT_TRUE(child.WaitEnd(5s));
+    EXPECT_EQ(child.ExitCode(), 'q');
+    EXPECT_NE(child.output.find("The terminal did not tell its size: it was taken to be 80 x 25."), std::string::npos);
+}
+
+TEST(TtyTerminalFaults, OldStyleMouseReportsAreNoKeys) {
+    Child child;
+    StartChild(child, FirstKeyCode);
+    ASSERT_TRUE(child.ReadUntil("READY", 5s));
+    child.Send("\033[M !!q");  // button 1 pressed at the top left, then q
+    ASSERT_TRUE(child.WaitEnd(5s));
+    EXPECT_EQ(child.ExitCode(), 'q');
+}
+
+TEST(TtyTerminalFaults, ACrashLeavesTheCursorBelowTheLastRowDrawn) {
+    Child child;
+    StartChild(child, [](TtyTerminal& t) {
+        Screen screen = ReadyScreen();
+        screen.grid.At(7, 1) = MakeCell('x', 0x07);
+        screen.cursor.visible = false;
+        t.Show(screen);
+        ::raise(SIGSEGV);
+        return 0;
+    });
+    ASSERT_TRUE(child.WaitEnd(5s));
+    // Raised again: the default action, or under AddressSanitizer its report and exit.
+    if (WIFSIGNALED(child.status)) {
+        EXPECT_EQ(WTERMSIG(child.status), SIGSEGV);
+    }
+    const std::size_t hidden = child.output.rfind("\033[?25l");
+    ASSERT_NE(hidden, std::string::npos);
+    const std::string end = child.output.substr(hidden);
+    EXPECT_NE(end.find("\033[?25h"), std::string::npos) << "cursor shown";
+    EXPECT_NE(end.find("\033[8;1H"), std::string::npos) << "on row 8, below the last row drawn (7)";
+}
+
+}  // namespace
+}  // namespace quol
