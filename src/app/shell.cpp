@@ -43,10 +43,17 @@ const std::array<PlacedText, 8> kMainMenuLines = {{
     {17, 3, " H for Help"}, {18, 3, " X to exit."},
 }};
 
-std::string_view RhymeTypeHeading(const std::string& rhymeType) {
-    if (rhymeType == "1") return "(Single Rhymes)";
-    if (rhymeType == "2") return "(Double Rhymes)";
-    return "(Triple Rhymes)";
+// The vowel-sound menu's heading, and a word of that rhyme type for its hint:
+// a word of another type would only give a notice.
+struct RhymeTypeTexts {
+    std::string_view heading;
+    std::string_view exampleWord;
+};
+
+RhymeTypeTexts TextsOfRhymeType(const std::string& rhymeType) {
+    if (rhymeType == "1") return {"(Single Rhymes)", "night"};
+    if (rhymeType == "2") return {"(Double Rhymes)", "happy"};
+    return {"(Triple Rhymes)", "memory"};
 }
 
 void BlankPromptRow(Console& console, int row, int column, int width) {
@@ -80,8 +87,9 @@ void DrawVowelSoundMenu(App& app) {
     SetTextColours(app);
     console.MoveCursor(2, 3);
     console.WriteLine("VOWEL / SOUND");
+    const RhymeTypeTexts texts = TextsOfRhymeType(app.shell.MenuKey);
     console.MoveCursor(3, 2);
-    console.WriteLine(std::string(RhymeTypeHeading(app.shell.MenuKey)));
+    console.WriteLine(std::string(texts.heading));
     for (const VowelSound& sound : kVowelSounds) {
         console.MoveCursor(sound.row, 6);
         console.WriteLine(sound.label);
@@ -92,7 +100,7 @@ void DrawVowelSoundMenu(App& app) {
     console.WriteLine("Enter the non-capitalized letters of");
     // No line end: on row 24 it would scroll the screen up.
     console.MoveCursor(24, kVowelPromptColumn);
-    console.WriteText("or type a word to rhyme with, such as night");
+    console.WriteText("or type a word to rhyme with, such as " + std::string(texts.exampleWord));
 }
 
 // The code typed, or a word, in upper case without the blanks around it.

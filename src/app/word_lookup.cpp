@@ -1,7 +1,9 @@
 #include "app/word_lookup.h"
 
 #include <algorithm>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/browser.h"
@@ -30,10 +32,17 @@ std::string OtherTypeNotice(const std::string& word, const FoundGroup& group) {
            LowerCase(group.letters.substr(1));
 }
 
-std::string UnknownWordNotice(const std::string& word, const std::vector<std::string>& spellings) {
-    std::string notice = word + " is not in the word lists.";
-    for (std::size_t i = 0; i < spellings.size(); ++i)
-        notice += (i == 0 ? " Try: " : ", ") + spellings[i];
+// The close spellings go on a row of their own, as many whole ones as fit.
+std::vector<std::string> UnknownWordNotice(const std::string& word,
+                                           const std::vector<std::string>& spellings) {
+    std::vector<std::string> notice = {word + " is not in the word lists."};
+    std::string tries;
+    for (const std::string& spelling : spellings) {
+        std::string longer = (tries.empty() ? "Try: " : tries + ", ") + spelling;
+        if (std::ssize(longer) > kNoticeWidth) break;
+        tries = std::move(longer);
+    }
+    if (!tries.empty()) notice.push_back(tries);
     return notice;
 }
 
@@ -41,12 +50,17 @@ std::string AlsoInNote(const FoundGroup& group) {
     return "Also in " + group.fileName + ", group " + group.letters;
 }
 
-void ShowNotice(App& app, const std::string& notice) {
+// A row for each of the notice's one or two lines, then the key prompt: on
+// row 24 at the lowest, the cleared prompt's last row.
+void ShowNotice(App& app, const std::vector<std::string>& notice) {
     Console& console = app.console;
     console.SetColor(app.shell.TextFg, app.shell.TextBg);
-    console.MoveCursor(kNoticeRow, kNoticeColumn);
-    console.WriteGlyphs(LeftPart(notice, kNoticeWidth));
-    console.MoveCursor(kNoticeRow + 1, kNoticeColumn);
+    int row = kNoticeRow;
+    for (const std::string& line : notice) {
+        console.MoveCursor(row++, kNoticeColumn);
+        console.WriteGlyphs(LeftPart(line, kNoticeWidth));
+    }
+    console.MoveCursor(row, kNoticeColumn);
     console.WriteText("Press any key to continue");
     console.ReadKeys(1);
     ReturnToMenuStart(console);
@@ -78,7 +92,7 @@ void LookUpTypedWord(App& app, const std::string& typed) {
         BrowseFoundGroup(app, ofType[0].letters.substr(1),
                          ofType.size() > 1 ? AlsoInNote(ofType[1]) : "");
     } else if (!groups.empty()) {
-        ShowNotice(app, OtherTypeNotice(word, groups[0]));
+        ShowNotice(app, {OtherTypeNotice(word, groups[0])});
     } else {
         ShowNotice(app, UnknownWordNotice(word, finder.CloseSpellings(word)));
     }

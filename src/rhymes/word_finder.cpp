@@ -192,6 +192,8 @@ std::vector<FoundGroup> WordFinder::Find(const std::string& word) const {
 
 std::vector<std::string> WordFinder::CloseSpellings(const std::string& word) const {
     const std::string key = WordKey(word);
+    // Every short word is near nothing: no letters, no spellings.
+    if (key.empty()) return {};
     std::vector<std::pair<std::size_t, std::string_view>> near;
     for (std::uint32_t number = 0; number < words_.Size(); ++number) {
         const std::string_view candidate = words_.Word(number);

@@ -54,6 +54,22 @@ TEST(VowelExamples, EachStandsInItsSoundsSingleRhymeFile) {
     EXPECT_EQ(examples, 15);
 }
 
+// The word the menu offers for its rhyme type opens a group page on the
+// shipped word lists, not a notice of another type.
+TEST(VowelPromptHint, NamesAWordOfTheChosenRhymeType) {
+    const std::filesystem::path data(QUOL_DATA_DIR);
+    const std::string lead = "or type a word to rhyme with, such as ";
+    for (const std::string type : {"1", "2", "3"}) {
+        const std::string hint = ProgramRun(data, std::string(kPastTitles) + type).Row(24);
+        const std::size_t at = hint.find(lead);
+        ASSERT_NE(at, std::string::npos) << hint;
+        const std::string word = hint.substr(at + lead.size());
+        SCOPED_TRACE(type + ": " + word);
+        const ProgramRun run(data, std::string(kPastTitles) + type + word + "\r");
+        EXPECT_TRUE(run.Shows("Search for another group? Y/N"));
+    }
+}
+
 // ---- Prompts keep to their row ----
 
 TEST(Prompts, TypingPastTheVowelPromptsRowIsRefused) {

@@ -215,7 +215,7 @@ TEST_F(ShellTest, VowelSoundMenuCoversTheMainMenu) {
         {21, "║    U (up)     ║ love"},
         {22, "║    U (ur)     ║ fur   Enter the non-capitalized letters of"},
         {23, "╚═══════════════╝       the rhyming vowel sound desired - "},
-        {24, "                        or type a word to rhyme with, such as night"},
+        {24, "                        or type a word to rhyme with, such as happy"},
     });
     EXPECT_EQ(Attributes(3), Runs({{1, 'F'}, {15, 'T'}, {1, 'F'}, {63, '.'}}));
     // The examples in white on black beside the frame, the prompt in the text colours.
@@ -230,21 +230,28 @@ TEST_F(ShellTest, VowelSoundMenuCoversTheMainMenu) {
 struct HeadingCase {
     const char* key;
     const char* heading;
+    const char* hint;  // row 24
 };
 
 void PrintTo(const HeadingCase& c, std::ostream* out) { *out << c.key; }
 
 class VowelHeadingTest : public ShellTest, public ::testing::WithParamInterface<HeadingCase> {};
 
-TEST_P(VowelHeadingTest, NamesTheRhymeType) {
+TEST_P(VowelHeadingTest, NamesTheRhymeTypeAndAWordOfIt) {
     EXPECT_EQ(Run(std::string(kPastTitles) + GetParam().key), std::nullopt);
     EXPECT_EQ(RowText(Shown(), 3), GetParam().heading);
+    EXPECT_EQ(RowText(Shown(), 24), GetParam().hint);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shell, VowelHeadingTest,
-                         ::testing::Values(HeadingCase{"1", "║(Single Rhymes)║"},
-                                           HeadingCase{"2", "║(Double Rhymes)║"},
-                                           HeadingCase{"3", "║(Triple Rhymes)║"}));
+INSTANTIATE_TEST_SUITE_P(
+    Shell, VowelHeadingTest,
+    ::testing::Values(
+        HeadingCase{"1", "║(Single Rhymes)║",
+                    "                        or type a word to rhyme with, such as night"},
+        HeadingCase{"2", "║(Double Rhymes)║",
+                    "                        or type a word to rhyme with, such as happy"},
+        HeadingCase{"3", "║(Triple Rhymes)║",
+                    "                        or type a word to rhyme with, such as memory"}));
 
 struct CodeCase {
     const char* typed;

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/strings.h"
 #include "support/program_run.h"
 #include "support/temp_folder.h"
 
@@ -42,6 +43,7 @@ protected:
         folder.Write("E.1", "-D  as in read\r\nbead, read\r\n");
         folder.Write("EH.1", "-D  as in red\r\nbed, read, red\r\n");
         folder.Write("O.1", "-T  as in alphabet\r\nabcdefghijklmnopqrstu\r\n");
+        folder.Write("O.2", "-P  as in alphabet\r\nabcdefghijklmnopq, abcdefghijklmnopr, abcdefghijklmnops\r\n");
     }
 
     ProgramRun Run(std::string_view keys) const {
@@ -142,7 +144,7 @@ TEST_F(WordLookupTest, AVowelCodeStillOpensTheIndex) {
 
 struct NoticeCase {
     std::string keys;
-    std::string notice;
+    std::vector<std::string> notice;  // from row 22 on, before the key prompt
 };
 
 void PrintTo(const NoticeCase& c, std::ostream* out) { *out << c.keys; }
@@ -152,26 +154,36 @@ class NoticeTest : public WordLookupTest, public testing::WithParamInterface<Not
 // The notice takes the prompt's place beside the menu, and a key returns to
 // the main menu; no error page.
 TEST_P(NoticeTest, SaysWhereTheWordIsOrThatItIsInNoListThenAKeyReturns) {
-    ExpectRows(
-        Run(GetParam().keys),
-        {
-            {3, "║(" + std::string(GetParam().keys[0] == '2' ? "Double" : "Single") + " Rhymes)║"},
-            {22, "║    U (ur)     ║ fur   " + GetParam().notice},
-            {23, "╚═══════════════╝       Press any key to continue"},
-            {24, ""},
-        });
+    const std::vector<std::string> leads = {"║    U (ur)     ║ fur   ", "╚═══════════════╝       ",
+                                            std::string(24, ' ')};
+    std::vector<std::string> lines = GetParam().notice;
+    lines.push_back("Press any key to continue");
+    std::vector<ExpectedRow> rows = {
+        {3, "║(" + std::string(GetParam().keys[0] == '2' ? "Double" : "Single") + " Rhymes)║"},
+        {25, ""},
+    };
+    for (std::size_t i = 0; i < leads.size(); ++i) {
+        const bool shown = i < lines.size();
+        rows.push_back({22 + static_cast<int>(i), shown ? leads[i] + lines[i] : TrimRight(leads[i])});
+    }
+    ExpectRows(Run(GetParam().keys), rows);
     ExpectRows(Run(GetParam().keys + " "), kMainMenu);
 }
 
+// Close spellings stand on a row of their own, whole: one that would pass
+// column 79 is left out.
 INSTANTIATE_TEST_SUITE_P(
     WordLookup, NoticeTest,
-    testing::Values(NoticeCase{"2love\r", "love is a single rhyme: 1, up, v"},
-                    NoticeCase{"1Hap'py\r", "happy is a double rhyme: 2, at, p"},
-                    NoticeCase{"1lov\r", "lov is not in the word lists. Try: love, dove"},
-                    NoticeCase{"1zzzzzz\r", "zzzzzz is not in the word lists."},
-                    // cut where the row ends, clear of column 80
-                    NoticeCase{"1abcdefghijklmnopqrstv\r",
-                               "abcdefghijklmnopqrstv is not in the word lists. Try: ab"}));
+    testing::Values(
+        NoticeCase{"2love\r", {"love is a single rhyme: 1, up, v"}},
+        NoticeCase{"1Hap'py\r", {"happy is a double rhyme: 2, at, p"}},
+        NoticeCase{"1lov\r", {"lov is not in the word lists.", "Try: love, dove"}},
+        NoticeCase{"1zzzzzz\r", {"zzzzzz is not in the word lists."}},
+        NoticeCase{"1abcdefghijklmnopqrstv\r",
+                   {"abcdefghijklmnopqrstv is not in the word lists.", "Try: abcdefghijklmnopqrstu"}},
+        NoticeCase{"1abcdefghijklmnopt\r",
+                   {"abcdefghijklmnopt is not in the word lists.",
+                    "Try: abcdefghijklmnopq, abcdefghijklmnopr"}}));
 
 }  // namespace
 }  // namespace quol

@@ -115,6 +115,16 @@ TEST_F(WordFinderTest, CloseSpellingsAreTheNearestThreeThenAlphabetical) {
     EXPECT_EQ(finder.CloseSpellings("zzzzzz"), Lines{});
 }
 
+// Every word of one or two letters is within two edits of nothing at all.
+TEST_F(WordFinderTest, AWordWithoutLettersHasNoCloseSpellings) {
+    folder.Write("AT.1", "-D  as in ad\r\nad, bad\r\n");
+    const WordFinder finder = Finder();
+    EXPECT_EQ(finder.CloseSpellings("a"), (Lines{"ad", "bad"}));
+    for (const std::string typed : {"", " ", "'-"}) {
+        EXPECT_EQ(finder.CloseSpellings(typed), Lines{}) << '"' << typed << '"';
+    }
+}
+
 TEST_F(WordFinderTest, AFileThatCannotBeReadIsListedAndTheOthersAreStillFound) {
     folder.Write("OY.1", "-OY  \r\n" + std::string(40000, 'y') + "\r\n");
     std::filesystem::create_directory(folder.Path() / "OY.2");
