@@ -59,7 +59,7 @@ TEST_F(WordLookupTest, TheListsAreReadWhileTheSecondTitlePageWaitsForItsKey) {
     EXPECT_FALSE(run.Shows("THE QUOLVANTESSA"));
     EXPECT_TRUE(run.Shows("Press any key to continue"));
     ASSERT_TRUE(run.app().wordFinder.has_value());
-    EXPECT_EQ(run.app().wordFinder->FilesRead(), 6u);
+    EXPECT_EQ(run.app().wordFinder->Find("love").size(), 1u);
 }
 
 struct FoundCase {
