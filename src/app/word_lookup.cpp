@@ -8,6 +8,7 @@
 
 #include "app/browser.h"
 #include "rhymes/word_finder.h"
+#include "runtime/errors.h"
 #include "runtime/strings.h"
 
 namespace quol {
@@ -32,17 +33,35 @@ std::string OtherTypeNotice(const std::string& word, const FoundGroup& group) {
            LowerCase(group.letters.substr(1));
 }
 
-// The close spellings go on a row of their own, as many whole ones as fit.
-std::vector<std::string> UnknownWordNotice(const std::string& word,
-                                           const std::vector<std::string>& spellings) {
-    std::vector<std::string> notice = {word + " is not in the word lists."};
-    std::string tries;
-    for (const std::string& spelling : spellings) {
-        std::string longer = (tries.empty() ? "Try: " : tries + ", ") + spelling;
+// The prefix, then as many whole items as fit the notice's row; empty when none fits.
+std::string WholeItemsThatFit(const std::string& prefix, const std::vector<std::string>& items) {
+    std::string joined;
+    for (const std::string& item : items) {
+        std::string longer = (joined.empty() ? prefix : joined + ", ") + item;
         if (std::ssize(longer) > kNoticeWidth) break;
-        tries = std::move(longer);
+        joined = std::move(longer);
     }
-    if (!tries.empty()) notice.push_back(tries);
+    return joined;
+}
+
+// A list that could not be read may be the one that holds the word: saying so
+// matters more than the close spellings.
+std::string UnreadListsNote(const std::vector<UnreadFile>& unread) {
+    if (unread.size() == 1) {
+        return unread[0].fileName + " could not be read: " + ErrorMessage(unread[0].errorNumber);
+    }
+    std::vector<std::string> names;
+    for (const UnreadFile& file : unread) names.push_back(file.fileName);
+    return WholeItemsThatFit("Lists not read: ", names);
+}
+
+// The close spellings, or the lists not read, go on a row of their own.
+std::vector<std::string> UnknownWordNotice(const std::string& word, const WordFinder& finder) {
+    std::vector<std::string> notice = {word + " is not in the word lists."};
+    const std::string note = finder.UnreadFiles().empty()
+                                 ? WholeItemsThatFit("Try: ", finder.CloseSpellings(word))
+                                 : UnreadListsNote(finder.UnreadFiles());
+    if (!note.empty()) notice.push_back(note);
     return notice;
 }
 
@@ -94,7 +113,7 @@ void LookUpTypedWord(App& app, const std::string& typed) {
     } else if (!groups.empty()) {
         ShowNotice(app, {OtherTypeNotice(word, groups[0])});
     } else {
-        ShowNotice(app, UnknownWordNotice(word, finder.CloseSpellings(word)));
+        ShowNotice(app, UnknownWordNotice(word, finder));
     }
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "rhymes/rhyme_index.h"
 #include "runtime/strings.h"
 #include "support/program_run.h"
 #include "support/temp_folder.h"
@@ -37,6 +38,7 @@ const std::vector<ExpectedRow> kMainMenu = {
 class WordLookupTest : public testing::Test {
 protected:
     WordLookupTest() {
+        WriteEmptyLists();
         folder.Write("UP.1", "-V  as in love\r\ndove, love\r\n-B  as in club\r\nclub, hub\r\n");
         folder.Write("AT.2", "-P  as in happy\r\nhap'py, snap'py\r\n");
         folder.Write("AT.3", "-T  as in battery\r\nbat'ter-y, flat'ter-y\r\n");
@@ -44,6 +46,21 @@ protected:
         folder.Write("EH.1", "-D  as in red\r\nbed, read, red\r\n");
         folder.Write("O.1", "-T  as in alphabet\r\nabcdefghijklmnopqrstu\r\n");
         folder.Write("O.2", "-P  as in alphabet\r\nabcdefghijklmnopq, abcdefghijklmnopr, abcdefghijklmnops\r\n");
+    }
+
+    // Every list of the set is there, as in the bundled folder, so that none
+    // counts as unread; the fixture's own lists are written over these.
+    void WriteEmptyLists() const {
+        for (std::string_view type : kRhymeTypes) {
+            for (std::string_view code : kVowelCodes) {
+                folder.Write(RhymeFileName(std::string(code), std::string(type)), "");
+            }
+        }
+    }
+
+    void ReplaceByAFolder(const std::string& list) const {
+        std::filesystem::remove(folder.Path() / list);
+        std::filesystem::create_directory(folder.Path() / list);
     }
 
     ProgramRun Run(std::string_view keys) const {
@@ -131,10 +148,19 @@ TEST_F(WordLookupTest, YAfterAFoundGroupShowsThatFilesIndexAndItsSearchGoesOn) {
 // A list that cannot be read is left out of the words: no error page.
 TEST_F(WordLookupTest, AListThatCannotBeReadIsLeftOutWithoutAnErrorPage) {
     folder.Write("OY.1", "-OY  \r\n" + std::string(40000, 'y') + "\r\n");
-    std::filesystem::create_directory(folder.Path() / "OY.2");
+    ReplaceByAFolder("OY.2");
     const ProgramRun run = Run("1love\r");
     ExpectRows(run, {{2, Framed("-V  as in love")}, {4, kQuestionRow}});
     EXPECT_EQ(run.app().shell.TrappedError, 0);
+}
+
+// A word missing because its list could not be read is not reported as in no list.
+TEST_F(WordLookupTest, AWordNotFoundNamesTheListsThatCouldNotBeRead) {
+    ReplaceByAFolder("OB.1");
+    ExpectRows(Run("1hot\r"), {{22, "║    U (ur)     ║ fur   hot is not in the word lists."},
+                               {23, "╚═══════════════╝       OB.1 could not be read: Path/File access error"}});
+    folder.Write("OY.1", "-OY  \r\n" + std::string(40000, 'y') + "\r\n");
+    ExpectRows(Run("1hot\r"), {{23, "╚═══════════════╝       Lists not read: OB.1, OY.1"}});
 }
 
 TEST_F(WordLookupTest, AVowelCodeStillOpensTheIndex) {
