@@ -4,8 +4,8 @@ from dataclasses import dataclass, field
 
 COMMON_LEVEL = 35     # SCOWL's levels up to 35 are the common words
 MIN_LETTERS = 3       # shorter words are fragments (re, em) more often than not
-# A common word that still leaves the sound unclear: yeh or yah.
-POOR_EXAMPLES = frozenset(("yeah",))
+# Common words that still leave the sound unclear: yeh or yah; thee or thuh.
+POOR_EXAMPLES = frozenset(("yeah", "the"))
 
 
 @dataclass(frozen=True)
