@@ -96,6 +96,7 @@ TerminalCapabilities LoadedCapabilities() {
     c.colors = c.setaf.empty() || c.setab.empty() ? 0 : Number("colors");
     c.smacs = String("smacs");
     c.rmacs = String("rmacs");
+    c.enacs = String("enacs");
     if (!c.smacs.empty() && !c.rmacs.empty()) c.lineDrawing = LineDrawingSet(String("acsc"));
     c.autoMargins = Flag("am");
     c.holdsWrap = Flag("xenl");

@@ -19,8 +19,9 @@ struct TerminalCapabilities {
     // Attributes and colours.
     std::string sgr0, bold, blink, rev, dim, setaf, setab;
     int colors = 0;
-    // The line-drawing set: the character to send for each VT100 letter (0: none).
-    std::string smacs, rmacs;
+    // The line-drawing set: the character to send for each VT100 letter (0: none);
+    // enacs makes the set smacs switches to the line-drawing one (vt100: G1).
+    std::string smacs, rmacs, enacs;
     std::array<char, 128> lineDrawing{};
     // Margins: am wraps after the last column; xenl holds the wrap until the next character.
     bool autoMargins = false, holdsWrap = false;

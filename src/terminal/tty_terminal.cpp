@@ -38,7 +38,7 @@ TtyTerminal::TtyTerminal()
     size_ = QuerySize(caps_);
     setup_.rows = size_.rows;
     setup_.columns = size_.columns;
-    session_.Write(caps_.smkx);
+    session_.Write(caps_.smkx + caps_.enacs);
     UpdateFarewell();
     if (size_.TooSmall()) ShowSmallNotice();
 }

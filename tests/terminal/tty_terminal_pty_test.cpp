@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <clocale>
 #include <stdexcept>
 #include <thread>
 
@@ -180,6 +181,32 @@ TEST(TtyTerminalPty, OnlyChangedCellsAreSent) {
     child.Send("b");
     ASSERT_TRUE(child.WaitEnd(5s));
     EXPECT_EQ(child.ExitCode(), 0);
+}
+
+// On an entry whose smacs shifts to the second character set (vt100: ^N),
+// that set is made the line-drawing one (enacs) before a frame is drawn.
+TEST(TtyTerminalPty, TheLineDrawingSetIsChosenBeforeAFrameIsDrawn) {
+    Child child;
+    StartChild(
+        child,
+        [](TtyTerminal& t) {
+            Screen screen = ReadyScreen();
+            screen.grid.At(2, 1) = MakeCell(0xCD, 0x07);  // a double line
+            t.Show(screen);
+            return 0;
+        },
+        25, 80, nullptr,
+        [] {
+            ::setenv("TERM", "vt100", 1);
+            ::setenv("LC_ALL", "C", 1);
+            std::setlocale(LC_ALL, "C");
+        });
+    ASSERT_TRUE(child.WaitEnd(5s));
+    const std::size_t chosen = child.output.find("\033(B\033)0");
+    const std::size_t shifted = child.output.find('\016');
+    ASSERT_NE(chosen, std::string::npos) << child.output;
+    ASSERT_NE(shifted, std::string::npos) << child.output;
+    EXPECT_LT(chosen, shifted);
 }
 
 TEST(TtyTerminalPty, SmallTerminalShowsAMessageUntilLargeEnough) {
