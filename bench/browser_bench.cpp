@@ -1,18 +1,17 @@
 // Prints the median time to load, index and search a 1000-line rhyme file.
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "median_time.h"
 #include "rhymes/rhyme_index.h"
 #include "runtime/text_files.h"
 #include "support/temp_folder.h"
 
 namespace {
 
-using Microseconds = std::chrono::duration<double, std::micro>;
+using quol::bench::Microseconds;
 
 constexpr int kRuns = 301;
 constexpr int kGroups = 100;
@@ -31,17 +30,6 @@ std::string RhymeFile() {
     return file;
 }
 
-Microseconds MedianOf(const std::function<void()>& step) {
-    std::vector<Microseconds> times;
-    for (int run = 0; run < kRuns; ++run) {
-        const auto start = std::chrono::steady_clock::now();
-        step();
-        times.push_back(std::chrono::steady_clock::now() - start);
-    }
-    std::nth_element(times.begin(), times.begin() + kRuns / 2, times.end());
-    return times[kRuns / 2];
-}
-
 }  // namespace
 
 int main() {
@@ -55,9 +43,9 @@ int main() {
     // Keeps the results alive, so that the timed calls are not optimised away.
     volatile std::size_t sink = 0;
 
-    const Microseconds load = MedianOf([&] { lines = quol::LoadRhymeLines(files, "OW.1"); });
-    const Microseconds index = MedianOf([&] { sink = quol::BuildGroupNames(lines).size(); });
-    const Microseconds search = MedianOf([&] { sink = quol::FindGroup(lines, key).size(); });
+    const Microseconds load = quol::bench::MedianTime(kRuns, [&] { lines = quol::LoadRhymeLines(files, "OW.1"); });
+    const Microseconds index = quol::bench::MedianTime(kRuns, [&] { sink = quol::BuildGroupNames(lines).size(); });
+    const Microseconds search = quol::bench::MedianTime(kRuns, [&] { sink = quol::FindGroup(lines, key).size(); });
 
     std::printf("browser: %zu-line file, median of %d runs\n", lines.size(), kRuns);
     std::printf("  load     %9.1f us\n", load.count());

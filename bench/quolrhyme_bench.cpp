@@ -3,11 +3,12 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include "median_time.h"
 
 namespace {
 
@@ -40,16 +41,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::vector<std::string> command = {QUOL_QUOLRHYME, "--data", argv[1], "night"};
-    std::vector<Milliseconds> times;
-    for (int run = 0; run < kRuns; ++run) {
-        const auto start = std::chrono::steady_clock::now();
-        if (!RunOnce(command)) {
-            std::fprintf(stderr, "quolrhyme_bench: quolrhyme night failed\n");
-            return 1;
-        }
-        times.push_back(std::chrono::steady_clock::now() - start);
+    bool failed = false;
+    const Milliseconds median = quol::bench::MedianTime(kRuns, [&] { failed |= !RunOnce(command); });
+    if (failed) {
+        std::fprintf(stderr, "quolrhyme_bench: quolrhyme night failed\n");
+        return 1;
     }
-    std::nth_element(times.begin(), times.begin() + kRuns / 2, times.end());
     std::printf("quolrhyme: whole process, median of %d runs\n", kRuns);
-    std::printf("  quolrhyme night     %9.2f ms\n", times[kRuns / 2].count());
+    std::printf("  quolrhyme night     %9.2f ms\n", median.count());
 }
