@@ -39,6 +39,14 @@ std::array<char, 128> LineDrawingSet(const std::string& acsc) {
     return set;
 }
 
+// TERM as the refusals quote it: it comes from the environment and goes to the
+// terminal's stderr, so every byte but printable ASCII shows as '?'.
+std::string QuotedTermName(const std::string& name) {
+    std::string quoted = "\"";
+    for (const char c : name) quoted += c >= 0x20 && c < 0x7F ? c : '?';
+    return quoted + "\"";
+}
+
 }  // namespace
 
 std::string WithoutPadding(const char* value) {
@@ -120,9 +128,10 @@ TerminalCapabilities LoadTerminalEntry() {
     const std::string name = term ? term : "";
     int status = 0;
     if (name.empty() || setupterm(name.c_str(), STDOUT_FILENO, &status) != 0 || status != 1)
-        throw std::runtime_error("cannot use the terminal type \"" + name + "\"");
+        throw std::runtime_error("cannot use the terminal type " + QuotedTermName(name));
     TerminalCapabilities caps = LoadedCapabilities();
-    if (caps.cup.empty()) throw std::runtime_error("the terminal type \"" + name + "\" cannot place the cursor");
+    if (caps.cup.empty())
+        throw std::runtime_error("the terminal type " + QuotedTermName(name) + " cannot place the cursor");
     return caps;
 }
 

@@ -3,12 +3,15 @@
 // shapes), linux (8 colours, bright as bold) and vt100 (no colours, padding,
 // line drawing through its alternate character set).
 #include "terminal/screen_writer.h"
+#include "terminal/terminal_capabilities.h"
 
 #include <gtest/gtest.h>
 #include <term.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <functional>
+#include <stdexcept>
 #include <string>
 
 namespace quol {
@@ -142,6 +145,27 @@ TEST(ScreenWriter, BottomRightCellWithoutScrollingWhereTheWrapIsNotHeld) {
     caps.holdsWrap = false;  // writing the last cell would scroll the screen
     Case c{"bottom right", Nothing, [](Screen& s) { Put(s, 25, 80, "Z", 0x07); }, "", "", ""};
     EXPECT_EQ(Readable(Update(caps, c, true)), "\\E[25;80H\\E[37m\\E[40m\\E[?7lZ\\E[?7h\\E[1;1H");
+}
+
+// TERM comes from the environment: the refusal that names it goes to the
+// terminal's stderr, so none of its bytes may act there.
+TEST(TerminalEntry, AnUnknownTermIsNamedWithoutItsControlBytes) {
+    const char* saved = std::getenv("TERM");
+    const std::string restore = saved ? saved : "";
+    ::setenv("TERM", "\033]0;title\a\033[31mred\x9b" "2J", 1);
+    std::string message;
+    try {
+        LoadTerminalEntry();
+    } catch (const std::runtime_error& refusal) {
+        message = refusal.what();
+    }
+    if (saved) ::setenv("TERM", restore.c_str(), 1);
+    else ::unsetenv("TERM");
+    EXPECT_NE(message.find("?]0;title??[31mred?2J"), std::string::npos) << message;
+    for (const char c : message) {
+        const auto byte = static_cast<unsigned char>(c);
+        EXPECT_TRUE(byte >= 0x20 && byte < 0x7F) << "byte " << int{byte} << " in " << message;
+    }
 }
 
 }  // namespace
