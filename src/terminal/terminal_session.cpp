@@ -48,7 +48,7 @@ Farewell gFarewells[2];
 volatile sig_atomic_t gFarewellInUse = 0;
 
 // Async-signal-safe: writes what the terminal takes within `patience`.
-void WriteWithoutBlocking(const char* bytes, std::size_t length, int patienceMs) {
+void WriteWithoutBlocking(const char* bytes, std::size_t length, std::chrono::milliseconds patience) {
     const int flags = ::fcntl(STDOUT_FILENO, F_GETFL);
     ::fcntl(STDOUT_FILENO, F_SETFL, flags | O_NONBLOCK);
     while (length > 0) {
@@ -60,7 +60,7 @@ void WriteWithoutBlocking(const char* bytes, std::size_t length, int patienceMs)
         }
         if (n < 0 && errno == EINTR) continue;
         struct pollfd out = {STDOUT_FILENO, POLLOUT, 0};
-        if (n < 0 && errno == EAGAIN && ::poll(&out, 1, patienceMs) > 0 && (out.revents & POLLOUT)) continue;
+        if (n < 0 && errno == EAGAIN && ::poll(&out, 1, static_cast<int>(patience.count())) > 0 && (out.revents & POLLOUT)) continue;
         break;
     }
     ::fcntl(STDOUT_FILENO, F_SETFL, flags);
@@ -70,7 +70,7 @@ void WriteWithoutBlocking(const char* bytes, std::size_t length, int patienceMs)
 void RestoreTerminal() {
     ::tcsetattr(STDIN_FILENO, TCSANOW, &gSavedSettings);
     const Farewell& farewell = gFarewells[gFarewellInUse];
-    WriteWithoutBlocking(farewell.bytes, farewell.length, static_cast<int>(kFarewellPatience.count()));
+    WriteWithoutBlocking(farewell.bytes, farewell.length, kFarewellPatience);
     ::fcntl(STDOUT_FILENO, F_SETFL, gSavedOutputFlags);
     ::fcntl(STDIN_FILENO, F_SETFL, gSavedInputFlags);
 }

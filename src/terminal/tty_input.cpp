@@ -16,10 +16,11 @@ constexpr KeyStroke kCtrlC{3, 0};
 constexpr int kMaxConsecutiveReadErrors = 16;
 constexpr std::chrono::hours kLongestPoll{24};
 
-int PollTimeout(std::optional<Elapsed> wakeAt, Elapsed now) {
-    if (!wakeAt) return -1;
-    const Elapsed left = std::clamp<Elapsed>(*wakeAt - now, Elapsed{0}, kLongestPoll);
-    return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
+// poll's timeout for a wait: whole milliseconds rounded up, -1 for ever.
+int PollTimeout(std::optional<Elapsed> wait) {
+    if (!wait) return -1;
+    const Elapsed bounded = std::clamp<Elapsed>(*wait, Elapsed{0}, kLongestPoll);
+    return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(bounded).count());
 }
 
 }  // namespace
@@ -33,9 +34,9 @@ std::optional<KeyStroke> TtyTerminal::TakeKey() {
     return std::nullopt;
 }
 
-bool TtyTerminal::ReadInput(int timeoutMs) {
+bool TtyTerminal::ReadInput(std::optional<Elapsed> wait) {
     struct pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {session_.WakeDescriptor(), POLLIN, 0}};
-    const int ready = ::poll(fds, 2, timeoutMs);
+    const int ready = ::poll(fds, 2, PollTimeout(wait));
     if (ready < 0) {
         if (errno == EINTR || errno == EAGAIN) return false;
         throw ProgramEnd{129};
@@ -67,7 +68,7 @@ std::optional<KeyStroke> TtyTerminal::NextKey(std::optional<Elapsed> deadline) {
             continue;
         }
         // Everything already typed is read first, so that the keys typed ahead keep their limit.
-        while (ReadInput(0)) {
+        while (ReadInput(Elapsed{0})) {
         }
         if (std::optional<KeyStroke> key = TakeKey()) return key;
 
@@ -85,7 +86,7 @@ std::optional<KeyStroke> TtyTerminal::NextKey(std::optional<Elapsed> deadline) {
         } else if (deadline && now >= *deadline) {
             return std::nullopt;
         }
-        ReadInput(PollTimeout(wakeAt, now));
+        ReadInput(wakeAt ? std::optional<Elapsed>(*wakeAt - now) : std::nullopt);
     }
 }
 

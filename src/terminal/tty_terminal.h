@@ -52,10 +52,10 @@ private:
     void ShowSmallNotice();
     void UpdateFarewell();
     std::optional<KeyStroke> TakeKey();
-    // Reads what standard input holds, waiting at most `timeoutMs` (-1: for
+    // Reads what standard input holds, waiting at most `wait` (nullopt: for
     // ever) for it or for a signal; true when it read anything. Throws
     // ProgramEnd{129} when the terminal is gone.
-    bool ReadInput(int timeoutMs);
+    bool ReadInput(std::optional<Elapsed> wait);
 
     TerminalSession session_;
     SessionClock clock_{session_};
