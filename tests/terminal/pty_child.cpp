@@ -10,6 +10,8 @@
 
 #include <clocale>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "runtime/errors.h"
@@ -45,10 +47,11 @@ Child::~Child() {
     if (master >= 0) ::close(master);
 }
 
-bool Child::ReadUntil(const std::string& until, std::chrono::milliseconds time) {
+bool Child::ReadUntil(const std::string& until, std::chrono::milliseconds time, std::size_t from) {
+    const auto shows = [&] { return !until.empty() && output.find(until, from) != std::string::npos; };
     const auto end = std::chrono::steady_clock::now() + time;
     while (std::chrono::steady_clock::now() < end) {
-        if (!until.empty() && output.find(until) != std::string::npos) return true;
+        if (shows()) return true;
         if (master < 0) break;
         struct pollfd fd = {master, POLLIN, 0};
         if (::poll(&fd, 1, 20) > 0) {
@@ -59,7 +62,7 @@ bool Child::ReadUntil(const std::string& until, std::chrono::milliseconds time) 
         }
         Reap();
     }
-    return !until.empty() && output.find(until) != std::string::npos;
+    return shows();
 }
 
 void Child::Send(const std::string& bytes) {
@@ -99,6 +102,19 @@ bool Child::WaitEndWithoutReading(std::chrono::milliseconds time) {
         Reap();
     }
     return ended;
+}
+
+bool Child::WaitAsleepWithoutReading(std::chrono::milliseconds time) const {
+    const auto end = std::chrono::steady_clock::now() + time;
+    while (std::chrono::steady_clock::now() < end) {
+        // The state is the field after the command's name in parentheses.
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        const std::string line{std::istreambuf_iterator<char>(stat), {}};
+        const std::size_t nameEnd = line.rfind(')');
+        if (nameEnd != std::string::npos && line.compare(nameEnd, 3, ") S") == 0) return true;
+        std::this_thread::sleep_for(10ms);
+    }
+    return false;
 }
 
 int Child::ExitCode() const { return WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status); }

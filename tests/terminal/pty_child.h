@@ -33,8 +33,9 @@ struct Child {
     struct rusage usage {};
 
     ~Child();
-    // Reads what the child writes for up to `time`, or until `until` shows.
-    bool ReadUntil(const std::string& until, std::chrono::milliseconds time);
+    // Reads what the child writes for up to `time`, or until `until` shows in
+    // the output from `from` on.
+    bool ReadUntil(const std::string& until, std::chrono::milliseconds time, std::size_t from = 0);
     void Send(const std::string& bytes);
     // Gives the pty a new size; the child gets SIGWINCH.
     void Resize(int rows, int columns);
@@ -43,6 +44,9 @@ struct Child {
     bool WaitEnd(std::chrono::milliseconds time);
     // Waits for the end reading nothing, as a terminal that stopped reading.
     bool WaitEndWithoutReading(std::chrono::milliseconds time);
+    // Reading nothing, waits until the child sleeps in the kernel: for a body
+    // that only draws, a sign that it waits on a terminal that does not read.
+    bool WaitAsleepWithoutReading(std::chrono::milliseconds time) const;
     int ExitCode() const;
     double CpuSeconds() const;
 };

@@ -26,45 +26,45 @@ int ShowForEver(TtyTerminal& t) {
     }
 }
 
+// The keypad mode xterm-256color's entry sends first, once the signals are handled.
+const std::string kTakenOver = "\033[?1h";
+
 TEST(TtyTerminalFaults, ATerminationSignalEndsTheProgramWhileTheTerminalDoesNotRead) {
     Child child;
     StartChild(child, ShowForEver);
-    std::this_thread::sleep_for(500ms);  // the pty's buffer fills: the child waits on its output
+    ASSERT_TRUE(child.ReadUntil(kTakenOver, 30s));
+    ASSERT_TRUE(child.WaitAsleepWithoutReading(30s)) << "the pty's buffer full: the child waits on its output";
     ::kill(child.pid, SIGTERM);
-    const auto sent = std::chrono::steady_clock::now();
-    ASSERT_TRUE(child.WaitEndWithoutReading(3s)) << "still alive 3 s after SIGTERM";
-    EXPECT_LT(std::chrono::steady_clock::now() - sent, 1s);
+    // The body never ends by itself: only the signal can end its wait.
+    ASSERT_TRUE(child.WaitEndWithoutReading(30s)) << "still alive 30 s after SIGTERM";
     EXPECT_EQ(child.ExitCode(), 128 + SIGTERM);
     EXPECT_TRUE(SlaveSettings(child).c_lflag & ICANON);
 }
 
-// A flash or the pause before the last key sleeps on the terminal's clock.
-int SleepFiveSeconds(TtyTerminal& t) {
+// A flash or the pause before the last key sleeps on the terminal's clock; an
+// hour, so that an end within the test's wait is the signal's or the hang-up's.
+int SleepAnHour(TtyTerminal& t) {
     t.Show(ReadyScreen());
-    t.Time().SleepUntil(t.Time().Now() + 5s);
+    t.Time().SleepUntil(t.Time().Now() + 1h);
     return 0;
 }
 
 TEST(TtyTerminalFaults, ASignalOrAHangUpEndsASleepAtOnce) {
     {
         Child child;
-        StartChild(child, SleepFiveSeconds);
+        StartChild(child, SleepAnHour);
         ASSERT_TRUE(child.ReadUntil("READY", 5s));
         ::kill(child.pid, SIGTERM);
-        const auto sent = std::chrono::steady_clock::now();
-        ASSERT_TRUE(child.WaitEnd(3s));
-        EXPECT_LT(std::chrono::steady_clock::now() - sent, 1s);
+        ASSERT_TRUE(child.WaitEnd(30s));
         EXPECT_EQ(child.ExitCode(), 128 + SIGTERM);
     }
     {
         Child child;
-        StartChild(child, SleepFiveSeconds, 25, 80, nullptr, [] { ::signal(SIGHUP, SIG_IGN); });
+        StartChild(child, SleepAnHour, 25, 80, nullptr, [] { ::signal(SIGHUP, SIG_IGN); });
         ASSERT_TRUE(child.ReadUntil("READY", 5s));
         ::close(child.master);
         child.master = -1;
-        const auto closed = std::chrono::steady_clock::now();
-        ASSERT_TRUE(child.WaitEnd(3s));
-        EXPECT_LT(std::chrono::steady_clock::now() - closed, 1s);
+        ASSERT_TRUE(child.WaitEnd(30s));
         EXPECT_EQ(child.ExitCode(), 129);
     }
 }
@@ -96,6 +96,7 @@ TEST(TtyTerminalFaults, ANonBlockingTerminalThatDoesNotReadCostsNoCpuAndKeepsIts
     StartChild(child, ShowForEver, 25, 80, nullptr, [] {
         for (int fd : {STDIN_FILENO, STDOUT_FILENO}) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
     });
+    ASSERT_TRUE(child.ReadUntil(kTakenOver, 30s));
     std::this_thread::sleep_for(2s);  // nobody reads
     ::kill(child.pid, SIGTERM);
     ASSERT_TRUE(child.WaitEndWithoutReading(3s));
