@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <tuple>
 #include <utility>
 
 #include "rhymes/rhyme_index.h"
@@ -40,21 +41,28 @@ std::string HeaderExample(const std::string& header) {
     return header.substr(start, header.find(' ', start) - start);
 }
 
-// Edits (insertions, deletions, substitutions) from a to b, or kMaxEdits + 1
-// once it is clear there are more.
+// Edits (insertions, deletions, substitutions, and swaps of two neighbouring
+// letters, the commonest slip) from a to b, or kMaxEdits + 1 once it is clear
+// there are more.
 std::size_t EditDistance(std::string_view a, std::string_view b) {
     const std::size_t tooMany = kMaxEdits + 1;
     if ((a.size() > b.size() ? a.size() - b.size() : b.size() - a.size()) > kMaxEdits)
         return tooMany;
-    std::vector<std::size_t> previous(b.size() + 1), current(b.size() + 1);
+    std::vector<std::size_t> beforePrevious(b.size() + 1), previous(b.size() + 1), current(b.size() + 1);
     for (std::size_t j = 0; j <= b.size(); ++j) previous[j] = j;
     for (std::size_t i = 1; i <= a.size(); ++i) {
         current[0] = i;
         for (std::size_t j = 1; j <= b.size(); ++j) {
             const std::size_t substitution = previous[j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1);
             current[j] = std::min({substitution, previous[j] + 1, current[j - 1] + 1});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+                current[j] = std::min(current[j], beforePrevious[j - 2] + 1);
         }
-        if (*std::min_element(current.begin(), current.end()) > kMaxEdits) return tooMany;
+        // A swap reaches back two rows, so the row before stops no search.
+        if (*std::min_element(current.begin(), current.end()) > kMaxEdits &&
+            *std::min_element(previous.begin(), previous.end()) > kMaxEdits)
+            return tooMany;
+        std::swap(beforePrevious, previous);
         std::swap(previous, current);
     }
     return std::min(previous[b.size()], tooMany);
@@ -194,16 +202,27 @@ std::vector<std::string> WordFinder::CloseSpellings(const std::string& word) con
     const std::string key = WordKey(word);
     // Every short word is near nothing: no letters, no spellings.
     if (key.empty()) return {};
-    std::vector<std::pair<std::size_t, std::string_view>> near;
+    // Fewest edits first; among equals, a word that starts as the typed one
+    // does (a first letter is seldom the slip), then one of the same letters
+    // (two swapped), then one of its length (a slip of the finger seldom adds
+    // or drops a letter), then the alphabet.
+    std::string sortedKey = key;
+    std::sort(sortedKey.begin(), sortedKey.end());
+    std::vector<std::tuple<std::size_t, bool, bool, std::size_t, std::string_view>> near;
     for (std::uint32_t number = 0; number < words_.Size(); ++number) {
         const std::string_view candidate = words_.Word(number);
         const std::size_t edits = EditDistance(key, candidate);
-        if (edits >= 1 && edits <= kMaxEdits) near.emplace_back(edits, candidate);
+        if (edits < 1 || edits > kMaxEdits) continue;
+        const bool otherFirstLetter = candidate.substr(0, 1) != std::string_view(key).substr(0, 1);
+        const std::size_t lengthChange = std::max(candidate.size(), key.size()) - std::min(candidate.size(), key.size());
+        std::string sortedCandidate(candidate);
+        std::sort(sortedCandidate.begin(), sortedCandidate.end());
+        near.emplace_back(edits, otherFirstLetter, sortedCandidate != sortedKey, lengthChange, candidate);
     }
     std::sort(near.begin(), near.end());
     std::vector<std::string> spellings;
     for (std::size_t i = 0; i < near.size() && i < kMaxCloseSpellings; ++i) {
-        spellings.emplace_back(near[i].second);
+        spellings.emplace_back(std::get<std::string_view>(near[i]));
     }
     return spellings;
 }

@@ -147,7 +147,7 @@ TEST_F(QuolrhymeTest, TypeKeepsOnlyGroupsOfThatRhymeType) {
 TEST_F(QuolrhymeTest, AWordNotFoundGivesALineOnStandardErrorWithCloseSpellings) {
     const Outcome outcome = Quolrhyme({"rad", "love", "zzzzzz"});
     EXPECT_EQ(outcome.err,
-              "quolrhyme: rad: not in the word lists; close spellings: read, red, bead\n"
+              "quolrhyme: rad: not in the word lists; close spellings: red, read, bed\n"
               "quolrhyme: zzzzzz: not in the word lists\n");
     EXPECT_EQ(outcome.out.substr(0, 5), "love:");
     EXPECT_EQ(outcome.status, 1);

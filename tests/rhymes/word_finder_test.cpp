@@ -108,11 +108,23 @@ TEST_F(WordFinderTest, WordsTheBrowserCannotShowAreNotFound) {
     EXPECT_EQ(finder.Find("w24").size(), 1u);
 }
 
-TEST_F(WordFinderTest, CloseSpellingsAreTheNearestThreeThenAlphabetical) {
+TEST_F(WordFinderTest, CloseSpellingsAreTheNearestThreeThenThoseOfTheSameFirstLetterAndLength) {
+    folder.Write("I.1", "-D  as in tied\r\ntied\r\n-M  as in time\r\ntime\r\n-R  as in tier\r\ntier\r\n");
     const WordFinder finder = Finder();
-    EXPECT_EQ(finder.CloseSpellings("rad"), (Lines{"read", "red", "bead"}));
-    EXPECT_EQ(finder.CloseSpellings("Lov'e"), (Lines{"dove", "above", "shove"}));
-    EXPECT_EQ(finder.CloseSpellings("zzzzzz"), Lines{});
+    struct Case {
+        std::string typed;
+        Lines spellings;
+    };
+    const Case cases[] = {
+        {"rad", {"red", "read", "bed"}},   // red keeps the length
+        {"Lov'e", {"dove", "above", "shove"}},
+        {"lvoe", {"love", "dove"}},         // two letters swapped are one slip
+        {"tiem", {"time", "tied", "tier"}}, // one edit each: the swap leads
+        {"sohev", {"shove"}},               // two swaps
+        {"sead", {"seed", "bead", "read"}}, // one edit each: the same first letter leads
+        {"zzzzzz", {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(finder.CloseSpellings(c.typed), c.spellings) << c.typed;
 }
 
 // Every word of one or two letters is within two edits of nothing at all.
