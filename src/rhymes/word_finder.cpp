@@ -42,31 +42,40 @@ std::string HeaderExample(const std::string& header) {
 }
 
 // Edits (insertions, deletions, substitutions, and swaps of two neighbouring
-// letters, the commonest slip) from a to b, or kMaxEdits + 1 once it is clear
-// there are more.
-std::size_t EditDistance(std::string_view a, std::string_view b) {
-    const std::size_t tooMany = kMaxEdits + 1;
-    if ((a.size() > b.size() ? a.size() - b.size() : b.size() - a.size()) > kMaxEdits)
-        return tooMany;
-    std::vector<std::size_t> beforePrevious(b.size() + 1), previous(b.size() + 1), current(b.size() + 1);
-    for (std::size_t j = 0; j <= b.size(); ++j) previous[j] = j;
-    for (std::size_t i = 1; i <= a.size(); ++i) {
-        current[0] = i;
-        for (std::size_t j = 1; j <= b.size(); ++j) {
-            const std::size_t substitution = previous[j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1);
-            current[j] = std::min({substitution, previous[j] + 1, current[j - 1] + 1});
-            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
-                current[j] = std::min(current[j], beforePrevious[j - 2] + 1);
-        }
-        // A swap reaches back two rows, so the row before stops no search.
-        if (*std::min_element(current.begin(), current.end()) > kMaxEdits &&
-            *std::min_element(previous.begin(), previous.end()) > kMaxEdits)
+// letters, the commonest slip) from one word to others, or kMaxEdits + 1 once
+// it is clear there are more. Its rows are kept, as it is asked of every word.
+class EditCounter {
+public:
+    explicit EditCounter(std::string_view from) : a_(from) {}
+
+    std::size_t To(std::string_view b) {
+        const std::size_t tooMany = kMaxEdits + 1;
+        if ((a_.size() > b.size() ? a_.size() - b.size() : b.size() - a_.size()) > kMaxEdits)
             return tooMany;
-        std::swap(beforePrevious, previous);
-        std::swap(previous, current);
+        for (std::vector<std::size_t>* row : {&beforePrevious_, &previous_, &current_}) row->assign(b.size() + 1, 0);
+        for (std::size_t j = 0; j <= b.size(); ++j) previous_[j] = j;
+        for (std::size_t i = 1; i <= a_.size(); ++i) {
+            current_[0] = i;
+            for (std::size_t j = 1; j <= b.size(); ++j) {
+                const std::size_t substitution = previous_[j - 1] + (a_[i - 1] == b[j - 1] ? 0 : 1);
+                current_[j] = std::min({substitution, previous_[j] + 1, current_[j - 1] + 1});
+                if (i > 1 && j > 1 && a_[i - 1] == b[j - 2] && a_[i - 2] == b[j - 1])
+                    current_[j] = std::min(current_[j], beforePrevious_[j - 2] + 1);
+            }
+            // A swap reaches back two rows, so one row over the limit ends nothing.
+            if (*std::min_element(current_.begin(), current_.end()) > kMaxEdits &&
+                *std::min_element(previous_.begin(), previous_.end()) > kMaxEdits)
+                return tooMany;
+            std::swap(beforePrevious_, previous_);
+            std::swap(previous_, current_);
+        }
+        return std::min(previous_[b.size()], tooMany);
     }
-    return std::min(previous[b.size()], tooMany);
-}
+
+private:
+    std::string_view a_;
+    std::vector<std::size_t> beforePrevious_, previous_, current_;
+};
 
 char FoldedCase(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -206,18 +215,16 @@ std::vector<std::string> WordFinder::CloseSpellings(const std::string& word) con
     // does (a first letter is seldom the slip), then one of the same letters
     // (two swapped), then one of its length (a slip of the finger seldom adds
     // or drops a letter), then the alphabet.
-    std::string sortedKey = key;
-    std::sort(sortedKey.begin(), sortedKey.end());
     std::vector<std::tuple<std::size_t, bool, bool, std::size_t, std::string_view>> near;
+    EditCounter editsFromKey(key);
     for (std::uint32_t number = 0; number < words_.Size(); ++number) {
         const std::string_view candidate = words_.Word(number);
-        const std::size_t edits = EditDistance(key, candidate);
+        const std::size_t edits = editsFromKey.To(candidate);
         if (edits < 1 || edits > kMaxEdits) continue;
         const bool otherFirstLetter = candidate.substr(0, 1) != std::string_view(key).substr(0, 1);
         const std::size_t lengthChange = std::max(candidate.size(), key.size()) - std::min(candidate.size(), key.size());
-        std::string sortedCandidate(candidate);
-        std::sort(sortedCandidate.begin(), sortedCandidate.end());
-        near.emplace_back(edits, otherFirstLetter, sortedCandidate != sortedKey, lengthChange, candidate);
+        const bool sameLetters = std::is_permutation(candidate.begin(), candidate.end(), key.begin(), key.end());
+        near.emplace_back(edits, otherFirstLetter, !sameLetters, lengthChange, candidate);
     }
     std::sort(near.begin(), near.end());
     std::vector<std::string> spellings;
