@@ -41,6 +41,10 @@ std::string HeaderExample(const std::string& header) {
     return header.substr(start, header.find(' ', start) - start);
 }
 
+std::size_t SizeDifference(std::string_view a, std::string_view b) {
+    return a.size() > b.size() ? a.size() - b.size() : b.size() - a.size();
+}
+
 // Edits (insertions, deletions, substitutions, and swaps of two neighbouring
 // letters, the commonest slip) from one word to others, or kMaxEdits + 1 once
 // it is clear there are more. Its rows are kept, as it is asked of every word.
@@ -50,10 +54,10 @@ public:
 
     std::size_t To(std::string_view b) {
         const std::size_t tooMany = kMaxEdits + 1;
-        if ((a_.size() > b.size() ? a_.size() - b.size() : b.size() - a_.size()) > kMaxEdits)
-            return tooMany;
+        if (SizeDifference(a_, b) > kMaxEdits) return tooMany;
         for (std::vector<std::size_t>* row : {&beforePrevious_, &previous_, &current_}) row->assign(b.size() + 1, 0);
         for (std::size_t j = 0; j <= b.size(); ++j) previous_[j] = j;
+        std::size_t previousLeast = 0;
         for (std::size_t i = 1; i <= a_.size(); ++i) {
             current_[0] = i;
             for (std::size_t j = 1; j <= b.size(); ++j) {
@@ -63,9 +67,9 @@ public:
                     current_[j] = std::min(current_[j], beforePrevious_[j - 2] + 1);
             }
             // A swap reaches back two rows, so one row over the limit ends nothing.
-            if (*std::min_element(current_.begin(), current_.end()) > kMaxEdits &&
-                *std::min_element(previous_.begin(), previous_.end()) > kMaxEdits)
-                return tooMany;
+            const std::size_t least = *std::min_element(current_.begin(), current_.end());
+            if (least > kMaxEdits && previousLeast > kMaxEdits) return tooMany;
+            previousLeast = least;
             std::swap(beforePrevious_, previous_);
             std::swap(previous_, current_);
         }
@@ -222,9 +226,8 @@ std::vector<std::string> WordFinder::CloseSpellings(const std::string& word) con
         const std::size_t edits = editsFromKey.To(candidate);
         if (edits < 1 || edits > kMaxEdits) continue;
         const bool otherFirstLetter = candidate.substr(0, 1) != std::string_view(key).substr(0, 1);
-        const std::size_t lengthChange = std::max(candidate.size(), key.size()) - std::min(candidate.size(), key.size());
         const bool sameLetters = std::is_permutation(candidate.begin(), candidate.end(), key.begin(), key.end());
-        near.emplace_back(edits, otherFirstLetter, !sameLetters, lengthChange, candidate);
+        near.emplace_back(edits, otherFirstLetter, !sameLetters, SizeDifference(candidate, key), candidate);
     }
     std::sort(near.begin(), near.end());
     std::vector<std::string> spellings;

@@ -48,8 +48,10 @@ public:
 
     // Every group that holds the word, by rhyme type, then in vowel-code order.
     std::vector<FoundGroup> Find(const std::string& word) const;
-    // Up to three words of the lists one or two edits away from the word,
-    // nearest first, then in alphabetical order; none for a word without letters.
+    // Up to three words of the lists one or two edits away from the word (two
+    // swapped letters are one), nearest first; among equals, those of the same
+    // first letter, then of the same letters, then of the same length, then in
+    // alphabetical order. None for a word without letters.
     std::vector<std::string> CloseSpellings(const std::string& word) const;
     const std::vector<UnreadFile>& UnreadFiles() const { return unread_; }
     // The number of word lists read.
