@@ -27,12 +27,6 @@ static_assert(kRhymeTypes.size() * kVowelCodes.size() <= UINT16_MAX);
 bool IsSyllableMark(char c) { return c == '\'' || c == '-'; }
 bool IsWordSeparator(char c) { return c == ',' || c == ' '; }
 
-std::string_view WithoutBlanksAround(std::string_view text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 // The word after "as in " in the header's free text; empty when there is none.
 std::string HeaderExample(const std::string& header) {
     const std::size_t lead = header.find(kExampleLead);
@@ -105,7 +99,7 @@ void ForEachWord(std::string_view line, Action action) {
 }  // namespace
 
 std::string WordKey(const std::string& text) {
-    const std::string_view word = WithoutBlanksAround(text);
+    const std::string word = TrimLeft(TrimRight(text));
     std::string key(word.size(), '\0');
     key.resize(static_cast<std::size_t>(WriteWordKey(word, key.data()) - key.data()));
     return key;
