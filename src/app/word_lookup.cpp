@@ -20,12 +20,6 @@ constexpr int kNoticeRow = 22;
 constexpr int kNoticeColumn = 25;
 constexpr int kNoticeWidth = kScreenColumns - kNoticeColumn;
 
-std::string_view RhymeTypeName(const std::string& rhymeType) {
-    if (rhymeType == "1") return "single";
-    if (rhymeType == "2") return "double";
-    return "triple";
-}
-
 // "love is a single rhyme: 1, up, v"
 std::string OtherTypeNotice(const std::string& word, const FoundGroup& group) {
     return word + " is a " + std::string(RhymeTypeName(group.rhymeType)) +
@@ -83,11 +77,6 @@ void ShowNotice(App& app, const std::vector<std::string>& notice) {
     console.WriteText("Press any key to continue");
     console.ReadKeys(1);
     ReturnToMenuStart(console);
-}
-
-std::vector<FoundGroup> OfRhymeType(std::vector<FoundGroup> groups, const std::string& rhymeType) {
-    std::erase_if(groups, [&](const FoundGroup& group) { return group.rhymeType != rhymeType; });
-    return groups;
 }
 
 }  // namespace

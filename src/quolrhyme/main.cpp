@@ -66,13 +66,6 @@ void ReportUnreadFiles(const WordFinder& finder, const std::filesystem::path& fo
     }
 }
 
-std::vector<FoundGroup> OfRhymeType(std::vector<FoundGroup> groups,
-                                    const std::optional<std::string>& type) {
-    if (type)
-        std::erase_if(groups, [&](const FoundGroup& group) { return group.rhymeType != *type; });
-    return groups;
-}
-
 // Writes every word's groups; the status says whether each word was found.
 int LookUp(const WordFinder& finder, const Options& options) {
     const std::optional<std::size_t> width = options.json ? std::nullopt : TerminalWidth();
@@ -80,7 +73,8 @@ int LookUp(const WordFinder& finder, const Options& options) {
     std::string json;
     for (const std::string& word : options.words) {
         const std::vector<FoundGroup> all = finder.Find(word);
-        const std::vector<FoundGroup> groups = OfRhymeType(all, options.rhymeType);
+        const std::vector<FoundGroup> groups =
+            options.rhymeType ? OfRhymeType(all, *options.rhymeType) : all;
         for (const FoundGroup& group : groups) {
             if (options.json) {
                 json += (json.empty() ? "[\n" : ",\n") + GroupAsJson(word, group);

@@ -3,18 +3,13 @@
 #include <cstdio>
 #include <string_view>
 
+#include "rhymes/rhyme_index.h"
 #include "terminal/glyphs.h"
 
 namespace quol::rhyme_command {
 namespace {
 
 constexpr char kReplacement = '?';
-
-std::string_view RhymeTypeName(const std::string& rhymeType) {
-    if (rhymeType == "1") return "single";
-    if (rhymeType == "2") return "double";
-    return "triple";
-}
 
 // The length of the UTF-8 character that starts at the position, or 0 when
 // the bytes there are not one (or encode a control character).

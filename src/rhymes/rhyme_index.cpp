@@ -84,6 +84,12 @@ std::vector<std::string> LinesOf(const std::vector<std::string>& lines, const Li
 
 }  // namespace
 
+std::string_view RhymeTypeName(const std::string& rhymeType) {
+    if (rhymeType == "1") return "single";
+    if (rhymeType == "2") return "double";
+    return "triple";
+}
+
 std::string RhymeFileName(const std::string& vowelCode, const std::string& rhymeType) {
     return vowelCode + "." + rhymeType;
 }

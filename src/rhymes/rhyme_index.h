@@ -35,6 +35,9 @@ inline constexpr std::array<std::string_view, 15> kVowelCodes = {
     "A", "AH", "AT", "E", "EH", "I", "IT", "O", "OB", "OO", "OY", "OW", "U", "UP", "UR"};
 inline constexpr std::array<std::string_view, 3> kRhymeTypes = {"1", "2", "3"};
 
+// "single", "double" or "triple" for the rhyme type "1", "2" or "3".
+std::string_view RhymeTypeName(const std::string& rhymeType);
+
 // The data file of a sound code and rhyme type: AH and 2 give AH.2.
 std::string RhymeFileName(const std::string& vowelCode, const std::string& rhymeType);
 

@@ -105,6 +105,11 @@ std::string WordKey(const std::string& text) {
     return key;
 }
 
+std::vector<FoundGroup> OfRhymeType(std::vector<FoundGroup> groups, const std::string& rhymeType) {
+    std::erase_if(groups, [&](const FoundGroup& group) { return group.rhymeType != rhymeType; });
+    return groups;
+}
+
 std::vector<std::string> WordsOfLine(const std::string& line) {
     std::vector<std::string> words;
     ForEachWord(line, [&](std::string_view word) { words.emplace_back(word); });

@@ -33,6 +33,9 @@ struct UnreadFile {
     int errorNumber = 0;
 };
 
+// The groups of the rhyme type ("1", "2" or "3"), in their order.
+std::vector<FoundGroup> OfRhymeType(std::vector<FoundGroup> groups, const std::string& rhymeType);
+
 // The word as the lists are searched: blanks around it dropped, syllable marks
 // (' and -) removed, A-Z in lower case. "Hap'py" gives "happy".
 std::string WordKey(const std::string& text);
