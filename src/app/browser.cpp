@@ -123,16 +123,11 @@ void SearchUntilDeclined(App& app, const std::vector<std::string>& rhymeLines) {
     } while (WantsAnotherSearch(app.console));
 }
 
-void LeaveBrowser(Console& console) {
-    console.SetColor(7, 0);
-    console.ClearScreen();
-}
-
 }  // namespace
 
 void BrowseRhymeFile(App& app) {
     SearchUntilDeclined(app, LoadCurrentRhymeFile(app));
-    LeaveBrowser(app.console);
+    ReturnToMenuStart(app.console);
 }
 
 void BrowseFoundGroup(App& app, const std::string& letters, const std::string& note) {
@@ -141,7 +136,7 @@ void BrowseFoundGroup(App& app, const std::string& letters, const std::string& n
     ShowGroupPage(app, group);
     WriteOnFreeRow(app, static_cast<int>(group.size()), note);
     if (WantsAnotherSearch(app.console)) SearchUntilDeclined(app, rhymeLines);
-    LeaveBrowser(app.console);
+    ReturnToMenuStart(app.console);
 }
 
 }  // namespace quol

@@ -154,8 +154,7 @@ std::string HelpFailure(std::int16_t status) {
 void ShowTitlePages(App& app) {
     ShowTitlePage1(app);
     ShowTitlePage2(app);
-    app.console.SetColor(7, 0);
-    app.console.ClearScreen();
+    ReturnToMenuStart(app.console);
 }
 
 void ShowExitPage(App& app) {
