@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/control_codes.h"
 #include "runtime/errors.h"
 #include "runtime/host_names.h"
 #include "runtime/strings.h"
@@ -20,9 +21,9 @@
 namespace quol {
 namespace {
 
+using control::kCarriageReturn;
+using control::kLineFeed;
 constexpr unsigned char kNul = 0;
-constexpr unsigned char kLineFeed = 10;
-constexpr unsigned char kCarriageReturn = 13;
 constexpr unsigned char kEndOfFileMark = 26;
 
 bool IsLineControl(unsigned char c) {
