@@ -35,8 +35,7 @@ using test::ProgramRun;
 using test::TempFolder;
 using test::TextRow;
 
-// Keys past the two title pages.
-constexpr std::string_view kPastTitles = "  ";
+using test::kPastTitles;
 // A good file, OW.2, and its lookup from the main menu.
 constexpr std::string_view kGoodLookup = "2ow\row\r";
 constexpr std::string_view kGoodFile = "-OW  cow words\r\ncow\r\n";

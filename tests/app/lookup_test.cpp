@@ -25,8 +25,7 @@ using test::RowsAt;
 using test::ScreenText;
 using test::TempFolder;
 
-// Keys for the two title pages.
-constexpr std::string_view kPastTitles = "  ";
+using test::kPastTitles;
 
 const std::vector<ExpectedRow> kMainMenu = {
     {1, ""},

@@ -21,7 +21,7 @@ using test::ExpectRows;
 using test::ProgramRun;
 using test::TempFolder;
 
-constexpr std::string_view kPastTitles = "  ";
+using test::kPastTitles;
 
 std::string Edge(const char* left, const char* right, int inside) {
     std::string edge = left;

@@ -14,6 +14,7 @@
 #include "runtime/console.h"
 #include "runtime/errors.h"
 #include "support/golden_screen.h"
+#include "support/program_run.h"
 #include "support/temp_folder.h"
 #include "terminal/scripted_terminal.h"
 
@@ -69,8 +70,7 @@ protected:
     App app;
 };
 
-// Two keys close the title pages.
-constexpr std::string_view kPastTitles = "  ";
+using test::kPastTitles;
 
 // ---- Title pages ----
 

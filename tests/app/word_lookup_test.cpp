@@ -20,8 +20,7 @@ using test::ExpectRows;
 using test::ProgramRun;
 using test::TempFolder;
 
-// Keys for the two title pages.
-constexpr std::string_view kPastTitles = "  ";
+using test::kPastTitles;
 
 const std::string& kFrameTop = test::kGroupPageTop;
 const std::string& kFrameBottom = test::kGroupPageBottom;

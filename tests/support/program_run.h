@@ -57,6 +57,9 @@ private:
     App app_;
 };
 
+// Keys that close the two title pages.
+inline constexpr std::string_view kPastTitles = "  ";
+
 // Rows of the group page: a text framed from column 2, the question, the edges.
 inline std::string GroupPageRow(const std::string& text) {
     return "║" + text + std::string(78 - text.size(), ' ') + "║";
