@@ -35,10 +35,6 @@ class Entry:
     after_w: bool = False        # the vowel letters follow a w sound (want, was)
 
     @property
-    def identity(self):
-        return (self.word, self.variant, self.tail)
-
-    @property
     def rhyme_key(self):
         """Entries with the same key go into one file."""
         return ((self.tail, self.ending, self.after_w)
