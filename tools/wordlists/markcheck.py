@@ -12,13 +12,13 @@ from collections import Counter
 from pathlib import Path
 
 import sources
+from examples import COMMON_LEVEL
 from marks import SECOND_MARK, THIRD_MARK
 from pronounce import base
 from spelling import STEM_E_SUFFIXES, is_vowel_letter
 
 FLAGGED_ENDINGS = ("ous", "less", "ness")   # a mark inside them is flagged
-MIN_PART = 3          # both words of a compound
-COMMON_LEVEL = 35     # ... and both of SCOWL's common levels
+MIN_PART = 3          # letters of each word of a compound, both common words
 _MARKS = re.compile("[%s%s]" % (SECOND_MARK, THIRD_MARK))
 
 
@@ -112,6 +112,7 @@ def shown_words(text):
 
 
 def common_words(levels):
+    """The words of SCOWL's common levels, as the header examples count them."""
     return {w for w, level in levels.items() if level <= COMMON_LEVEL}
 
 
