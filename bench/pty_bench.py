@@ -389,19 +389,19 @@ class Session:
             fields = stat.read().rsplit(")", 1)[1].split()
         return (int(fields[11]) + int(fields[12])) / CLOCK_TICKS
 
-    def peak_memory_kib(self):
-        with open(f"/proc/{self.pid}/status") as status:
-            for line in status:
-                if line.startswith("VmHWM:"):
+    def _proc_kib(self, name, field):
+        """The KiB of the line "field: N kB" in the child's /proc/PID/name; 0 without it."""
+        with open(f"/proc/{self.pid}/{name}") as lines:
+            for line in lines:
+                if line.startswith(field + ":"):
                     return int(line.split()[1])
         return 0
 
+    def peak_memory_kib(self):
+        return self._proc_kib("status", "VmHWM")
+
     def private_dirty_kib(self):
-        with open(f"/proc/{self.pid}/smaps_rollup") as rollup:
-            for line in rollup:
-                if line.startswith("Private_Dirty:"):
-                    return int(line.split()[1])
-        return 0
+        return self._proc_kib("smaps_rollup", "Private_Dirty")
 
     def idle_cpu(self, seconds):
         before = self.cpu_seconds()
