@@ -44,19 +44,34 @@ int CostFromBlankRow(const ScreenGrid& next, int row, bool utf8) {
     return cost;
 }
 
+// What each row of next costs where it stands and from a blank row: the same
+// for every shift, so worked out once.
+struct RowCosts {
+    std::array<int, kScreenRows + 1> inPlace{}, fromBlank{};  // by 1-based row
+};
+
+RowCosts CostsOfRows(const KnownCells& shown, const ScreenGrid& next, bool utf8) {
+    RowCosts costs;
+    for (int row = 1; row <= kScreenRows; ++row) {
+        costs.inPlace[static_cast<std::size_t>(row)] = RowCost(shown, row, next, row, utf8);
+        costs.fromBlank[static_cast<std::size_t>(row)] = CostFromBlankRow(next, row, utf8);
+    }
+    return costs;
+}
+
 struct Candidate {
     Scroll scroll;
     int saving = 0;
 };
 
 // The best block of rows for a shift of `by` (next row r shows shown row r + by).
-Candidate BestBlock(const KnownCells& shown, const ScreenGrid& next, int by, bool utf8) {
+Candidate BestBlock(const KnownCells& shown, const ScreenGrid& next, int by, bool utf8, const RowCosts& costs) {
     const int first = by > 0 ? 1 : 1 - by;
     const int last = by > 0 ? kScreenRows - by : kScreenRows;
     Candidate best;
     int sum = 0, start = first;
     for (int row = first; row <= last; ++row) {
-        const int gain = RowCost(shown, row, next, row, utf8) - RowCost(shown, row + by, next, row, utf8);
+        const int gain = costs.inPlace[static_cast<std::size_t>(row)] - RowCost(shown, row + by, next, row, utf8);
         if (sum <= 0) { sum = 0; start = row; }
         sum += gain;
         if (sum <= best.saving) continue;
@@ -65,7 +80,7 @@ Candidate BestBlock(const KnownCells& shown, const ScreenGrid& next, int by, boo
         const int inLast = by > 0 ? row + by : start - 1;
         int loss = kScrollOverhead;
         for (int in = inFirst; in <= inLast; ++in)
-            loss += CostFromBlankRow(next, in, utf8) - RowCost(shown, in, next, in, utf8);
+            loss += costs.fromBlank[static_cast<std::size_t>(in)] - costs.inPlace[static_cast<std::size_t>(in)];
         if (sum - loss > best.saving) {
             best.saving = sum - loss;
             best.scroll = Scroll{by > 0 ? start : start + by, by > 0 ? row + by : row, by, inFirst};
@@ -83,10 +98,11 @@ std::optional<Scroll> FindScroll(const KnownCells& shown, const ScreenGrid& next
     }
     const bool up = !caps.ind.empty() || !caps.indn.empty();
     const bool down = !caps.ri.empty() || !caps.rin.empty();
+    const RowCosts costs = CostsOfRows(shown, next, setup.utf8);
     Candidate best;
     for (int by = -(kScreenRows - 1); by <= kScreenRows - 1; ++by) {
         if (by == 0 || (by > 0 && !up) || (by < 0 && !down)) continue;
-        const Candidate candidate = BestBlock(shown, next, by, setup.utf8);
+        const Candidate candidate = BestBlock(shown, next, by, setup.utf8, costs);
         if (candidate.saving > best.saving) best = candidate;
     }
     // Scrolling the whole terminal would push its top row into the scrollback.
