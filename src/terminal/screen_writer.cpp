@@ -133,6 +133,7 @@ private:
 
     void MoveTo(int row, int column) {
         const Position target{row - 1, column - 1};
+        const std::string motion = CursorMotion(position_, target, caps_);
         if (position_ && position_->row == target.row && position_->column < target.column &&
             target.column - position_->column <= kLongestRewrittenGap) {
             // Writing the cells in between again may be shorter than moving over them.
@@ -143,14 +144,13 @@ private:
                 if (!pen_ || PenFor(Next(row, c), lineDrawing) != *pen_) { again.clear(); break; }
                 again += bytes;
             }
-            const std::string motion = CursorMotion(position_, target, caps_);
             if (!again.empty() && again.size() < motion.size()) {
                 out_ += again;
                 position_ = target;
                 return;
             }
         }
-        out_ += CursorMotion(position_, target, caps_);
+        out_ += motion;
         position_ = target;
     }
 
