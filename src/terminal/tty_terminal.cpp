@@ -33,11 +33,9 @@ TerminalSize QuerySize(const TerminalCapabilities& caps) {
 
 TtyTerminal::TtyTerminal()
     : caps_(LoadTerminalEntry()), escapeDelay_(EscapeDelay(std::getenv("ESCDELAY"))) {
-    setup_.utf8 = LocaleIsUtf8();
-    decoder_ = KeyDecoder(setup_.utf8 ? KeyDecoder::Charset::Utf8 : KeyDecoder::Charset::Latin1);
+    utf8_ = LocaleIsUtf8();
+    decoder_ = KeyDecoder(utf8_ ? KeyDecoder::Charset::Utf8 : KeyDecoder::Charset::Latin1);
     size_ = QuerySize(caps_);
-    setup_.rows = size_.rows;
-    setup_.columns = size_.columns;
     session_.Write(caps_.smkx + caps_.enacs);
     UpdateFarewell();
     if (size_.TooSmall()) ShowSmallNotice();
@@ -47,8 +45,6 @@ TtyTerminal::~TtyTerminal() = default;
 
 void TtyTerminal::TakeNewSize() {
     size_ = QuerySize(caps_);
-    setup_.rows = size_.rows;
-    setup_.columns = size_.columns;
     shown_.grid.reset();  // drawn over: everything again
     if (size_.TooSmall()) ShowSmallNotice();
     else Draw();
@@ -61,7 +57,7 @@ void TtyTerminal::Show(const Screen& screen) {
 }
 
 void TtyTerminal::Draw() {
-    ScreenUpdate update = UpdateScreen(shown_, wanted_, caps_, setup_);
+    ScreenUpdate update = UpdateScreen(shown_, wanted_, caps_, WriterSetup{utf8_, size_.rows, size_.columns});
     shown_ = std::move(update.after);
     UpdateFarewell();
     session_.Write(update.bytes);

@@ -60,7 +60,7 @@ private:
     TerminalSession session_;
     SessionClock clock_{session_};
     TerminalCapabilities caps_;
-    WriterSetup setup_;
+    bool utf8_ = true;  // the locale's character set is UTF-8
     TerminalSize size_;
     ShownState shown_;
     Screen wanted_;
