@@ -27,6 +27,7 @@ constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTR
 constexpr int kMaxSignal = 65;
 // How long the last bytes may wait for a terminal that does not read.
 constexpr std::chrono::milliseconds kFarewellPatience{200};
+constexpr std::chrono::hours kLongestPoll{24};
 
 volatile sig_atomic_t gTerminationSignal = 0;
 volatile sig_atomic_t gResized = 0;
@@ -190,6 +191,12 @@ TerminalSession::~TerminalSession() {
     gAlive = false;
 }
 
+int PollTimeout(std::optional<Elapsed> wait) {
+    if (!wait) return -1;
+    const Elapsed bounded = std::clamp<Elapsed>(*wait, Elapsed{0}, kLongestPoll);
+    return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(bounded).count());
+}
+
 bool TerminalSession::StandardStreamsAreTerminals() { return ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO); }
 
 void TerminalSession::Write(std::string_view bytes) {
@@ -243,8 +250,7 @@ void SessionClock::SleepUntil(Elapsed when) {
         if (left <= Elapsed{0}) return;
         // Standard input only for a hang-up: what is typed stays there.
         struct pollfd fds[2] = {{STDIN_FILENO, 0, 0}, {session_.WakeDescriptor(), POLLIN, 0}};
-        const auto timeout = std::chrono::ceil<std::chrono::milliseconds>(std::min<Elapsed>(left, std::chrono::hours{24}));
-        if (::poll(fds, 2, static_cast<int>(timeout.count())) < 0 && errno != EINTR && errno != EAGAIN) return;
+        if (::poll(fds, 2, PollTimeout(left)) < 0 && errno != EINTR && errno != EAGAIN) return;
         if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) throw ProgramEnd{129};
         if (fds[1].revents & POLLIN) session_.DrainWake();
     }

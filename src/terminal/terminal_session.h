@@ -9,6 +9,7 @@
 // and writes the farewell without waiting on a terminal that does not read.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -43,6 +44,10 @@ public:
 
     static bool StandardStreamsAreTerminals();
 };
+
+// poll's timeout for a wait: whole milliseconds rounded up, at most a day; -1
+// (for ever) for none.
+int PollTimeout(std::optional<Elapsed> wait);
 
 // Real time on which every timed wait of the program (a flash, the pause
 // before the last key) is a wait of the session: it ends at once, with

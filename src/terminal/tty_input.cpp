@@ -3,7 +3,6 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 
 #include "runtime/errors.h"
@@ -14,14 +13,6 @@ namespace {
 
 constexpr KeyStroke kCtrlC{3, 0};
 constexpr int kMaxConsecutiveReadErrors = 16;
-constexpr std::chrono::hours kLongestPoll{24};
-
-// poll's timeout for a wait: whole milliseconds rounded up, -1 for ever.
-int PollTimeout(std::optional<Elapsed> wait) {
-    if (!wait) return -1;
-    const Elapsed bounded = std::clamp<Elapsed>(*wait, Elapsed{0}, kLongestPoll);
-    return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(bounded).count());
-}
 
 }  // namespace
 
