@@ -70,8 +70,8 @@ TEST(TtyTerminalFaults, ASignalOrAHangUpEndsASleepAtOnce) {
 }
 
 TEST(TtyTerminalFaults, EverySignalThatEndsTheProcessRestoresTheTerminal) {
-    for (int signo : {SIGPIPE, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGTRAP, SIGSYS,
-                      SIGRTMIN + 1}) {
+    for (int signo : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGPIPE, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU, SIGXFSZ,
+                      SIGVTALRM, SIGPROF, SIGTRAP, SIGSYS, SIGRTMIN + 1}) {
         SCOPED_TRACE(strsignal(signo));
         Child child;
         StartChild(child, WaitWithTheCursorHidden);

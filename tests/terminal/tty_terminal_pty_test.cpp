@@ -117,20 +117,6 @@ TEST(TtyTerminalPty, TerminalGoneEndsWith129WithoutSpinning) {
     EXPECT_LT(child.CpuSeconds(), 0.5);
 }
 
-TEST(TtyTerminalPty, TerminationSignalEndsTheWaitAndRestores) {
-    for (int signo : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
-        SCOPED_TRACE(signo);
-        Child child;
-        StartChild(child, WaitWithTheCursorHidden);
-        ASSERT_TRUE(child.ReadUntil("READY", 5s));
-        ::kill(child.pid, signo);
-        ASSERT_TRUE(child.WaitEnd(3s));
-        EXPECT_EQ(child.ExitCode(), 128 + signo);
-        EXPECT_TRUE(SlaveSettings(child).c_lflag & ICANON);
-        EXPECT_NE(child.output.rfind("\033[?25h"), std::string::npos) << "cursor shown again";
-    }
-}
-
 TEST(TtyTerminalPty, CrashRestoresTheTerminal) {
     Child child;
     StartChild(child, [](TtyTerminal& t) {
