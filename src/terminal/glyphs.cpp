@@ -139,8 +139,6 @@ std::string Cp437ToUtf8(const std::string& bytes) {
 
 char AsciiLookAlike(std::uint8_t code) { return kAsciiLookAlikes[code]; }
 
-char LineDrawingLetter(std::uint8_t code) { return kLineDrawing[code]; }
-
 Glyph GlyphOf(std::uint8_t code, bool utf8Locale) {
     if (utf8Locale) {
         char32_t u = Cp437ToUnicode(code);

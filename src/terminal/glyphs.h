@@ -19,9 +19,6 @@ void AppendUtf8(std::string& out, char32_t codePoint);
 
 // The printable ASCII character that looks most like a CP437 code.
 char AsciiLookAlike(std::uint8_t code);
-// The VT100 line-drawing letter of a CP437 code (as in acsc: 'q' for a
-// horizontal line), or 0 when the set has none for it.
-char LineDrawingLetter(std::uint8_t code);
 
 // What goes out for a CP437 code: a Unicode character (UTF-8 locale, never a
 // control character), a letter of the line-drawing set, or printable ASCII.
