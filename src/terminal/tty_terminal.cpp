@@ -57,7 +57,7 @@ void TtyTerminal::Show(const Screen& screen) {
 }
 
 void TtyTerminal::Draw() {
-    ScreenUpdate update = UpdateScreen(shown_, wanted_, caps_, WriterSetup{utf8_, size_.rows, size_.columns});
+    ScreenUpdate update = UpdateScreen(shown_, wanted_, caps_, WriterSetup{.utf8 = utf8_, .rows = size_.rows, .columns = size_.columns});
     shown_ = std::move(update.after);
     UpdateFarewell();
     session_.Write(update.bytes);
