@@ -8,4 +8,4 @@ shift || true
 for benchmark in "$build"/bench/*_bench; do
   [ -x "$benchmark" ] && "$benchmark" "$build/data"
 done
-python3 "$(dirname "$0")/pty_bench.py" "$build/quolvantessa" "$build/data" "$@"
+python3 "$(dirname "$0")/pty_bench.py" --tools "$build/bench" "$build/quolvantessa" "$build/data" "$@"
