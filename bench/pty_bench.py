@@ -225,7 +225,7 @@ def main():
     args = parser.parse_args()
     if not args.pager:
         raise SystemExit("pty_bench: the peer `less` is not installed (Debian package less)")
-    tools = args.tools or here
+    tools = os.path.abspath(args.tools or here)
     args.pty_time = os.path.join(tools, "pty_time")
     program = os.path.abspath(args.program)
     # A program just built has page-cache pages not yet written back, which

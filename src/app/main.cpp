@@ -11,7 +11,10 @@ int main() {
         std::fputs("quolvantessa: needs a terminal on standard input and output\n", stderr);
         return 1;
     }
-    std::setlocale(LC_ALL, "");
+    // Only the character type is the user's: it tells whether the terminal
+    // speaks UTF-8. Nothing else here depends on the locale, and loading all
+    // of its categories is a noticeable share of the start.
+    std::setlocale(LC_CTYPE, "");
     try {
         quol::TtyTerminal terminal;
         quol::Console console(terminal);
