@@ -30,14 +30,12 @@ public:
             position_ = Position{std::clamp(before.cursor.row, 1, kScreenRows) - 1,
                                  std::clamp(before.cursor.column, 1, kScreenColumns) - 1};
         } else {
-            shown_.fill(kUnknownCell);
-            ResetPen();
-            out_ += caps_.clear;
+            EraseAll();
         }
     }
 
     void ScrollMovedRows() {
-        if (position_ && !caps_.csr.empty()) {
+        if (!redrawn_ && position_ && !caps_.csr.empty()) {
             if (const std::optional<Scroll> scroll = FindScroll(shown_, next_.grid, caps_, setup_)) Apply(*scroll);
         }
     }
@@ -178,6 +176,37 @@ private:
         Advance(1);
     }
 
+    // Clears the screen in the background most of the next screen's blanks have,
+    // so that they need no erasing again; clear leaves the cursor home.
+    void EraseAll() {
+        redrawn_ = true;
+        if (!pen_) ResetPen();
+        const Cell blank = CommonBlank();
+        const bool erasesInIt = CanErase(blank);
+        if (erasesInIt) SetPen(PenFor(blank, false));
+        else ResetPen();
+        out_ += caps_.clear;
+        position_ = Position{0, 0};
+        shown_.fill(erasesInIt ? static_cast<int>(blank) : kUnknownCell);
+    }
+
+    // A blank of the background most of the next screen's blanks have.
+    Cell CommonBlank() const {
+        std::array<int, 256> count{};
+        Cell common = MakeCell(' ', 0x07);
+        int most = 0;
+        for (const Cell cell : next_.grid.Cells()) {
+            if (!Blank(cell)) continue;
+            const Pen pen = PenOf(CellAttribute(cell), caps_.colors);
+            const auto key = static_cast<std::size_t>(((pen.background + 1) & 0x7F) | (pen.reverse ? 0x80 : 0));
+            if (++count[key] > most) {
+                most = count[key];
+                common = cell;
+            }
+        }
+        return common;
+    }
+
     bool CanErase(Cell cell) const {
         if (!Blank(cell)) return false;
         if (caps_.colors >= 8) return caps_.bce;
@@ -267,6 +296,7 @@ private:
     std::optional<Pen> pen_;
     std::optional<Position> position_;
     KnownCells shown_{};
+    bool redrawn_ = false;  // the screen was cleared: nothing on it to scroll
     std::string out_;
 };
 
@@ -291,8 +321,10 @@ Pen PenOf(std::uint8_t attribute, int colors) {
     return pen;
 }
 
-ScreenUpdate UpdateScreen(const ShownState& before, const Screen& next, const TerminalCapabilities& caps,
-                          const WriterSetup& setup) {
+namespace {
+
+ScreenUpdate UpdateFrom(const ShownState& before, const Screen& next, const TerminalCapabilities& caps,
+                        const WriterSetup& setup) {
     ScreenUpdate update;
     Writer writer(before, next, caps, setup);
     writer.ScrollMovedRows();
@@ -302,6 +334,29 @@ ScreenUpdate UpdateScreen(const ShownState& before, const Screen& next, const Te
     update.after.pen = writer.CurrentPen();
     update.bytes = std::move(writer.Bytes());
     update.bytes += CursorLook(next.cursor, before, caps, update.after);
+    return update;
+}
+
+// Whether more than half the cells change: then clearing and drawing the next
+// screen whole may be shorter than changing what is there.
+bool MostCellsChange(const ScreenGrid& shown, const ScreenGrid& next) {
+    int changed = 0;
+    for (int i = 0; i < kScreenCells; ++i)
+        changed += shown.Cells()[static_cast<std::size_t>(i)] != next.Cells()[static_cast<std::size_t>(i)];
+    return changed > kScreenCells / 2;
+}
+
+}  // namespace
+
+ScreenUpdate UpdateScreen(const ShownState& before, const Screen& next, const TerminalCapabilities& caps,
+                          const WriterSetup& setup) {
+    ScreenUpdate update = UpdateFrom(before, next, caps, setup);
+    if (before.grid && !caps.clear.empty() && MostCellsChange(*before.grid, next.grid)) {
+        ShownState cleared = before;
+        cleared.grid.reset();
+        ScreenUpdate redraw = UpdateFrom(cleared, next, caps, setup);
+        if (redraw.bytes.size() < update.bytes.size()) return redraw;
+    }
     return update;
 }
 

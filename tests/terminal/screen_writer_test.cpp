@@ -130,14 +130,36 @@ TEST(ScreenWriter, UpdatesOnThreeEntries) {
     }
 }
 
-TEST(ScreenWriter, FirstScreenClearsAndWritesEveryRow) {
+TEST(ScreenWriter, FirstScreenIsClearedInItsBackgroundOnce) {
     Screen screen = Blank();
     Put(screen, 1, 1, "Hi", 0x1F);
     const std::string bytes = Readable(UpdateScreen(ShownState{}, screen, Entry("xterm-256color"), WriterSetup{}).bytes);
-    // Attributes off, the screen cleared; rows 2-25 erased at once, then row 1
-    // written with its end erased; the cursor home and of its normal shape.
-    EXPECT_EQ(bytes, "\\E(B\\E[m\\E[H\\E[2J" "\\E[2;1H\\E[37m\\E[40m\\E[J" "\\E[A\\E[97m\\E[44mHi\\E[40m\\E[K^M"
-                     "\\E[3 q");
+    // Attributes off, then the blanks' black background and one clear: only
+    // the word is written; the cursor home and of its normal shape.
+    EXPECT_EQ(bytes, "\\E(B\\E[m\\E[37m\\E[40m\\E[H\\E[2J" "\\E[97m\\E[44mHi^M" "\\E[3 q");
+}
+
+// A screen that changes nearly whole goes by one clear in the next screen's
+// background where that is shorter than changing every cell; where it is not,
+// the cells are changed as they stand.
+TEST(ScreenWriter, NearlyEveryCellChangedIsClearedWhereThatIsShorter) {
+    const TerminalCapabilities xterm = Entry("xterm-256color");
+    const Case blueToBlack{"blue lines to a black screen", [](Screen& s) { Lines(s, 1, 25, 1); },
+                           [](Screen& s) {
+                               s = Blank();
+                               Put(s, 3, 5, "Menu", 0x0E);
+                           },
+                           "", "", ""};
+    EXPECT_EQ(Readable(Update(xterm, blueToBlack, true)), "\\E[37m\\E[40m\\E[H\\E[2J\\E[3;5H\\E[93mMenu\\E[2A^M");
+    // Every cell a new letter: a clear would only add to the rows' repeats.
+    const Case filled{"every cell one letter", Nothing,
+                      [](Screen& s) {
+                          for (int row = 1; row <= 25; ++row) Put(s, row, 1, std::string(80, 'x'), 0x07);
+                      },
+                      "", "", ""};
+    const std::string bytes = Readable(Update(xterm, filled, true));
+    EXPECT_EQ(bytes.find("\\E[2J"), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find("x\\E[79b"), std::string::npos) << bytes;
 }
 
 TEST(ScreenWriter, BottomRightCellWithoutScrollingWhereTheWrapIsNotHeld) {
