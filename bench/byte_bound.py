@@ -7,15 +7,17 @@ The model, what each step's "bytes to the bound" figure divides by:
   and the cursor where the program left it. Cursor visibility, keypad and other
   modes are not counted, nor the line-drawing set's shifts.
 - A changed cell costs its glyph's bytes (UTF-8 or the one line-drawing byte).
-  A run of changed blanks costs the least of a space a cell, one ech, or one el
-  when it reaches the row's end.
+  A run of blanks that look alike, from a changed one to the last changed one,
+  costs the least of a space a cell, one ech, or one el when it reaches the row's
+  end; a run of one single-byte glyph may go by rep.
 - Before a cell is written the pen must show it: a blank needs its background,
   any other cell every attribute. A change costs the cheaper of the strings of
   the attributes that differ (setaf, setab, bold, blink, rev) and sgr0 followed
   by those the cell needs; sgr0 is the only way to turn one off.
 - Between the changed cells the cursor moves by the cheapest of cup, vpa, hpa,
   cr and the one-step and counted moves (cud1/cud, cuu1/cuu, cuf1/cuf, cub1/cub),
-  or writes the unchanged cells again if that is shorter. Writing the last column
+  or writes the unchanged cells again if that is shorter (from the cursor, or from
+  the row's start after cr). Writing the last column
   leaves the wrap pending (am): the next cell on the following row costs no move.
   After an ech or el the cursor stays where it was.
 - Rows of blanks at the bottom may go with one ed from their first row instead.
@@ -160,22 +162,37 @@ class Pricer:
             self.cost += pen_cost(self.entry, self.pen, cell[1], blank)
             self.pen = after_pen(self.pen, cell[1], blank)
 
+    def rewritten(self, row, first, column):
+        """The bytes that write the cells from `first` to `column` again; None if the pen cannot."""
+        gap = self.target[row][first:column]
+        if self.pen is None or any(look((c, self.pen)) != look((c, p)) for c, p in gap):
+            return None
+        return sum(glyph_cost(c) for c, _ in gap)
+
     def move(self, row, column):
         moved = move_cost(self.entry, self.position, (row, column))
-        if self.position is not None and self.position[0] == row and self.position[1] < column:
-            gap = self.target[row][self.position[1]:column]
-            if all(self.pen is not None and look((c, self.pen)) == look((c, p)) for c, p in gap):
-                moved = min(moved, sum(glyph_cost(c) for c, _ in gap))
+        if self.position is not None:
+            at_row, at_column = self.position[0], min(self.position[1], COLUMNS - 1)
+            if at_row == row and at_column < column:
+                moved = cheapest(moved, self.rewritten(row, at_column, column))
+            # Down or up to the row, back to its start, and the cells before the target again.
+            vertical = move_cost(self.entry, self.position, (row, at_column))
+            again = self.rewritten(row, 0, column)
+            if vertical is not None and again is not None and self.entry["cr"]:
+                moved = cheapest(moved, vertical + len(self.entry["cr"]) + again)
         self.cost += moved
         self.position = (row, column)
 
     def blank_run(self, row, column):
-        """The changed blanks from `column` that look alike; their count."""
+        """The blanks from `column` that look alike, up to the last changed one; their count.
+        Erasing a blank that shows already costs nothing more."""
         first = look(self.target[row][column])
-        end = column
-        while end < COLUMNS and look(self.target[row][end]) == first and self.changed(row, end):
+        end = last_changed = column
+        while end < COLUMNS and look(self.target[row][end]) == first:
+            if self.changed(row, end):
+                last_changed = end
             end += 1
-        return end - column
+        return last_changed + 1 - column
 
     def write_row(self, row):
         column = 0
