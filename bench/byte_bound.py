@@ -134,7 +134,8 @@ def is_blank(cell):
 
 
 def look(cell):
-    return cell[1].look(cell[0])
+    """What a cell shows: its character and the attributes that show on it."""
+    return cell[0], cell[1].look(cell[0])
 
 
 def after_pen(pen, wanted, blank):
