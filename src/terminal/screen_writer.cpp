@@ -34,10 +34,12 @@ public:
         }
     }
 
-    void ScrollMovedRows() {
-        if (!redrawn_ && position_ && !caps_.csr.empty()) {
-            if (const std::optional<Scroll> scroll = FindScroll(shown_, next_.grid, caps_, setup_)) Apply(*scroll);
-        }
+    // Returns whether it scrolled.
+    bool ScrollMovedRows() {
+        if (redrawn_ || !position_ || caps_.csr.empty()) return false;
+        const std::optional<Scroll> scroll = FindScroll(shown_, next_.grid, caps_, setup_);
+        if (scroll) Apply(*scroll);
+        return scroll.has_value();
     }
 
     void WriteChangedCells() {
@@ -323,11 +325,13 @@ Pen PenOf(std::uint8_t attribute, int colors) {
 
 namespace {
 
+// The update from `before`, scrolling where the scroll search finds it saves
+// (when `mayScroll`); `scrolled` tells whether it did.
 ScreenUpdate UpdateFrom(const ShownState& before, const Screen& next, const TerminalCapabilities& caps,
-                        const WriterSetup& setup) {
+                        const WriterSetup& setup, bool mayScroll, bool& scrolled) {
     ScreenUpdate update;
     Writer writer(before, next, caps, setup);
-    writer.ScrollMovedRows();
+    scrolled = mayScroll && writer.ScrollMovedRows();
     writer.WriteChangedCells();
     writer.PlaceCursor(next.cursor, update.after);
     update.after.grid = next.grid;
@@ -337,25 +341,32 @@ ScreenUpdate UpdateFrom(const ShownState& before, const Screen& next, const Term
     return update;
 }
 
-// Whether more than half the cells change: then clearing and drawing the next
-// screen whole may be shorter than changing what is there.
-bool MostCellsChange(const ScreenGrid& shown, const ScreenGrid& next) {
+// Whether more than a third of the cells change: then clearing and drawing the
+// next screen whole may be shorter than changing what is there.
+bool ManyCellsChange(const ScreenGrid& shown, const ScreenGrid& next) {
     int changed = 0;
     for (int i = 0; i < kScreenCells; ++i)
         changed += shown.Cells()[static_cast<std::size_t>(i)] != next.Cells()[static_cast<std::size_t>(i)];
-    return changed > kScreenCells / 2;
+    return changed > kScreenCells / 3;
+}
+
+void KeepShorter(ScreenUpdate& kept, ScreenUpdate&& other) {
+    if (other.bytes.size() < kept.bytes.size()) kept = std::move(other);
 }
 
 }  // namespace
 
+// The scroll search prices rows roughly, so a scroll it finds is kept only if
+// the update it starts is shorter than changing the rows where they stand.
 ScreenUpdate UpdateScreen(const ShownState& before, const Screen& next, const TerminalCapabilities& caps,
                           const WriterSetup& setup) {
-    ScreenUpdate update = UpdateFrom(before, next, caps, setup);
-    if (before.grid && !caps.clear.empty() && MostCellsChange(*before.grid, next.grid)) {
+    bool scrolled = false, unused = false;
+    ScreenUpdate update = UpdateFrom(before, next, caps, setup, true, scrolled);
+    if (scrolled) KeepShorter(update, UpdateFrom(before, next, caps, setup, false, unused));
+    if (before.grid && !caps.clear.empty() && ManyCellsChange(*before.grid, next.grid)) {
         ShownState cleared = before;
         cleared.grid.reset();
-        ScreenUpdate redraw = UpdateFrom(cleared, next, caps, setup);
-        if (redraw.bytes.size() < update.bytes.size()) return redraw;
+        KeepShorter(update, UpdateFrom(cleared, next, caps, setup, false, unused));
     }
     return update;
 }
