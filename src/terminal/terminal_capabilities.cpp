@@ -10,7 +10,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
+#include <string_view>
 
 namespace quol {
 namespace {
@@ -63,8 +65,42 @@ std::string WithoutPadding(const char* value) {
     return out;
 }
 
+namespace {
+
+// The capability filled in without tparm where it has the plain forms of most
+// cursor motions: text, %%, %i, and %p1%d or %p2%d. tparm
+// reads such a string anew on every call, and the writer weighs several
+// motions for every move; nullopt for any other form, which tparm fills in.
+std::optional<std::string> FilledPlainly(const std::string& capability, int first, int second) {
+    std::string out;
+    int increment = 0;  // %i: parameters from here on count from 1
+    for (std::size_t i = 0; i < capability.size(); ++i) {
+        if (capability[i] != '%') {
+            out += capability[i];
+            continue;
+        }
+        const std::string_view rest = std::string_view(capability).substr(i + 1);
+        if (rest.starts_with('%')) {
+            out += '%';
+            i += 1;
+        } else if (rest.starts_with('i')) {
+            increment = 1;
+            i += 1;
+        } else if (rest.starts_with("p1%d") || rest.starts_with("p2%d")) {
+            out += std::to_string((rest[1] == '1' ? first : second) + increment);
+            i += 4;
+        } else {
+            return std::nullopt;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
 std::string Parameterized(const std::string& capability, int first, int second) {
     if (capability.empty()) return {};
+    if (std::optional<std::string> plain = FilledPlainly(capability, first, second)) return *plain;
     const char* filled = tparm(capability.c_str(), static_cast<long>(first), static_cast<long>(second));
     return filled == nullptr ? std::string{} : WithoutPadding(filled);
 }

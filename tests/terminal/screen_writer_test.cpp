@@ -13,6 +13,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace quol {
 namespace {
@@ -187,6 +188,36 @@ TEST(TerminalEntry, AnUnknownTermIsNamedWithoutItsControlBytes) {
     for (const char c : message) {
         const auto byte = static_cast<unsigned char>(c);
         EXPECT_TRUE(byte >= 0x20 && byte < 0x7F) << "byte " << int{byte} << " in " << message;
+    }
+}
+
+// Motions are filled in without tparm where their form is plain: the bytes
+// must be tparm's on every entry, for plain forms and the others alike.
+TEST(TerminalEntry, ParameterizedGivesTparmsBytes) {
+    const std::pair<int, int> parameters[] = {{0, 0}, {1, 0}, {9, 10}, {24, 79}, {99, 100}, {3, 255}};
+    for (const char* name : {"xterm-256color", "linux", "vt100"}) {
+        const TerminalCapabilities caps = Entry(name);
+        const std::string TerminalCapabilities::*capabilities[] = {
+            &TerminalCapabilities::cup, &TerminalCapabilities::cud,   &TerminalCapabilities::cuu,
+            &TerminalCapabilities::cuf, &TerminalCapabilities::cub,   &TerminalCapabilities::hpa,
+            &TerminalCapabilities::vpa, &TerminalCapabilities::ech,   &TerminalCapabilities::csr,
+            &TerminalCapabilities::indn, &TerminalCapabilities::rin, &TerminalCapabilities::setaf,
+            &TerminalCapabilities::rep, &TerminalCapabilities::setShape};
+        for (const auto capability : capabilities) {
+            const std::string& value = caps.*capability;
+            if (value.empty()) continue;
+            for (const auto& [first, second] : parameters) {
+                SCOPED_TRACE(std::string(name) + " " + Readable(value) + " " + std::to_string(first) + "," +
+                             std::to_string(second));
+                const std::string expected = WithoutPadding(tparm(value.c_str(), long{first}, long{second}));
+                EXPECT_EQ(Readable(Parameterized(value, first, second)), Readable(expected));
+            }
+        }
+    }
+    // %i counts from where it stands; arithmetic and %c are left to tparm.
+    for (const std::string value : {"\033[%p1%d;%i%p2%dH", "\033[%p1%{8}%+%dm", "%p1%c\033[%p2%db"}) {
+        SCOPED_TRACE(Readable(value));
+        EXPECT_EQ(Parameterized(value, 5, 7), WithoutPadding(tparm(value.c_str(), 5L, 7L)));
     }
 }
 
