@@ -22,14 +22,14 @@ std::string Shorter(const std::string& a, bool aPossible, const std::string& b, 
 
 std::string StepsOrJump(const std::string& step, const std::string& jump, int count) {
     if (count == 0) return {};
-    const std::string jumped = Parameterized(jump, count);
+    std::string jumped = Parameterized(jump, count);
+    // The steps are only strung together when they win: a long run of them costs.
+    const std::size_t steppedSize = step.size() * static_cast<std::size_t>(count);
+    if (!jumped.empty() && (step.empty() || jumped.size() < steppedSize)) return jumped;
     std::string stepped;
-    if (!step.empty()) {
-        for (int i = 0; i < count; ++i) stepped += step;
-    }
-    if (jumped.empty()) return stepped;
-    if (stepped.empty()) return jumped;
-    return stepped.size() <= jumped.size() ? stepped : jumped;
+    stepped.reserve(steppedSize);
+    for (int i = 0; i < count; ++i) stepped += step;
+    return stepped;
 }
 
 std::string CursorMotion(std::optional<Position> from, Position to, const TerminalCapabilities& caps) {

@@ -99,6 +99,11 @@ std::optional<Scroll> FindScroll(const KnownCells& shown, const ScreenGrid& next
     const bool up = !caps.ind.empty() || !caps.indn.empty();
     const bool down = !caps.ri.empty() || !caps.rin.empty();
     const RowCosts costs = CostsOfRows(shown, next, setup.utf8);
+    // A scroll saves at most what the rows cost in place, less its overhead:
+    // an update as small as a typed letter's is not worth the search.
+    int inPlace = 0;
+    for (const int cost : costs.inPlace) inPlace += cost;
+    if (inPlace <= kScrollOverhead) return std::nullopt;
     Candidate best;
     for (int by = -(kScreenRows - 1); by <= kScreenRows - 1; ++by) {
         if (by == 0 || (by > 0 && !up) || (by < 0 && !down)) continue;
