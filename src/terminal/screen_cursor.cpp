@@ -1,3 +1,4 @@
+#include <array>
 #include <string>
 
 #include "terminal/screen_writer.h"
@@ -5,60 +6,120 @@
 namespace quol {
 namespace {
 
-// StepsOrJump, and whether the entry can move so at all.
-std::string StepOrJump(const std::string& step, const std::string& jump, int count, bool& possible) {
-    std::string move = StepsOrJump(step, jump, count);
-    if (count != 0 && move.empty()) possible = false;
-    return move;
+// A part of a motion: a one-step capability repeated `steps` times, or a
+// capability filled in with its parameters (steps 0).
+struct MotionPart {
+    const std::string* capability = nullptr;
+    int steps = 0;
+    int first = 0, second = 0;
+
+    std::size_t Size() const {
+        return steps > 0 ? capability->size() * static_cast<std::size_t>(steps)
+                         : ParameterizedSize(*capability, first, second);
+    }
+    void AppendTo(std::string& out) const {
+        if (steps == 0) out += Parameterized(*capability, first, second);
+        for (int i = 0; i < steps; ++i) out += *capability;
+    }
+};
+
+// A motion priced before a byte of it is written: the parts are filled in
+// only for the motion that wins. Not possible where the entry lacks a part.
+class Motion {
+public:
+    static Motion None() { return Motion{}; }
+    static Motion Impossible() {
+        Motion motion;
+        motion.possible_ = false;
+        return motion;
+    }
+    // A filled-in capability; impossible when the entry has none (or tparm fails).
+    static Motion Filled(const std::string& capability, int first, int second = 0) {
+        Motion motion;
+        motion.Add(MotionPart{&capability, 0, first, second});
+        if (motion.size_ == 0) motion.possible_ = false;
+        return motion;
+    }
+    static Motion Steps(const std::string& step, int count) {
+        Motion motion;
+        if (count > 0) motion.Add(MotionPart{&step, count});
+        return motion;
+    }
+
+    bool Possible() const { return possible_; }
+    Motion Then(const Motion& next) const {
+        Motion both = *this;
+        for (int i = 0; i < next.used_; ++i) both.Add(next.parts_[static_cast<std::size_t>(i)]);
+        both.possible_ = possible_ && next.possible_;
+        return both;
+    }
+    // The shorter of two motions that are possible; this one on a tie.
+    Motion OrShorter(const Motion& other) const {
+        if (!possible_) return other;
+        if (!other.possible_) return *this;
+        return other.size_ < size_ ? other : *this;
+    }
+    std::string Bytes() const {
+        std::string out;
+        if (!possible_) return out;
+        out.reserve(size_);
+        for (int i = 0; i < used_; ++i) parts_[static_cast<std::size_t>(i)].AppendTo(out);
+        return out;
+    }
+
+private:
+    void Add(const MotionPart& part) {
+        parts_[static_cast<std::size_t>(used_++)] = part;
+        size_ += part.Size();
+    }
+
+    std::array<MotionPart, 4> parts_{};
+    int used_ = 0;
+    std::size_t size_ = 0;
+    bool possible_ = true;
+};
+
+// The shorter of `count` steps and the counted jump; impossible when the entry has neither.
+Motion StepsOrJumpMotion(const std::string& step, const std::string& jump, int count) {
+    if (count == 0) return Motion::None();
+    const Motion steps = step.empty() ? Motion::Impossible() : Motion::Steps(step, count);
+    const Motion jumped = jump.empty() ? Motion::Impossible() : Motion::Filled(jump, count);
+    return steps.OrShorter(jumped);
 }
 
-std::string Shorter(const std::string& a, bool aPossible, const std::string& b, bool bPossible) {
-    if (!aPossible) return bPossible ? b : std::string{};
-    if (!bPossible) return a;
-    return b.size() < a.size() ? b : a;
+// Up or down by `rows`, by steps, a counted move or straight to the row.
+Motion Vertical(int rows, int toRow, const TerminalCapabilities& caps) {
+    if (rows == 0) return Motion::None();
+    const Motion relative = rows > 0 ? StepsOrJumpMotion(caps.cud1, caps.cud, rows)
+                                     : StepsOrJumpMotion(caps.cuu1, caps.cuu, -rows);
+    return caps.vpa.empty() ? relative : relative.OrShorter(Motion::Filled(caps.vpa, toRow));
+}
+
+// Along the row by `columns`: from the cursor's column, from column 0 after a
+// carriage return, or straight to the column.
+Motion Horizontal(int columns, int toColumn, const TerminalCapabilities& caps) {
+    const Motion sideways = columns > 0 ? StepsOrJumpMotion(caps.cuf1, caps.cuf, columns)
+                                        : StepsOrJumpMotion(caps.cub1, caps.cub, -columns);
+    const Motion afterReturn = caps.cr.empty() ? Motion::Impossible()
+                                               : Motion::Steps(caps.cr, 1).Then(StepsOrJumpMotion(caps.cuf1, caps.cuf, toColumn));
+    const Motion horizontal = sideways.OrShorter(afterReturn);
+    if (columns == 0 || caps.hpa.empty()) return horizontal;
+    return horizontal.OrShorter(Motion::Filled(caps.hpa, toColumn));
 }
 
 }  // namespace
 
 std::string StepsOrJump(const std::string& step, const std::string& jump, int count) {
-    if (count == 0) return {};
-    std::string jumped = Parameterized(jump, count);
-    // The steps are only strung together when they win: a long run of them costs.
-    const std::size_t steppedSize = step.size() * static_cast<std::size_t>(count);
-    if (!jumped.empty() && (step.empty() || jumped.size() < steppedSize)) return jumped;
-    std::string stepped;
-    stepped.reserve(steppedSize);
-    for (int i = 0; i < count; ++i) stepped += step;
-    return stepped;
+    return StepsOrJumpMotion(step, jump, count).Bytes();
 }
 
 std::string CursorMotion(std::optional<Position> from, Position to, const TerminalCapabilities& caps) {
-    const std::string absolute = Parameterized(caps.cup, to.row, to.column);
-    if (!from) return absolute;
+    const Motion absolute = caps.cup.empty() ? Motion::Impossible() : Motion::Filled(caps.cup, to.row, to.column);
+    if (!from) return absolute.Bytes();
     if (*from == to) return {};
-
-    bool vertical = true;
-    const int rows = to.row - from->row;
-    std::string upDown = rows > 0 ? StepOrJump(caps.cud1, caps.cud, rows, vertical)
-                                  : StepOrJump(caps.cuu1, caps.cuu, -rows, vertical);
-    if (const std::string toRow = Parameterized(caps.vpa, to.row); rows != 0 && !toRow.empty()) {
-        upDown = Shorter(upDown, vertical, toRow, true);
-        vertical = true;
-    }
-    // Along the row: from the cursor's column, or from column 0 after a carriage return.
-    const int columns = to.column - from->column;
-    bool along = true;
-    const std::string sideways = columns > 0 ? StepOrJump(caps.cuf1, caps.cuf, columns, along)
-                                             : StepOrJump(caps.cub1, caps.cub, -columns, along);
-    bool fromStart = !caps.cr.empty();
-    const std::string afterReturn = caps.cr + StepOrJump(caps.cuf1, caps.cuf, to.column, fromStart);
-    std::string horizontal = Shorter(sideways, along, afterReturn, fromStart);
-    if (const std::string toColumn = Parameterized(caps.hpa, to.column); columns != 0 && !toColumn.empty()) {
-        horizontal = Shorter(horizontal, along || fromStart, toColumn, true);
-        along = true;
-    }
-    const bool relative = vertical && (along || fromStart);
-    return Shorter(absolute, !absolute.empty(), upDown + horizontal, relative);
+    const Motion relative = Vertical(to.row - from->row, to.row, caps)
+                                .Then(Horizontal(to.column - from->column, to.column, caps));
+    return absolute.OrShorter(relative).Bytes();
 }
 
 std::string CursorLook(const Cursor& cursor, const ShownState& before, const TerminalCapabilities& caps,

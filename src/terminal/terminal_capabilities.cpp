@@ -10,7 +10,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <optional>
 #include <stdexcept>
 #include <string_view>
 
@@ -67,42 +66,62 @@ std::string WithoutPadding(const char* value) {
 
 namespace {
 
-// The capability filled in without tparm where it has the plain forms of most
-// cursor motions: text, %%, %i, and %p1%d or %p2%d. tparm
-// reads such a string anew on every call, and the writer weighs several
-// motions for every move; nullopt for any other form, which tparm fills in.
-std::optional<std::string> FilledPlainly(const std::string& capability, int first, int second) {
-    std::string out;
+// Walks a capability of the plain forms of most cursor motions (text, %%, %i,
+// %p1%d, %p2%d), handing its text a byte at a time to `text` and its numbers
+// to `number`; false, part way, for any other form, which tparm fills in. tparm
+// reads the string anew on every call, and the writer weighs several motions
+// for every move.
+template <typename Text, typename Number>
+bool WalkPlainForm(const std::string& capability, int first, int second, Text text, Number number) {
     int increment = 0;  // %i: parameters from here on count from 1
     for (std::size_t i = 0; i < capability.size(); ++i) {
         if (capability[i] != '%') {
-            out += capability[i];
+            text(capability[i]);
             continue;
         }
         const std::string_view rest = std::string_view(capability).substr(i + 1);
         if (rest.starts_with('%')) {
-            out += '%';
+            text('%');
             i += 1;
         } else if (rest.starts_with('i')) {
             increment = 1;
             i += 1;
         } else if (rest.starts_with("p1%d") || rest.starts_with("p2%d")) {
-            out += std::to_string((rest[1] == '1' ? first : second) + increment);
+            number((rest[1] == '1' ? first : second) + increment);
             i += 4;
         } else {
-            return std::nullopt;
+            return false;
         }
     }
-    return out;
+    return true;
+}
+
+std::size_t DecimalSize(int value) {
+    if (value < 0) return std::to_string(value).size();
+    std::size_t size = 1;
+    for (; value >= 10; value /= 10) ++size;
+    return size;
 }
 
 }  // namespace
 
 std::string Parameterized(const std::string& capability, int first, int second) {
     if (capability.empty()) return {};
-    if (std::optional<std::string> plain = FilledPlainly(capability, first, second)) return *plain;
+    std::string plain;
+    if (WalkPlainForm(
+            capability, first, second, [&](char c) { plain += c; },
+            [&](int value) { plain += std::to_string(value); }))
+        return plain;
     const char* filled = tparm(capability.c_str(), static_cast<long>(first), static_cast<long>(second));
     return filled == nullptr ? std::string{} : WithoutPadding(filled);
+}
+
+std::size_t ParameterizedSize(const std::string& capability, int first, int second) {
+    std::size_t size = 0;
+    if (WalkPlainForm(
+            capability, first, second, [&](char) { ++size; }, [&](int value) { size += DecimalSize(value); }))
+        return size;
+    return Parameterized(capability, first, second).size();
 }
 
 TerminalCapabilities LoadedCapabilities() {

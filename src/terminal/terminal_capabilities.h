@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
 
 namespace quol {
@@ -41,6 +42,8 @@ TerminalCapabilities LoadedCapabilities();
 
 // A capability with its parameters filled in (tparm); empty when it has none.
 std::string Parameterized(const std::string& capability, int first, int second = 0);
+// The size of Parameterized's bytes, worked out without them for the plain forms.
+std::size_t ParameterizedSize(const std::string& capability, int first, int second = 0);
 
 // A capability string with its padding taken out.
 std::string WithoutPadding(const char* value);

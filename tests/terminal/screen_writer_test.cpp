@@ -191,8 +191,9 @@ TEST(TerminalEntry, AnUnknownTermIsNamedWithoutItsControlBytes) {
     }
 }
 
-// Motions are filled in without tparm where their form is plain: the bytes
-// must be tparm's on every entry, for plain forms and the others alike.
+// Motions are filled in and priced without tparm where their form is plain:
+// the bytes and their size must be tparm's on every entry, for plain forms and
+// the others alike.
 TEST(TerminalEntry, ParameterizedGivesTparmsBytes) {
     const std::pair<int, int> parameters[] = {{0, 0}, {1, 0}, {9, 10}, {24, 79}, {99, 100}, {3, 255}};
     for (const char* name : {"xterm-256color", "linux", "vt100"}) {
@@ -211,6 +212,7 @@ TEST(TerminalEntry, ParameterizedGivesTparmsBytes) {
                              std::to_string(second));
                 const std::string expected = WithoutPadding(tparm(value.c_str(), long{first}, long{second}));
                 EXPECT_EQ(Readable(Parameterized(value, first, second)), Readable(expected));
+                EXPECT_EQ(ParameterizedSize(value, first, second), expected.size());
             }
         }
     }
