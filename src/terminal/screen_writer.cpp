@@ -108,10 +108,20 @@ private:
         if (wanted.dim && !pen.dim) out_ += caps_.dim;
         if (wanted.blink && !pen.blink) out_ += caps_.blink;
         if (wanted.reverse && !pen.reverse) out_ += caps_.rev;
-        if (wanted.foreground != pen.foreground) out_ += Parameterized(caps_.setaf, wanted.foreground);
-        if (wanted.background != pen.background) out_ += Parameterized(caps_.setab, wanted.background);
+        if (wanted.foreground != pen.foreground) out_ += Colour(caps_.setaf, foregrounds_, wanted.foreground);
+        if (wanted.background != pen.background) out_ += Colour(caps_.setab, backgrounds_, wanted.background);
         if (wanted.lineDrawing != pen.lineDrawing) out_ += wanted.lineDrawing ? caps_.smacs : caps_.rmacs;
         pen = wanted;
+    }
+
+    // setaf or setab for a colour, filled in once an update for each of the 16
+    // a PC attribute gives: tparm reads the string anew on every call.
+    using KeptColours = std::array<std::optional<std::string>, 16>;
+    static std::string Colour(const std::string& capability, KeptColours& kept, int colour) {
+        if (colour < 0 || colour >= static_cast<int>(kept.size())) return Parameterized(capability, colour);
+        std::optional<std::string>& filled = kept[static_cast<std::size_t>(colour)];
+        if (!filled) filled = Parameterized(capability, colour);
+        return *filled;
     }
 
     // The bytes of a cell's glyph, and whether they are in the line-drawing set.
@@ -299,6 +309,7 @@ private:
     std::optional<Position> position_;
     KnownCells shown_{};
     bool redrawn_ = false;  // the screen was cleared: nothing on it to scroll
+    KeptColours foregrounds_, backgrounds_;
     std::string out_;
 };
 
