@@ -85,17 +85,11 @@ class ScreenModel:
         self._decoder = codecs.getincrementaldecoder("utf-8")("replace")
 
     # --- what is shown ---------------------------------------------------------------
-    def text(self):
-        return "\n".join("".join(character for character, _ in line) for line in self.cells)
-
     def shown(self):
         """The cells, the cursor (row, column; column 80 while the wrap is pending) and the pen."""
         cells = [[(character, pen.copy()) for character, pen in line] for line in self.cells]
         column = self.columns if self.wrap_pending else self.column
         return cells, (self.row, column), self.pen.copy()
-
-    def looks(self):
-        return [[(character, pen.look(character)) for character, pen in line] for line in self.cells]
 
     # --- input -------------------------------------------------------------------------
     def feed(self, data):
