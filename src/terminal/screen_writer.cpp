@@ -192,10 +192,9 @@ private:
     // so that they need no erasing again; clear leaves the cursor home.
     void EraseAll() {
         redrawn_ = true;
-        if (!pen_) ResetPen();
         const Cell blank = CommonBlank();
         const bool erasesInIt = CanErase(blank);
-        if (erasesInIt) SetPen(PenFor(blank, false));
+        if (erasesInIt) SetPen(PenFor(blank, false));  // from an unknown pen, through sgr0
         else ResetPen();
         out_ += caps_.clear;
         position_ = Position{0, 0};

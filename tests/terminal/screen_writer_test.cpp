@@ -138,6 +138,13 @@ TEST(ScreenWriter, FirstScreenIsClearedInItsBackgroundOnce) {
     // Attributes off, then the blanks' black background and one clear: only
     // the word is written; the cursor home and of its normal shape.
     EXPECT_EQ(bytes, "\\E(B\\E[m\\E[37m\\E[40m\\E[H\\E[2J" "\\E[97m\\E[44mHi^M" "\\E[3 q");
+    // Where erasing leaves the default background: attributes off once, the
+    // clear, and no second reset before the rows are written.
+    TerminalCapabilities withoutBce = Entry("xterm-256color");
+    withoutBce.bce = false;
+    const std::string plain = Readable(UpdateScreen(ShownState{}, screen, withoutBce, WriterSetup{}).bytes);
+    EXPECT_EQ(plain.rfind("\\E(B\\E[m\\E[H\\E[2J", 0), 0u) << plain;
+    EXPECT_EQ(plain.find("\\E[m", 5), std::string::npos) << plain;
 }
 
 // A screen that changes nearly whole goes by one clear in the next screen's
