@@ -44,6 +44,9 @@ struct App {
     std::optional<WordFinder> wordFinder;
 };
 
+// The vowel-sound prompt's rows start here, and the notices that take their place.
+constexpr int kVowelPromptColumn = 23;
+
 // Draws a double-line frame in the current colour with a blank inside.
 void DrawDoubleBox(Console& console, int top, int left, int bottom, int right);
 

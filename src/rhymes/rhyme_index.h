@@ -94,6 +94,9 @@ struct LineSpan {
 // header line or the end, at most 25 lines in all; empty when no line matches.
 std::vector<std::string> FindGroup(const std::vector<std::string>& lines, const std::string& key);
 
+// The group whose header starts with exactly these letters and two blanks.
+LineSpan FindNamedGroupSpan(const std::vector<std::string>& lines, const std::string& letters);
+
 // The group the typed letters ask for: the group they name, else the group
 // their respelling names, else FindGroup's; empty when none of them is found.
 LineSpan FindTypedGroupSpan(const std::vector<std::string>& lines, const std::string& typed);

@@ -68,7 +68,8 @@ TEST_F(WordFinderTest, AWordGivesItsGroupWithTheHeadersLettersExampleAndLines) {
     EXPECT_EQ(group.letters, "-V");
     EXPECT_EQ(group.example, "love");
     EXPECT_EQ(group.lines, (Lines{"dove, love", "above, shove"}));
-    EXPECT_EQ(group.line, 1u);
+    EXPECT_EQ(group.rhymes.first, 1u);
+    EXPECT_EQ(group.rhymes.count, 1u);
 }
 
 TEST_F(WordFinderTest, CaseMarksAndBlanksDoNotMatter) {
@@ -78,7 +79,7 @@ TEST_F(WordFinderTest, CaseMarksAndBlanksDoNotMatter) {
         ASSERT_EQ(groups.size(), 1u) << typed;
         EXPECT_EQ(groups[0].fileName, "AT.2");
         EXPECT_EQ(groups[0].example, "happy");
-        EXPECT_EQ(groups[0].line, 0u);
+        EXPECT_EQ(groups[0].rhymes.first, 0u);
     }
 }
 
