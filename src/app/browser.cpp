@@ -70,8 +70,9 @@ std::string AskSearchLetters(Console& console, std::size_t groupCount) {
 constexpr std::size_t kWordRowsPerPage = kMaxShownGroupLines - 1;
 // The question row's hint stands right of "Y/N"; notes stand on the frame's edges.
 constexpr int kPageHintColumn = 55;
+// A note on an edge: a blank, its text up to column 78, a blank, the corner.
 constexpr int kEdgeNoteColumn = 3;
-constexpr int kEdgeNoteWidth = kScreenColumns - 2 * kEdgeNoteColumn;
+constexpr std::size_t kEdgeNoteWidth = kScreenColumns - kEdgeNoteColumn - 2;
 // Where a line is cut at the frame: ».
 constexpr char kCutGlyph = '\xAF';
 
@@ -163,7 +164,7 @@ void WriteEdgeNote(App& app, int row, const std::string& note) {
     if (note.empty()) return;
     SetTextColours(app);
     app.console.MoveCursor(row, kEdgeNoteColumn);
-    app.console.WriteGlyphs(" " + FitToFrame(note, kEdgeNoteWidth - 2) + " ");
+    app.console.WriteGlyphs(" " + FitToFrame(note, kEdgeNoteWidth) + " ");
 }
 
 void WriteGroupLines(App& app, const GroupPage& page, const LineSpan& marked) {

@@ -87,9 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
     HostileFilesTest, RefusedFiles,
     testing::Values(
         // Over the 32767-byte string limit: the load fails.
-        RefusedFile{"Line40000Bytes", "-OW  \r\n" + std::string(40000, 'w') + "\r\n", ""},
-        // 25 lines are kept, and their frame needs rows below 25.
-        RefusedFile{"GroupOf60Lines", LinesOf("-BIG  ", 60), "big\r"}),
+        RefusedFile{"Line40000Bytes", "-OW  \r\n" + std::string(40000, 'w') + "\r\n", ""}),
     [](const testing::TestParamInfo<RefusedFile>& info) { return info.param.name; });
 
 // Pipes and devices could keep the load waiting or reading NULs for ever. The

@@ -117,9 +117,9 @@ VOWEL_EXAMPLES=(  # rows 4-6 of the vowel-sound menu
     "║    A (at)     ║ cat"
 )
 VOWEL_PROMPT=(  # rows 22-24
-    "║    U (ur)     ║ fur   Enter the non-capitalized letters of"
-    "╚═══════════════╝       the rhyming vowel sound desired - PROMPT"
-    "                        or type a word to rhyme with, such as night"
+    "║    U (ur)     ║ fur Enter the non-capitalized letters of"
+    "╚═══════════════╝     the rhyming vowel sound desired - PROMPT"
+    "                      or type a word to rhyme with, such as night"
 )
 # file_not_found_page FILE FOLDER: rows 1-25 of its page.
 file_not_found_page() {
