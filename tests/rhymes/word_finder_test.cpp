@@ -27,6 +27,8 @@ TEST(WordKey, DropsBlanksAroundAndMarksAndFoldsCase) {
         {"beau'ti-ful", "beautiful"},
         {"a b", "a b"},
         {"'-'", ""},
+        {"up!", "up"},  // how a word spelled like a vowel code is typed
+        {"up!!", "up!"},
         {"", ""},
         {"\216A", "\216a"},  // only A-Z fold
     };

@@ -140,6 +140,7 @@ group_row() { printf '║%-78s║' "$1"; }
 GROUP_TOP="╔$(printf '═%.0s' {1..78})╗"
 GROUP_BOTTOM="╚$(printf '═%.0s' {1..78})╝"
 GROUP_QUESTION=$(group_row "                       Search for another group? Y/N")
+group_question() { group_row "                       Search for another group? Y/N $1"; }
 
 # --- Checks -----------------------------------------------------------------------
 
@@ -255,13 +256,20 @@ double_rhyme() {
 }
 
 # The group fills the page: its frame ends on row 25, drawn to the last cell.
+# PgDn shows its second part, PgUp the first again.
 triple_rhyme() {
     open_group 3 it t "Triple Rhymes"
     qt_check "$CONFIG: 3/it/t: group page" shows_rows 1 "$GROUP_TOP" \
         "$(group_row "-T  as in political (1 of 2)")" \
         "$(group_row "crit'i-cal, polit'i-cal, analyt'i-cal, apolit'i-cal, hypocrit'i-cal,")"
     qt_check "$CONFIG: 3/it/t: the page's last rows" shows_rows 23 \
-        "$(group_row "unwit'ting-ly")" "$GROUP_QUESTION" "$GROUP_BOTTOM"
+        "$(group_row "unwit'ting-ly")" "$(group_question "PgDn: part 2 of 2")" "$GROUP_BOTTOM"
+    qt_send PageDown
+    qt_check "$CONFIG: 3/it/t: PgDn shows the second part" shows_rows 1 "$GROUP_TOP" \
+        "$(group_row "-T2  as in belittling (2 of 2)")"
+    qt_send PageUp
+    qt_check "$CONFIG: 3/it/t: PgUp shows the first part again" shows_rows 2 \
+        "$(group_row "-T  as in political (1 of 2)")"
     close_group
 }
 
