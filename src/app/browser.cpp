@@ -111,7 +111,8 @@ std::vector<GroupPage> PagesOf(const std::vector<GroupPart>& parts, const std::s
     for (std::size_t index = 0; index < parts.size(); ++index) {
         const GroupPart& part = parts[index];
         if (part.lines.empty()) {
-            pages.push_back({{"No group " + part.letters + " in " + fileName}, wordRow, index, true});
+            const std::string notice = "No group " + part.letters + " in " + fileName;
+            pages.push_back({{notice}, wordRow, index, true});
             continue;
         }
         AddPagesOfPart(pages, part, index, wordRow);
@@ -131,9 +132,9 @@ bool IsMarked(const LineSpan& marked, std::size_t wordRow) {
 
 std::size_t OpenedPage(const std::vector<GroupPage>& pages, const GroupView& view) {
     for (std::size_t i = 0; i < pages.size(); ++i) {
-        if (view.marked.count > 0 ? HoldsRow(pages[i], view.marked.first) : pages[i].part == view.found) {
-            return i;
-        }
+        const bool opens = view.marked.count > 0 ? HoldsRow(pages[i], view.marked.first)
+                                                 : pages[i].part == view.found;
+        if (opens) return i;
     }
     return 0;
 }
@@ -188,7 +189,8 @@ void WriteQuestion(Console& console, int row) {
     console.WriteText("Y/N");
 }
 
-void ShowGroupPage(App& app, const GroupPage& page, const GroupView& view, const std::string& hint) {
+void ShowGroupPage(App& app, const GroupPage& page, const GroupView& view,
+                   const std::string& hint) {
     Console& console = app.console;
     const int foundCount = static_cast<int>(page.lines.size());
     console.SetColor(7, 0);
@@ -259,7 +261,8 @@ void SearchUntilDeclined(App& app, const std::vector<std::string>& rhymeLines) {
         const std::string typed = AskSearchLetters(app.console, groupNames.size());
         std::size_t found = 0;
         const std::vector<GroupPart> parts = TypedGroupParts(rhymeLines, typed, found);
-        answer = ShowGroupPages(app, GroupView{.parts = parts, .found = found, .marked = {}, .notice = {}, .keyNote = {}});
+        answer = ShowGroupPages(app, GroupView{.parts = parts, .found = found, .marked = {},
+                                               .notice = {}, .keyNote = {}});
     } while (answer == GroupAnswer::AnotherSearch);
 }
 

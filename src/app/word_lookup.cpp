@@ -49,7 +49,8 @@ std::string AlsoInNote(const FoundGroup& group) {
 }
 
 // The groups of the chosen rhyme type first, each side in the finder's order.
-std::vector<FoundGroup> ChosenTypeFirst(std::vector<FoundGroup> groups, const std::string& rhymeType) {
+std::vector<FoundGroup> ChosenTypeFirst(std::vector<FoundGroup> groups,
+                                        const std::string& rhymeType) {
     std::stable_partition(groups.begin(), groups.end(),
                           [&](const FoundGroup& group) { return group.rhymeType == rhymeType; });
     return groups;
@@ -112,8 +113,9 @@ std::string KeyPrompt(std::size_t spellingCount) {
 std::vector<std::string> UnknownWordNotice(const std::string& word, const WordFinder& finder,
                                            const std::vector<std::string>& spellings) {
     std::vector<std::string> notice = {word + " is not in the word lists."};
-    const std::string note = !spellings.empty() ? Joined(kTryLead, Numbered(spellings), kSpellingGap)
-                                                : UnreadListsNote(finder.UnreadFiles());
+    const std::string note = !spellings.empty()
+                                 ? Joined(kTryLead, Numbered(spellings), kSpellingGap)
+                                 : UnreadListsNote(finder.UnreadFiles());
     if (!note.empty()) notice.push_back(note);
     notice.push_back(KeyPrompt(spellings.size()));
     return notice;

@@ -36,7 +36,8 @@ GroupPart PartAt(const std::vector<std::string>& lines, const LineSpan& span, st
 }
 
 GroupParts SinglePart(const std::vector<std::string>& lines, const LineSpan& found) {
-    const std::string letters = found.count == 0 ? std::string{} : HeaderLetters(lines[found.first]);
+    const std::string letters =
+        found.count == 0 ? std::string{} : HeaderLetters(lines[found.first]);
     return {{PartAt(lines, found, 1, letters)}, 0};
 }
 

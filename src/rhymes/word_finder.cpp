@@ -210,7 +210,8 @@ std::optional<FoundGroup> WordFinder::GroupAt(std::uint32_t at) const {
     const std::size_t row =
         WordLinesBefore(group.parts, group.found) + (place.line - place.header - 1);
     const GroupPart& first = group.parts.front();
-    const std::string& exampleHeader = first.lines.empty() ? lines[place.header] : first.lines.front();
+    const std::string& exampleHeader =
+        first.lines.empty() ? lines[place.header] : first.lines.front();
     const LineSpan rhymes = SetAt(wordLines, row);
     return FoundGroup{
         .rhymeType = file.rhymeType,
