@@ -263,6 +263,19 @@ INSTANTIATE_TEST_SUITE_P(
                     MarkCase{"1plate\r", "-T2  as in gate (2 of 2)", 4, {4}},
                     MarkCase{"1plate\r ", "-T2  as in gate (2 of 2)", 4, {4}}));
 
+// A group too tall for one screen opens at the screen that holds the word.
+TEST_F(WordLookupTest, ATallGroupOpensAtTheScreenThatHoldsTheWord) {
+    std::string tall = "-D  as in read\r\n";
+    for (int i = 1; i <= 22; ++i) tall += "w" + std::to_string(i) + "\r\n";
+    folder.Write("E.1", tall + "read\r\n");
+    ExpectRows(Run("1read\r"), {{2, Framed("-D  as in read")},
+                                 {3, Framed("w22")},
+                                 {4, Framed("read")},
+                                 {5, test::GroupPageRow(std::string(23, ' ') +
+                                                        "Search for another group? Y/N PgUp: part 1 of 2")}});
+    ExpectRows(Run("1w3\r"), {{5, Framed("w3")}, {23, Framed("w21")}});
+}
+
 TEST_F(WordLookupTest, AWordSpelledLikeAVowelCodeIsTypedWithAMarkAfterIt) {
     folder.Write("UP.1", "-P  as in up\r\ncup, pup, up\r\n-V  as in love\r\ndove, love\r\n");
     ExpectRows(Run("1up!\r"), {{2, Framed("-P  as in up")}, {3, Framed("cup, pup, up")}});
