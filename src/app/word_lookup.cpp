@@ -178,11 +178,17 @@ const WordFinder& WordLists(App& app) {
 }
 
 std::optional<std::string> LookUpTypedWord(App& app, const std::string& typed) {
-    const std::string word = WordKey(typed);
-    if (word.empty()) {
+    const std::string trimmed = TrimLeft(TrimRight(typed));
+    if (trimmed.empty()) {
         ReturnToMenuStart(app.console);
         return std::nullopt;
     }
+    if (!IsWordText(trimmed)) {
+        ShowNotice(app, {trimmed + " is not a word.", "A word has only the letters a-z and ' -.",
+                         KeyPrompt(0)});
+        return trimmed;
+    }
+    const std::string word = WordKey(trimmed);
     const WordFinder& finder = WordLists(app);
     const std::vector<FoundGroup> groups = ChosenTypeFirst(finder.Find(word), app.shell.MenuKey);
     if (!groups.empty()) {

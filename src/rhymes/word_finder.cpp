@@ -84,6 +84,13 @@ bool IsAmong(const FoundGroup& group, const std::vector<FoundGroup>& groups) {
     });
 }
 
+// The word typed, without the blanks around it or the vowel-code mark after it.
+std::string WithoutBlanksOrMark(const std::string& text) {
+    std::string word = TrimLeft(TrimRight(text));
+    if (word.ends_with(kWordMark)) word.pop_back();
+    return word;
+}
+
 char FoldedCase(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // Writes the word's key from out on and returns its end: no longer than the word.
@@ -108,11 +115,20 @@ void ForEachWord(std::string_view line, Action action) {
 }  // namespace
 
 std::string WordKey(const std::string& text) {
-    std::string word = TrimLeft(TrimRight(text));
-    if (word.ends_with(kWordMark)) word.pop_back();
+    const std::string word = WithoutBlanksOrMark(text);
     std::string key(word.size(), '\0');
     key.resize(static_cast<std::size_t>(WriteWordKey(word, key.data()) - key.data()));
     return key;
+}
+
+bool IsWordText(const std::string& text) {
+    bool hasLetter = false;
+    for (const char c : WithoutBlanksOrMark(text)) {
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        if (!letter && !IsSyllableMark(c)) return false;
+        hasLetter |= letter;
+    }
+    return hasLetter;
 }
 
 std::vector<FoundGroup> OfRhymeType(std::vector<FoundGroup> groups, const std::string& rhymeType) {

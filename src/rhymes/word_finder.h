@@ -44,6 +44,12 @@ std::vector<FoundGroup> OfRhymeType(std::vector<FoundGroup> groups, const std::s
 // is dropped: it is how a word spelled like a vowel code is typed ("up!").
 std::string WordKey(const std::string& text);
 
+// Whether the text, blanks around it dropped, can be a word of the lists:
+// letters A-Z in either case and the syllable marks, one letter at least, and
+// the "!" of a word spelled like a vowel code at its end. "hap'py" and "up!"
+// can; "'", "x2" and "a b" cannot.
+bool IsWordText(const std::string& text);
+
 // The words of a word line as written, marks included: split at commas and blanks.
 std::vector<std::string> WordsOfLine(const std::string& line);
 

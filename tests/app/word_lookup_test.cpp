@@ -266,14 +266,14 @@ INSTANTIATE_TEST_SUITE_P(
 // A group too tall for one screen opens at the screen that holds the word.
 TEST_F(WordLookupTest, ATallGroupOpensAtTheScreenThatHoldsTheWord) {
     std::string tall = "-D  as in read\r\n";
-    for (int i = 1; i <= 22; ++i) tall += "w" + std::to_string(i) + "\r\n";
+    for (char c = 'a'; c <= 'v'; ++c) tall += std::string("w") + c + "\r\n";
     folder.Write("E.1", tall + "read\r\n");
     ExpectRows(Run("1read\r"), {{2, Framed("-D  as in read")},
-                                 {3, Framed("w22")},
+                                 {3, Framed("wv")},
                                  {4, Framed("read")},
                                  {5, test::GroupPageRow(std::string(23, ' ') +
                                                         "Search for another group? Y/N PgUp: part 1 of 2")}});
-    ExpectRows(Run("1w3\r"), {{5, Framed("w3")}, {23, Framed("w21")}});
+    ExpectRows(Run("1wc\r"), {{5, Framed("wc")}, {23, Framed("wu")}});
 }
 
 TEST_F(WordLookupTest, AWordSpelledLikeAVowelCodeIsTypedWithAMarkAfterIt) {
@@ -336,6 +336,13 @@ INSTANTIATE_TEST_SUITE_P(
                    {"lov is not in the word lists.", "Try: 1 love  2 dove",
                     "Press 1-2 to open that word, any other key to edit"}},
         NoticeCase{"1zzzzzz\r", {"zzzzzz is not in the word lists.", "Press any key to edit the word"}},
+        // Only letters and the marks make a word.
+        NoticeCase{"1'\r", {"' is not a word.", "A word has only the letters a-z and ' -.",
+                            "Press any key to edit the word"}},
+        NoticeCase{"1lo ve\r", {"lo ve is not a word.", "A word has only the letters a-z and ' -.",
+                                "Press any key to edit the word"}},
+        NoticeCase{"1b4\r", {"b4 is not a word.", "A word has only the letters a-z and ' -.",
+                             "Press any key to edit the word"}},
         NoticeCase{"1abcdefghijklmnopqrstv\r",
                    {"abcdefghijklmnopqrstv is not in the word lists.", "Try: 1 abcdefghijklmnopqrstu",
                     "Press 1 to open that word, any other key to edit"}},

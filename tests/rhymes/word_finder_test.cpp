@@ -35,6 +35,15 @@ TEST(WordKey, DropsBlanksAroundAndMarksAndFoldsCase) {
     for (const Case& c : cases) EXPECT_EQ(WordKey(c.text), c.key) << c.text;
 }
 
+TEST(IsWordText, TakesLettersAndMarksWithALetterAndTheCodeMarkLast) {
+    for (const char* word : {"night", "Hap'py", " beau'ti-ful ", "up!", "A"}) {
+        EXPECT_TRUE(IsWordText(word)) << word;
+    }
+    for (const char* text : {"", "'", "-'-", "!", "b4", "a b", "up!!", "!up", "caf\x82", "x?"}) {
+        EXPECT_FALSE(IsWordText(text)) << text;
+    }
+}
+
 TEST(WordsOfLine, SplitsAtCommasAndBlanksKeepingMarks) {
     EXPECT_EQ(WordsOfLine("hap'py, snap'py,  un-hap'py,"),
               (Lines{"hap'py", "snap'py", "un-hap'py"}));
