@@ -8,6 +8,7 @@
 
 #include "app/page_text.h"
 #include "rhymes/rhyme_index.h"
+#include "runtime/errors.h"
 #include "runtime/scan_codes.h"
 #include "runtime/strings.h"
 
@@ -243,7 +244,12 @@ std::vector<GroupPart> TypedGroupParts(const std::vector<std::string>& rhymeLine
 
 std::vector<std::string> LoadCurrentRhymeFile(App& app) {
     app.lookupFile = RhymeFileName(app.shell.VowelCode, app.shell.MenuKey);
-    return LoadRhymeLines(app.files, app.lookupFile);
+    try {
+        return LoadRhymeLines(app.files, app.lookupFile);
+    } catch (const RuntimeError& error) {
+        app.lookupFileFault = RhymeFileLimitPassed(error.Number());
+        throw;
+    }
 }
 
 }  // namespace

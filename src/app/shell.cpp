@@ -154,6 +154,7 @@ void RunVowelSoundMenu(App& app) {
 // The resume point of the main loop, run again each time the main menu returns.
 void MenuStart(App& app) {
     app.lookupFile.clear();
+    app.lookupFileFault.clear();
     app.console.ClearScreen();
     MainMenu(app);
 }

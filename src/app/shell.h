@@ -37,6 +37,9 @@ struct App {
     ShellState shell;
     // The data file of the lookup under way, for its pages; empty outside one.
     std::string lookupFile;
+    // The limit that file is over when its load failed on one ("a line over
+    // 32767 bytes"), for the error page; empty otherwise.
+    std::string lookupFileFault;
     ErrorTrapState trap;
     TextFiles files;
     // The word lists' words, read while the second title page waits for its key

@@ -78,7 +78,9 @@ std::string Joined(const std::string& prefix, const std::vector<std::string>& it
 // matters more than the close spellings.
 std::string UnreadListsNote(const std::vector<UnreadFile>& unread) {
     if (unread.size() == 1) {
-        return unread[0].fileName + " could not be read: " + ErrorMessage(unread[0].errorNumber);
+        const std::string limit = RhymeFileLimitPassed(unread[0].errorNumber);
+        return unread[0].fileName + " could not be read: " +
+               (limit.empty() ? ErrorMessage(unread[0].errorNumber) : "it has " + limit);
     }
     std::vector<std::string> names;
     for (const UnreadFile& file : unread) names.push_back(file.fileName);

@@ -121,6 +121,16 @@ std::vector<std::string> LoadRhymeLines(TextFiles& files, const std::string& fil
     return LoadRhymeText(files, fileName).Lines();
 }
 
+std::string RhymeFileLimitPassed(int errorNumber) {
+    if (errorNumber == error::kIllegalFunctionCall) {
+        return "a line over " + std::to_string(kMaxStringLength) + " bytes";
+    }
+    if (errorNumber == error::kOutOfMemory) {
+        return "over " + std::to_string(kMaxRhymeFileBytes) + " bytes";
+    }
+    return {};
+}
+
 bool IsGroupHeader(std::string_view line) { return line.starts_with('-'); }
 
 std::vector<std::string> BuildGroupNames(const std::vector<std::string>& lines) {

@@ -61,6 +61,10 @@ private:
 RhymeText LoadRhymeText(TextFiles& files, const std::string& fileName);
 std::vector<std::string> LoadRhymeLines(TextFiles& files, const std::string& fileName);
 
+// The limit a data file is over, for the error its load raised: "a line over
+// 32767 bytes" for 5, "over 32769000 bytes" for 7; empty for any other error.
+std::string RhymeFileLimitPassed(int errorNumber);
+
 bool IsGroupHeader(std::string_view line);
 
 // The index entry of each of the first 100 header lines: the line up to and

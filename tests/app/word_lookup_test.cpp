@@ -300,6 +300,13 @@ TEST_F(WordLookupTest, AWordNotFoundNamesTheListsThatCouldNotBeRead) {
     ExpectRows(Run("1hot\r"), {{23, "╚═══════════════╝     Lists not read: OB.1, OY.1"}});
 }
 
+// A list over a limit of the loader is named with the limit, not an error's name.
+TEST_F(WordLookupTest, AListOverALimitIsNamedWithTheLimit) {
+    folder.Write("OY.1", "-OY  \r\n" + std::string(40000, 'y') + "\r\n");
+    ExpectRows(Run("1hot\r"),
+               {{23, "╚═══════════════╝     OY.1 could not be read: it has a line over 32767 bytes"}});
+}
+
 struct NoticeCase {
     std::string keys;
     std::vector<std::string> notice;  // from row 22 on

@@ -240,7 +240,8 @@ TEST_F(QuolrhymeTest, AMissingOrMalformedFileIsNamedAndTheOtherFilesStillAnswer)
     EXPECT_EQ(outcome.err, "quolrhyme: " + folder +
                                "/E.1: File not found; its words are left out\n"
                                "quolrhyme: " +
-                               folder + "/OY.1: Illegal function call; its words are left out\n");
+                               folder + "/OY.1: Illegal function call, a line over 32767 bytes; its words are "
+                                        "left out\n");
     EXPECT_EQ(outcome.out,
               "read: single rhyme (1), vowel EH, group -D as in red, file EH.1\nrhymes: bed, read, red\n");
     EXPECT_EQ(outcome.status, 0);
