@@ -305,6 +305,9 @@ TEST_F(WordLookupTest, AListOverALimitIsNamedWithTheLimit) {
     folder.Write("OY.1", "-OY  \r\n" + std::string(40000, 'y') + "\r\n");
     ExpectRows(Run("1hot\r"),
                {{23, "╚═══════════════╝     OY.1 could not be read: it has a line over 32767 bytes"}});
+    std::filesystem::resize_file(folder.Path() / "OY.1", kMaxRhymeFileBytes + 1);
+    ExpectRows(Run("1hot\r"),
+               {{23, "╚═══════════════╝     OY.1 could not be read: it has over 32769000 bytes"}});
 }
 
 struct NoticeCase {
