@@ -11,15 +11,28 @@ namespace quol::bench {
 
 using Microseconds = std::chrono::duration<double, std::micro>;
 
-inline Microseconds MedianTime(int runs, const std::function<void()>& step) {
-    std::vector<Microseconds> times;
+// The median time of each step, the steps run by turns, so that a change in
+// the machine's load falls on all of them alike.
+inline std::vector<Microseconds> MedianTimesByTurns(int runs,
+                                                    const std::vector<std::function<void()>>& steps) {
+    std::vector<std::vector<Microseconds>> times(steps.size());
     for (int run = 0; run < runs; ++run) {
-        const auto start = std::chrono::steady_clock::now();
-        step();
-        times.push_back(std::chrono::steady_clock::now() - start);
+        for (std::size_t i = 0; i < steps.size(); ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            steps[i]();
+            times[i].push_back(std::chrono::steady_clock::now() - start);
+        }
     }
-    std::nth_element(times.begin(), times.begin() + runs / 2, times.end());
-    return times[static_cast<std::size_t>(runs / 2)];
+    std::vector<Microseconds> medians;
+    for (std::vector<Microseconds>& ofStep : times) {
+        std::nth_element(ofStep.begin(), ofStep.begin() + runs / 2, ofStep.end());
+        medians.push_back(ofStep[static_cast<std::size_t>(runs / 2)]);
+    }
+    return medians;
+}
+
+inline Microseconds MedianTime(int runs, const std::function<void()>& step) {
+    return MedianTimesByTurns(runs, {step}).front();
 }
 
 }  // namespace quol::bench

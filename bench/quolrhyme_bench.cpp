@@ -1,10 +1,13 @@
-// Prints the median time of a whole quolrhyme process looking up one word on
-// the data folder given (the real lists), from its start to its end.
+// Prints the median time of a whole quolrhyme process looking up a word on the
+// data folder given (the real lists), from its start to its end: night, a
+// group of one part, and celebrate, a group of three parts printed whole, run
+// by turns.
 #include <spawn.h>
 #include <sys/wait.h>
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,13 +43,22 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: quolrhyme_bench DATA-FOLDER\n");
         return 2;
     }
-    const std::vector<std::string> command = {QUOL_QUOLRHYME, "--data", argv[1], "night"};
+    const std::vector<std::string> words = {"night", "celebrate"};
     bool failed = false;
-    const Milliseconds median = quol::bench::MedianTime(kRuns, [&] { failed |= !RunOnce(command); });
+    std::vector<std::function<void()>> steps;
+    for (const std::string& word : words) {
+        steps.push_back([&failed, word, folder = std::string(argv[1])] {
+            failed |= !RunOnce({QUOL_QUOLRHYME, "--data", folder, word});
+        });
+    }
+    const std::vector<quol::bench::Microseconds> medians = quol::bench::MedianTimesByTurns(kRuns, steps);
     if (failed) {
-        std::fprintf(stderr, "quolrhyme_bench: quolrhyme night failed\n");
+        std::fprintf(stderr, "quolrhyme_bench: a lookup failed\n");
         return 1;
     }
-    std::printf("quolrhyme: whole process, median of %d runs\n", kRuns);
-    std::printf("  quolrhyme night     %9.2f ms\n", median.count());
+    std::printf("quolrhyme: whole process, median of %d runs by turns\n", kRuns);
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        std::printf("  quolrhyme %-10s %9.2f ms\n", words[i].c_str(), Milliseconds(medians[i]).count());
+    }
+    std::printf("  celebrate to night   %8.2f\n", medians[1] / medians[0]);
 }

@@ -2,9 +2,12 @@
 // the group page, again and again until the user declines.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "app/shell.h"
+#include "rhymes/group_parts.h"
 
 namespace quol {
 
@@ -12,8 +15,26 @@ namespace quol {
 // search loop. Errors (a missing file raises 53) leave it for the error trap.
 void BrowseRhymeFile(App& app);
 
-// The same lookup, begun at the group page of the letters as if they had been
-// typed, with the note (if any) on the page's free row.
-void BrowseFoundGroup(App& app, const std::string& letters, const std::string& note);
+// The search loop over lines already read, from the index page on, for the
+// file app.lookupFile names.
+void SearchUntilDeclined(App& app, const std::vector<std::string>& rhymeLines);
+
+// A group's pages as a typed word shows them: the word's own set marked (rows
+// of the group's word lines over all its parts), notices about the word on
+// the frame's top edge, the A key's note on its bottom edge.
+struct GroupView {
+    const std::vector<GroupPart>& parts;
+    std::size_t found = 0;  // the index in parts of the part searched for
+    LineSpan marked;        // count 0: nothing marked
+    std::string notice;
+    std::string keyNote;    // empty: the A key has no meaning here
+};
+
+enum class GroupAnswer { AnotherSearch, OtherGroup, End };
+
+// Shows the group's pages, opened at the page of the marked set (else at the
+// part searched for), until a key answers the question: Y another search, A
+// (with a key note) the other group, any other key the end.
+GroupAnswer ShowGroupPages(App& app, const GroupView& view);
 
 }  // namespace quol

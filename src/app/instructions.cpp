@@ -15,11 +15,12 @@ namespace {
 // White and light grey on black, the focus black on light grey.
 constexpr CallerColours kMonochrome{7, 7, 15, 112};
 
-const std::array<PlacedText, 17> kInstructionLines = {{
+const std::array<PlacedText, 19> kInstructionLines = {{
     {2, 28, "QUOLVANTESSA INSTRUCTIONS"},
     {4, 4, "A.  Enter a 1, 2 or 3 to search for a single, double or triple rhyme."},
     {5, 4, "B.  Then enter the vowel sound of the first rhyming syllable, or a word."},
     {6, 4, "C.  Then enter the search letters of the first rhyming syllable."},
+    {7, 8, "A word's own rhymes show in the frame's colour; notices name keys."},
     {8, 4, "All rhyming word groups are preceded by a - and their search letters."},
     {9, 4, "For Single Rhymes, all words will rhyme with the search letters."},
     {10, 4, "For Double and Triple Rhymes, rhymes for differing second and third "},
@@ -29,6 +30,7 @@ const std::array<PlacedText, 17> kInstructionLines = {{
     {15, 4, "sounds listed first and then preceding or subsequent consonant sounds."},
     {17, 4, "Note that search letters for groups too large for a single screen will"},
     {18, 4, "include a number for subsequent screens of the same search letters."},
+    {19, 4, "PgDn, Down or Space shows the next part; PgUp or Up the one before."},
     {20, 20, "For more detailed instructions press:"},
     {21, 23, "C for instructions in color or"},
     {22, 23, "M for instructions in monochrome."},

@@ -125,18 +125,23 @@ std::vector<PlacedText> FileNotFoundPage(const App& app) {
     };
 }
 
-// Any other number: what happened, in the words of the error table, and that
-// the program goes on.
+// Any other number: what happened, in the words of the error table, the
+// limit a rhyme file is over where that is the cause, and that the program
+// goes on.
 std::vector<PlacedText> OtherErrorPage(const App& app) {
     const std::string lookup =
         app.lookupFile.empty() ? "The lookup" : "The lookup in the rhyme file " + app.lookupFile;
-    return {
+    std::vector<PlacedText> page = {
         {1, 1, std::string("***** ERROR *****  ") + ErrorMessage(app.shell.TrappedError)},
         {10, 1, lookup + " was abandoned."},
-        {0, 1, ""},
-        {0, 1, "The program goes on: the main menu follows, ready for another lookup."},
-        {23, 1, kKeyPrompt},
     };
+    if (!app.lookupFileFault.empty()) {
+        page.push_back({0, 1, app.lookupFile + " has " + app.lookupFileFault + "."});
+    }
+    page.insert(page.end(), {{0, 1, ""},
+                             {0, 1, "The program goes on: the main menu follows, ready for another lookup."},
+                             {23, 1, kKeyPrompt}});
+    return page;
 }
 
 // What the help reader's status says went wrong.

@@ -2,6 +2,8 @@
 #include "app/shell.h"
 
 #include <array>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "app/browser.h"
@@ -33,9 +35,10 @@ constexpr std::array<VowelSound, 15> kVowelSounds = {{
     {20, "U (u)", "U", "cute"},   {21, "U (up)", "UP", "love"}, {22, "U (ur)", "UR", "fur"},
 }};
 
-// Right of the frame, clear of the prompt's columns (25 on) on rows 22 and 23.
+// Right of the frame, clear of the prompt's columns on rows 22 and 23.
 constexpr int kExampleColumn = 19;
-constexpr int kVowelPromptColumn = 25;
+// A word spelled like a code is typed with the word finder's mark after it.
+constexpr const char* kCodeWordHint = "a word that is also a code ends in !, as up!";
 
 const std::array<PlacedText, 8> kMainMenuLines = {{
     {9, 3, "Enter number"}, {10, 3, "for rhyme type"}, {12, 3, "1 - Single"},
@@ -101,19 +104,24 @@ void DrawVowelSoundMenu(App& app) {
     // No line end: on row 24 it would scroll the screen up.
     console.MoveCursor(24, kVowelPromptColumn);
     console.WriteText("or type a word to rhyme with, such as " + std::string(texts.exampleWord));
+    console.MoveCursor(25, kVowelPromptColumn);
+    console.WriteText(kCodeWordHint);
 }
 
-// The code typed, or a word, in upper case without the blanks around it.
-std::string AskVowelCode(Console& console) {
+// What was typed, as typed: a code or a word.
+std::string AskVowelCode(Console& console, const std::string& initial) {
     console.MoveCursor(23, kVowelPromptColumn);
-    return UpperCase(TrimLeft(TrimRight(console.ReadLineOnRow("the rhyming vowel sound desired - "))));
+    return console.ReadLineOnRow("the rhyming vowel sound desired - ", initial);
 }
+
+// The code typed, in upper case without the blanks around it.
+std::string AsVowelCode(const std::string& typed) { return UpperCase(TrimLeft(TrimRight(typed))); }
 
 // The prompt disappears while the file loads.
 void ClearVowelPrompt(Console& console) {
     console.SetColor(7, 0);
     // No line end: after the last column of row 24 it would scroll the screen up.
-    for (int row : {22, 23, 24}) {
+    for (int row : {22, 23, 24, 25}) {
         console.MoveCursor(row, kVowelPromptColumn);
         console.WriteText(Spaces(kScreenColumns - kVowelPromptColumn + 1));
     }
@@ -126,22 +134,27 @@ bool IsVowelCode(const std::string& code) {
     return false;
 }
 
+// A word's notice may send the user back to the prompt, the word there to edit.
 void RunVowelSoundMenu(App& app) {
     Console& console = app.console;
-    DrawVowelSoundMenu(app);
-    const std::string typed = AskVowelCode(console);
-    ClearVowelPrompt(console);
-    if (!IsVowelCode(typed)) {
-        LookUpTypedWord(app, typed);
-        return;
+    std::optional<std::string> editAgain = std::string{};
+    while (editAgain) {
+        DrawVowelSoundMenu(app);
+        const std::string typed = AskVowelCode(console, *editAgain);
+        ClearVowelPrompt(console);
+        if (IsVowelCode(AsVowelCode(typed))) {
+            app.shell.VowelCode = AsVowelCode(typed);
+            BrowseRhymeFile(app);
+            return;
+        }
+        editAgain = LookUpTypedWord(app, typed);
     }
-    app.shell.VowelCode = typed;
-    BrowseRhymeFile(app);
 }
 
 // The resume point of the main loop, run again each time the main menu returns.
 void MenuStart(App& app) {
     app.lookupFile.clear();
+    app.lookupFileFault.clear();
     app.console.ClearScreen();
     MainMenu(app);
 }

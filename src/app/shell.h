@@ -37,12 +37,18 @@ struct App {
     ShellState shell;
     // The data file of the lookup under way, for its pages; empty outside one.
     std::string lookupFile;
+    // The limit that file is over when its load failed on one ("a line over
+    // 32767 bytes"), for the error page; empty otherwise.
+    std::string lookupFileFault;
     ErrorTrapState trap;
     TextFiles files;
     // The word lists' words, read while the second title page waits for its key
     // and kept for the run.
     std::optional<WordFinder> wordFinder;
 };
+
+// The vowel-sound prompt's rows start here, and the notices that take their place.
+constexpr int kVowelPromptColumn = 23;
 
 // Draws a double-line frame in the current colour with a blank inside.
 void DrawDoubleBox(Console& console, int top, int left, int bottom, int right);

@@ -17,24 +17,60 @@ namespace {
 // The notice stands where the prompt was, cleared before; its text stops short
 // of column 80, so nothing wraps.
 constexpr int kNoticeRow = 22;
-constexpr int kNoticeColumn = 25;
-constexpr int kNoticeWidth = kScreenColumns - kNoticeColumn;
+constexpr int kNoticeWidth = kScreenColumns - kVowelPromptColumn;
+// One digit chooses a spelling.
+constexpr std::size_t kMaxNumberedSpellings = 9;
+const std::string kTryLead = "Try: ";
+const std::string kSpellingGap = "  ";
 
-// "love is a single rhyme: 1, up, v"
+// "forever is a double rhyme"
 std::string OtherTypeNotice(const std::string& word, const FoundGroup& group) {
-    return word + " is a " + std::string(RhymeTypeName(group.rhymeType)) +
-           " rhyme: " + group.rhymeType + ", " + LowerCase(group.vowelCode) + ", " +
-           LowerCase(group.letters.substr(1));
+    return word + " is a " + std::string(RhymeTypeName(group.rhymeType)) + " rhyme";
 }
 
-// The prefix, then as many whole items as fit the notice's row; empty when none fits.
-std::string WholeItemsThatFit(const std::string& prefix, const std::vector<std::string>& items) {
-    std::string joined;
-    for (const std::string& item : items) {
-        std::string longer = (joined.empty() ? prefix : joined + ", ") + item;
-        if (std::ssize(longer) > kNoticeWidth) break;
-        joined = std::move(longer);
+std::string NoPerfectRhymeNotice(const std::string& word) {
+    return word + " has no perfect rhyme: the words below share its vowel and consonant";
+}
+
+// What the group's page says of the word: of another rhyme type than the one
+// chosen, alone on its line, or both.
+std::string WordNotice(const std::string& word, const FoundGroup& group,
+                       const std::string& rhymeType) {
+    std::vector<std::string> notices;
+    if (group.rhymeType != rhymeType) notices.push_back(OtherTypeNotice(word, group));
+    if (PerfectRhymes(group, word).empty()) notices.push_back(NoPerfectRhymeNotice(word));
+    std::string notice;
+    for (const std::string& part : notices) notice += (notice.empty() ? "" : "; ") + part;
+    return notice;
+}
+
+std::string AlsoInNote(const FoundGroup& group) {
+    return "A: also in " + group.fileName + ", group " + group.letters;
+}
+
+// The groups of the chosen rhyme type first, each side in the finder's order.
+std::vector<FoundGroup> ChosenTypeFirst(std::vector<FoundGroup> groups,
+                                        const std::string& rhymeType) {
+    std::stable_partition(groups.begin(), groups.end(),
+                          [&](const FoundGroup& group) { return group.rhymeType == rhymeType; });
+    return groups;
+}
+
+// How many of the items, joined after the prefix, fit the notice's row whole.
+std::size_t ItemsThatFit(const std::string& prefix, const std::vector<std::string>& items,
+                         const std::string& separator) {
+    std::size_t width = prefix.size();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        width += (i == 0 ? 0 : separator.size()) + items[i].size();
+        if (width > static_cast<std::size_t>(kNoticeWidth)) return i;
     }
+    return items.size();
+}
+
+std::string Joined(const std::string& prefix, const std::vector<std::string>& items,
+                   const std::string& separator) {
+    std::string joined = prefix;
+    for (std::size_t i = 0; i < items.size(); ++i) joined += (i == 0 ? "" : separator) + items[i];
     return joined;
 }
 
@@ -42,41 +78,98 @@ std::string WholeItemsThatFit(const std::string& prefix, const std::vector<std::
 // matters more than the close spellings.
 std::string UnreadListsNote(const std::vector<UnreadFile>& unread) {
     if (unread.size() == 1) {
-        return unread[0].fileName + " could not be read: " + ErrorMessage(unread[0].errorNumber);
+        const std::string limit = RhymeFileLimitPassed(unread[0].errorNumber);
+        return unread[0].fileName + " could not be read: " +
+               (limit.empty() ? ErrorMessage(unread[0].errorNumber) : "it has " + limit);
     }
     std::vector<std::string> names;
     for (const UnreadFile& file : unread) names.push_back(file.fileName);
-    return WholeItemsThatFit("Lists not read: ", names);
+    names.resize(ItemsThatFit("Lists not read: ", names, ", "));
+    return names.empty() ? std::string{} : Joined("Lists not read: ", names, ", ");
 }
 
-// The close spellings, or the lists not read, go on a row of their own.
-std::vector<std::string> UnknownWordNotice(const std::string& word, const WordFinder& finder) {
+// "1 night", "2 nigh": each spelling with the key that opens it.
+std::vector<std::string> Numbered(const std::vector<std::string>& spellings) {
+    std::vector<std::string> numbered;
+    for (std::size_t i = 0; i < spellings.size(); ++i) {
+        numbered.push_back(std::to_string(i + 1) + " " + spellings[i]);
+    }
+    return numbered;
+}
+
+// The close spellings that fit the row, each to be chosen by its number.
+std::vector<std::string> OfferedSpellings(const std::string& word, const WordFinder& finder) {
+    if (!finder.UnreadFiles().empty()) return {};
+    std::vector<std::string> spellings = finder.CloseSpellings(word);
+    spellings.resize(std::min(spellings.size(), kMaxNumberedSpellings));
+    spellings.resize(ItemsThatFit(kTryLead, Numbered(spellings), kSpellingGap));
+    return spellings;
+}
+
+std::string KeyPrompt(std::size_t spellingCount) {
+    if (spellingCount == 0) return "Press any key to edit the word";
+    const std::string keys = spellingCount == 1 ? "1" : "1-" + std::to_string(spellingCount);
+    return "Press " + keys + " to open that word, any other key to edit";
+}
+
+std::vector<std::string> UnknownWordNotice(const std::string& word, const WordFinder& finder,
+                                           const std::vector<std::string>& spellings) {
     std::vector<std::string> notice = {word + " is not in the word lists."};
-    const std::string note = finder.UnreadFiles().empty()
-                                 ? WholeItemsThatFit("Try: ", finder.CloseSpellings(word))
+    const std::string note = !spellings.empty()
+                                 ? Joined(kTryLead, Numbered(spellings), kSpellingGap)
                                  : UnreadListsNote(finder.UnreadFiles());
     if (!note.empty()) notice.push_back(note);
+    notice.push_back(KeyPrompt(spellings.size()));
     return notice;
 }
 
-std::string AlsoInNote(const FoundGroup& group) {
-    return "Also in " + group.fileName + ", group " + group.letters;
-}
-
-// A row for each of the notice's one or two lines, then the key prompt: on
-// row 24 at the lowest, the cleared prompt's last row.
-void ShowNotice(App& app, const std::vector<std::string>& notice) {
+// A row for each of the notice's lines, the last on row 24 at the lowest, the
+// cleared prompt's last row; returns the key pressed.
+std::string ShowNotice(App& app, const std::vector<std::string>& notice) {
     Console& console = app.console;
     console.SetColor(app.shell.TextFg, app.shell.TextBg);
     int row = kNoticeRow;
     for (const std::string& line : notice) {
-        console.MoveCursor(row++, kNoticeColumn);
+        console.MoveCursor(row++, kVowelPromptColumn);
         console.WriteGlyphs(LeftPart(line, kNoticeWidth));
     }
-    console.MoveCursor(row, kNoticeColumn);
-    console.WriteText("Press any key to continue");
-    console.ReadKeys(1);
+    const std::string key = console.WaitKey();
     ReturnToMenuStart(console);
+    return key;
+}
+
+// The chosen spelling's number, from 1; 0 for any other key.
+std::size_t ChosenNumber(const std::string& key, std::size_t count) {
+    if (key.size() != 1 || key[0] < '1' || key[0] > '9') return 0;
+    const auto number = static_cast<std::size_t>(key[0] - '0');
+    return number <= count ? number : 0;
+}
+
+// Shows each group in turn as A asks, until another key answers.
+void BrowseFoundGroups(App& app, const std::string& word, const std::vector<FoundGroup>& groups) {
+    const std::string chosenType = app.shell.MenuKey;
+    for (std::size_t shown = 0;;) {
+        const FoundGroup& group = groups[shown];
+        app.shell.VowelCode = group.vowelCode;
+        app.shell.MenuKey = group.rhymeType;
+        app.lookupFile = group.fileName;
+        const std::size_t next = (shown + 1) % groups.size();
+        const GroupView view{.parts = group.parts,
+                             .found = group.part,
+                             .marked = group.rhymes,
+                             .notice = WordNotice(word, group, chosenType),
+                             .keyNote = groups.size() > 1 ? AlsoInNote(groups[next]) : ""};
+        const GroupAnswer answer = ShowGroupPages(app, view);
+        if (answer == GroupAnswer::OtherGroup) {
+            shown = next;
+            continue;
+        }
+        if (answer == GroupAnswer::AnotherSearch) {
+            SearchUntilDeclined(app, WordLists(app).FileLines(group.fileName));
+        }
+        ReturnToMenuStart(app.console);
+        return;
+    }
 }
 
 }  // namespace
@@ -86,24 +179,29 @@ const WordFinder& WordLists(App& app) {
     return *app.wordFinder;
 }
 
-void LookUpTypedWord(App& app, const std::string& typed) {
-    const std::string word = WordKey(typed);
-    if (word.empty()) {
+std::optional<std::string> LookUpTypedWord(App& app, const std::string& typed) {
+    const std::string trimmed = TrimLeft(TrimRight(typed));
+    if (trimmed.empty()) {
         ReturnToMenuStart(app.console);
-        return;
+        return std::nullopt;
     }
+    if (!IsWordText(trimmed)) {
+        ShowNotice(app, {trimmed + " is not a word.", "A word has only the letters a-z and ' -.",
+                         KeyPrompt(0)});
+        return trimmed;
+    }
+    const std::string word = WordKey(trimmed);
     const WordFinder& finder = WordLists(app);
-    const std::vector<FoundGroup> groups = finder.Find(word);
-    const std::vector<FoundGroup> ofType = OfRhymeType(groups, app.shell.MenuKey);
-    if (!ofType.empty()) {
-        app.shell.VowelCode = ofType[0].vowelCode;
-        BrowseFoundGroup(app, ofType[0].letters.substr(1),
-                         ofType.size() > 1 ? AlsoInNote(ofType[1]) : "");
-    } else if (!groups.empty()) {
-        ShowNotice(app, {OtherTypeNotice(word, groups[0])});
-    } else {
-        ShowNotice(app, UnknownWordNotice(word, finder));
+    const std::vector<FoundGroup> groups = ChosenTypeFirst(finder.Find(word), app.shell.MenuKey);
+    if (!groups.empty()) {
+        BrowseFoundGroups(app, word, groups);
+        return std::nullopt;
     }
+    const std::vector<std::string> spellings = OfferedSpellings(word, finder);
+    const std::string key = ShowNotice(app, UnknownWordNotice(word, finder, spellings));
+    const std::size_t chosen = ChosenNumber(key, spellings.size());
+    if (chosen == 0) return TrimLeft(TrimRight(typed));
+    return LookUpTypedWord(app, spellings[chosen - 1]);
 }
 
 }  // namespace quol

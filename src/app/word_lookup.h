@@ -1,7 +1,8 @@
 // A word typed at the vowel-sound prompt: the group page of the group that
-// holds it, or a notice of where it is or that it is in no list.
+// holds it, or a notice that it is in no list.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "app/shell.h"
@@ -12,8 +13,9 @@ namespace quol {
 const WordFinder& WordLists(App& app);
 
 // Looks the typed text up among the rhymes of the type app.shell.MenuKey chose,
-// the vowel-sound prompt already cleared, and returns at the main menu's start;
-// an empty line returns at once.
-void LookUpTypedWord(App& app, const std::string& typed);
+// the vowel-sound prompt already cleared. Returns the text to edit again at the
+// prompt when the user asks for that; otherwise the lookup ends at the main
+// menu's start (at once for a line without letters).
+std::optional<std::string> LookUpTypedWord(App& app, const std::string& typed);
 
 }  // namespace quol

@@ -61,8 +61,9 @@ std::filesystem::path ProgramFolder() {
 
 void ReportUnreadFiles(const WordFinder& finder, const std::filesystem::path& folder) {
     for (const UnreadFile& file : finder.UnreadFiles()) {
+        const std::string limit = RhymeFileLimitPassed(file.errorNumber);
         Complain((folder / file.fileName).string() + ": " + ErrorMessage(file.errorNumber) +
-                 "; its words are left out");
+                 (limit.empty() ? "" : ", " + limit) + "; its words are left out");
     }
 }
 

@@ -50,18 +50,64 @@ std::string GroupName(const FoundGroup& group) {
     return name;
 }
 
-std::string WhereItIs(const FoundGroup& group) {
-    return std::string(RhymeTypeName(group.rhymeType)) + " rhyme (" + group.rhymeType +
-           "), vowel " + group.vowelCode + ", " + GroupName(group) + ", file " + group.fileName;
+// ", parts 1-3 of 3" (an en dash) over the parts the file holds; nothing for a group of one part.
+std::string PartsName(const FoundGroup& group) {
+    if (group.parts.size() < 2) return {};
+    std::vector<std::size_t> held;
+    for (const GroupPart& part : group.parts) {
+        if (!part.lines.empty()) held.push_back(part.number);
+    }
+    const std::string count = " of " + std::to_string(group.parts.size());
+    if (held.size() < 2) return ", part " + std::to_string(group.parts[group.part].number) + count;
+    return ", parts " + std::to_string(held.front()) + "\u2013" + std::to_string(held.back()) + count;
 }
 
-std::string JsonWordsOfLine(const std::string& line) {
+// In UTF-8: the group's name and example come from the file, in code page 437.
+std::string WhereItIs(const FoundGroup& group) {
+    return std::string(RhymeTypeName(group.rhymeType)) + " rhyme (" + group.rhymeType +
+           "), vowel " + group.vowelCode + ", " + Cp437ToUtf8(GroupName(group)) +
+           PartsName(group) + ", file " + group.fileName;
+}
+
+bool InRhymes(const FoundGroup& group, std::size_t row) {
+    return row >= group.rhymes.first && row < group.rhymes.first + group.rhymes.count;
+}
+
+// "rhymes:" and the word's own set, then the group's other lines.
+std::string LinesAsText(const std::string& word, const FoundGroup& group,
+                        std::optional<std::size_t> width) {
+    std::string text;
+    if (PerfectRhymes(group, word).empty()) {
+        text += Glyphs("rhymes: none; the lines below share its vowel and consonant", width) + '\n';
+    } else {
+        for (std::size_t row = group.rhymes.first; InRhymes(group, row); ++row) {
+            const std::string lead = row == group.rhymes.first ? "rhymes: " : "";
+            text += Glyphs(lead + group.lines[row], width) + '\n';
+        }
+    }
+    for (std::size_t row = 0; row < group.lines.size(); ++row) {
+        if (!InRhymes(group, row)) text += Glyphs(group.lines[row], width) + '\n';
+    }
+    return text;
+}
+
+std::string JsonList(const std::vector<std::string>& items) {
     std::string json = "[";
-    for (const std::string& word : WordsOfLine(line)) {
+    for (const std::string& item : items) {
         if (json.size() > 1) json += ", ";
-        json += JsonString(Cp437ToUtf8(word));
+        json += JsonString(Cp437ToUtf8(item));
     }
     return json + "]";
+}
+
+// The words of the rows of one set.
+std::vector<std::string> WordsOfSet(const FoundGroup& group, const LineSpan& set) {
+    std::vector<std::string> words;
+    for (std::size_t row = set.first; row < set.first + set.count; ++row) {
+        const std::vector<std::string> ofRow = WordsOfLine(group.lines[row]);
+        words.insert(words.end(), ofRow.begin(), ofRow.end());
+    }
+    return words;
 }
 
 }  // namespace
@@ -79,10 +125,8 @@ std::string PrintableText(const std::string& text) {
 std::string GroupAsText(const std::string& word, const FoundGroup& group,
                         std::optional<std::size_t> width) {
     std::string text =
-        CutPrintable(PrintableText(word) + ": " + Cp437ToUtf8(WhereItIs(group)), width);
-    text += '\n';
-    for (const std::string& line : group.lines) text += Glyphs(line, width) + '\n';
-    return text;
+        CutPrintable(PrintableText(word) + ": " + WhereItIs(group), width);
+    return text + '\n' + LinesAsText(word, group, width);
 }
 
 std::string JsonString(const std::string& text) {
@@ -105,22 +149,32 @@ std::string JsonString(const std::string& text) {
 
 std::string GroupAsJson(const std::string& word, const FoundGroup& group) {
     std::string lines;
-    for (const std::string& line : group.lines) {
-        lines += (lines.empty() ? "" : ", ") + JsonWordsOfLine(line);
+    std::size_t line = 0;
+    const std::vector<LineSpan> sets = SetsOf(group.lines);
+    for (std::size_t i = 0; i < sets.size(); ++i) {
+        if (sets[i].first == group.rhymes.first) line = i;
+        lines += (lines.empty() ? "" : ", ") + JsonList(WordsOfSet(group, sets[i]));
     }
+    std::vector<std::string> parts;
+    for (const GroupPart& part : group.parts) {
+        if (!part.lines.empty()) parts.push_back(part.letters);
+    }
+    const std::vector<std::string> rhymes = PerfectRhymes(group, word);
     return "{\"word\": " + JsonString(PrintableText(word)) +
            ", \"rhyme_type\": " + group.rhymeType + ", \"vowel\": " + JsonString(group.vowelCode) +
            ", \"file\": " + JsonString(group.fileName) +
            ", \"group\": " + JsonString(Cp437ToUtf8(group.letters)) +
-           ", \"example\": " + JsonString(Cp437ToUtf8(group.example)) + ", \"lines\": [" + lines +
-           "], \"line\": " + std::to_string(group.line) + "}";
+           ", \"example\": " + JsonString(Cp437ToUtf8(group.example)) +
+           ", \"parts\": " + JsonList(parts) + ", \"lines\": [" + lines +
+           "], \"line\": " + std::to_string(line) + ", \"rhymes\": " + JsonList(rhymes) +
+           ", \"perfect\": " + (rhymes.empty() ? "false" : "true") + "}";
 }
 
 std::string NotFoundMessage(const std::string& word, const std::vector<FoundGroup>& otherTypes,
                             const std::vector<std::string>& closeSpellings) {
     std::string message = PrintableText(word) + ": ";
     if (!otherTypes.empty()) {
-        return message + "not of that rhyme type; it is a " + Cp437ToUtf8(WhereItIs(otherTypes[0]));
+        return message + "not of that rhyme type; it is a " + WhereItIs(otherTypes[0]);
     }
     message += "not in the word lists";
     for (std::size_t i = 0; i < closeSpellings.size(); ++i) {

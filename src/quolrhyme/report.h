@@ -16,13 +16,16 @@ namespace quol::rhyme_command {
 // stays, control characters and bytes that are not UTF-8 become '?'.
 std::string PrintableText(const std::string& text);
 
-// "love: single rhyme (1), vowel UP, group -V as in love, file UP.1", then the
-// group's lines, each line cut to the width when there is one.
+// "wait: single rhyme (1), vowel A, group -T as in wait, parts 1–3 of 3, file
+// A.1", then "rhymes:" and the word's own set, then the other lines of every
+// part; each line cut to the width when there is one.
 std::string GroupAsText(const std::string& word, const FoundGroup& group,
                         std::optional<std::size_t> width);
 
 // One JSON object of the group: word, rhyme_type, vowel, file, group, example,
-// lines (each a list of its words) and line.
+// parts (the letters of each part), lines (each set of every part, a list of
+// its words), line (the word's set), rhymes (that set without the word) and
+// perfect (whether it has any).
 std::string GroupAsJson(const std::string& word, const FoundGroup& group);
 
 // The word between double quotes with JSON's escapes.

@@ -63,14 +63,6 @@ LineSpan GroupFrom(const std::vector<std::string>& lines,
     return {static_cast<std::size_t>(first - lines.begin()), static_cast<std::size_t>(kept)};
 }
 
-// The group whose header has exactly these letters.
-LineSpan FindNamedGroup(const std::vector<std::string>& lines, const std::string& letters) {
-    const std::string header = "-" + letters + kTwoBlanks;
-    return GroupFrom(lines, std::find_if(lines.begin(), lines.end(), [&](const std::string& line) {
-                         return line.starts_with(header);
-                     }));
-}
-
 LineSpan FindGroupSpan(const std::vector<std::string>& lines, const std::string& key) {
     return GroupFrom(lines, std::find_if(lines.begin(), lines.end(), [&](const std::string& line) {
                          return FindText(line, key) > 0;
@@ -129,6 +121,16 @@ std::vector<std::string> LoadRhymeLines(TextFiles& files, const std::string& fil
     return LoadRhymeText(files, fileName).Lines();
 }
 
+std::string RhymeFileLimitPassed(int errorNumber) {
+    if (errorNumber == error::kIllegalFunctionCall) {
+        return "a line over " + std::to_string(kMaxStringLength) + " bytes";
+    }
+    if (errorNumber == error::kOutOfMemory) {
+        return "over " + std::to_string(kMaxRhymeFileBytes) + " bytes";
+    }
+    return {};
+}
+
 bool IsGroupHeader(std::string_view line) { return line.starts_with('-'); }
 
 std::vector<std::string> BuildGroupNames(const std::vector<std::string>& lines) {
@@ -161,14 +163,21 @@ std::string HeaderLetters(const std::string& header) {
     return blanks > 1 ? Substring(header, 2, blanks - 2) : std::string{};
 }
 
+LineSpan FindNamedGroupSpan(const std::vector<std::string>& lines, const std::string& letters) {
+    const std::string header = "-" + letters + kTwoBlanks;
+    return GroupFrom(lines, std::find_if(lines.begin(), lines.end(), [&](const std::string& line) {
+                         return line.starts_with(header);
+                     }));
+}
+
 std::vector<std::string> FindGroup(const std::vector<std::string>& lines, const std::string& key) {
     return LinesOf(lines, FindGroupSpan(lines, key));
 }
 
 LineSpan FindTypedGroupSpan(const std::vector<std::string>& lines, const std::string& typed) {
     const std::string letters = SearchLetters(typed);
-    LineSpan span = FindNamedGroup(lines, letters);
-    if (span.count == 0) span = FindNamedGroup(lines, RespelledLetters(letters));
+    LineSpan span = FindNamedGroupSpan(lines, letters);
+    if (span.count == 0) span = FindNamedGroupSpan(lines, RespelledLetters(letters));
     if (span.count == 0) span = FindGroupSpan(lines, MakeSearchKey(letters));
     return span;
 }

@@ -61,6 +61,10 @@ private:
 RhymeText LoadRhymeText(TextFiles& files, const std::string& fileName);
 std::vector<std::string> LoadRhymeLines(TextFiles& files, const std::string& fileName);
 
+// The limit a data file is over, for the error its load raised: "a line over
+// 32767 bytes" for 5, "over 32769000 bytes" for 7; empty for any other error.
+std::string RhymeFileLimitPassed(int errorNumber);
+
 bool IsGroupHeader(std::string_view line);
 
 // The index entry of each of the first 100 header lines: the line up to and
@@ -93,6 +97,9 @@ struct LineSpan {
 // The first line that contains the key, then the lines after it up to the next
 // header line or the end, at most 25 lines in all; empty when no line matches.
 std::vector<std::string> FindGroup(const std::vector<std::string>& lines, const std::string& key);
+
+// The group whose header starts with exactly these letters and two blanks.
+LineSpan FindNamedGroupSpan(const std::vector<std::string>& lines, const std::string& letters);
 
 // The group the typed letters ask for: the group they name, else the group
 // their respelling names, else FindGroup's; empty when none of them is found.

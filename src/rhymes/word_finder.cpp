@@ -15,6 +15,8 @@ namespace {
 constexpr std::size_t kMaxCloseSpellings = 3;
 constexpr std::size_t kMaxEdits = 2;
 constexpr std::string_view kExampleLead = "as in ";
+// Typed after a word that is spelled like a vowel code, so that it is taken as a word.
+constexpr char kWordMark = '!';
 // About the number of distinct words of the shipped lists and their letters,
 // so that the index is neither rehashed nor moved while it is built.
 constexpr std::size_t kExpectedWords = 32768;
@@ -75,6 +77,20 @@ private:
     std::vector<std::size_t> beforePrevious_, previous_, current_;
 };
 
+// The same group found again through another of its parts.
+bool IsAmong(const FoundGroup& group, const std::vector<FoundGroup>& groups) {
+    return std::ranges::any_of(groups, [&](const FoundGroup& other) {
+        return other.fileName == group.fileName && other.letters == group.letters;
+    });
+}
+
+// The word typed, without the blanks around it or the vowel-code mark after it.
+std::string WithoutBlanksOrMark(const std::string& text) {
+    std::string word = TrimLeft(TrimRight(text));
+    if (word.ends_with(kWordMark)) word.pop_back();
+    return word;
+}
+
 char FoldedCase(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // Writes the word's key from out on and returns its end: no longer than the word.
@@ -99,10 +115,20 @@ void ForEachWord(std::string_view line, Action action) {
 }  // namespace
 
 std::string WordKey(const std::string& text) {
-    const std::string word = TrimLeft(TrimRight(text));
+    const std::string word = WithoutBlanksOrMark(text);
     std::string key(word.size(), '\0');
     key.resize(static_cast<std::size_t>(WriteWordKey(word, key.data()) - key.data()));
     return key;
+}
+
+bool IsWordText(const std::string& text) {
+    bool hasLetter = false;
+    for (const char c : WithoutBlanksOrMark(text)) {
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        if (!letter && !IsSyllableMark(c)) return false;
+        hasLetter |= letter;
+    }
+    return hasLetter;
 }
 
 std::vector<FoundGroup> OfRhymeType(std::vector<FoundGroup> groups, const std::string& rhymeType) {
@@ -114,6 +140,18 @@ std::vector<std::string> WordsOfLine(const std::string& line) {
     std::vector<std::string> words;
     ForEachWord(line, [&](std::string_view word) { words.emplace_back(word); });
     return words;
+}
+
+std::vector<std::string> PerfectRhymes(const FoundGroup& group, const std::string& word) {
+    const std::string key = WordKey(word);
+    std::vector<std::string> rhymes;
+    for (std::size_t row = group.rhymes.first;
+         row < group.rhymes.first + group.rhymes.count && row < group.lines.size(); ++row) {
+        ForEachWord(group.lines[row], [&](std::string_view written) {
+            if (WordKey(std::string(written)) != key) rhymes.emplace_back(written);
+        });
+    }
+    return rhymes;
 }
 
 WordFinder::WordFinder(TextFiles& files) : words_(kExpectedWords, kExpectedLetters) {
@@ -179,20 +217,28 @@ std::optional<FoundGroup> WordFinder::GroupAt(std::uint32_t at) const {
     const WordPlace& place = places_[at];
     const RhymeFile& file = FileOf(at);
     const std::vector<std::string> lines = file.text.Lines();
-    const std::string& header = lines[place.header];
-    const std::string letters = HeaderLetters(header);
+    const std::string letters = HeaderLetters(lines[place.header]);
     if (letters.empty()) return std::nullopt;
     const LineSpan span = FindTypedGroupSpan(lines, letters);
     if (span.first != place.header || place.line >= span.first + span.count) return std::nullopt;
-    const auto first = lines.begin() + static_cast<std::ptrdiff_t>(span.first);
+    GroupParts group = PartsOfGroup(lines, span);
+    std::vector<std::string> wordLines = WordLinesOf(group.parts);
+    const std::size_t row =
+        WordLinesBefore(group.parts, group.found) + (place.line - place.header - 1);
+    const GroupPart& first = group.parts.front();
+    const std::string& exampleHeader =
+        first.lines.empty() ? lines[place.header] : first.lines.front();
+    const LineSpan rhymes = SetAt(wordLines, row);
     return FoundGroup{
         .rhymeType = file.rhymeType,
         .vowelCode = file.vowelCode,
         .fileName = RhymeFileName(file.vowelCode, file.rhymeType),
-        .letters = "-" + letters,
-        .example = HeaderExample(header),
-        .lines = {first + 1, first + static_cast<std::ptrdiff_t>(span.count)},
-        .line = static_cast<std::size_t>(place.line - place.header - 1),
+        .letters = first.letters,
+        .example = HeaderExample(exampleHeader),
+        .parts = std::move(group.parts),
+        .part = group.found,
+        .lines = std::move(wordLines),
+        .rhymes = rhymes,
     };
 }
 
@@ -205,9 +251,17 @@ std::vector<FoundGroup> WordFinder::Find(const std::string& word) const {
         places.push_back(at);
     }
     for (auto at = places.rbegin(); at != places.rend(); ++at) {
-        if (auto group = GroupAt(*at)) groups.push_back(std::move(*group));
+        std::optional<FoundGroup> group = GroupAt(*at);
+        if (group && !IsAmong(*group, groups)) groups.push_back(std::move(*group));
     }
     return groups;
+}
+
+std::vector<std::string> WordFinder::FileLines(const std::string& fileName) const {
+    for (const RhymeFile& file : files_) {
+        if (RhymeFileName(file.vowelCode, file.rhymeType) == fileName) return file.text.Lines();
+    }
+    return {};
 }
 
 std::vector<std::string> WordFinder::CloseSpellings(const std::string& word) const {

@@ -10,21 +10,24 @@
 #include <string_view>
 #include <vector>
 
+#include "rhymes/group_parts.h"
 #include "rhymes/rhyme_index.h"
 #include "rhymes/word_table.h"
 #include "runtime/text_files.h"
 
 namespace quol {
 
-// A group that holds the word looked up.
+// A group that holds the word looked up, with every part of it.
 struct FoundGroup {
-    std::string rhymeType;           // "1", "2" or "3"
-    std::string vowelCode;           // "UP"
-    std::string fileName;            // "UP.1"
-    std::string letters;             // "-V", as the header writes it
-    std::string example;             // "love", from the header's "as in love"
-    std::vector<std::string> lines;  // the group's word lines, as the file writes them
-    std::size_t line = 0;            // the index in lines of the line that holds the word
+    std::string rhymeType;         // "1", "2" or "3"
+    std::string vowelCode;         // "UP"
+    std::string fileName;          // "UP.1"
+    std::string letters;           // "-V": the first part's, as its header writes them
+    std::string example;           // "love", from the header's "as in love"
+    std::vector<GroupPart> parts;  // one for a group that is not split
+    std::size_t part = 0;          // the index in parts of the part that holds the word
+    std::vector<std::string> lines;  // the word lines of every part, as the file writes them
+    LineSpan rhymes;                 // the rows of lines that are the word's own set
 };
 
 // A word list that could not be read, with the number of the error its read raised.
@@ -37,11 +40,22 @@ struct UnreadFile {
 std::vector<FoundGroup> OfRhymeType(std::vector<FoundGroup> groups, const std::string& rhymeType);
 
 // The word as the lists are searched: blanks around it dropped, syllable marks
-// (' and -) removed, A-Z in lower case. "Hap'py" gives "happy".
+// (' and -) removed, A-Z in lower case. "Hap'py" gives "happy". A "!" after it
+// is dropped: it is how a word spelled like a vowel code is typed ("up!").
 std::string WordKey(const std::string& text);
+
+// Whether the text, blanks around it dropped, can be a word of the lists:
+// letters A-Z in either case and the syllable marks, one letter at least, and
+// the "!" of a word spelled like a vowel code at its end. "hap'py" and "up!"
+// can; "'", "x2" and "a b" cannot.
+bool IsWordText(const std::string& text);
 
 // The words of a word line as written, marks included: split at commas and blanks.
 std::vector<std::string> WordsOfLine(const std::string& line);
+
+// The words of the group's own set for the word, as written, the word itself
+// left out: its perfect rhymes; none when it stands alone on its line.
+std::vector<std::string> PerfectRhymes(const FoundGroup& group, const std::string& word);
 
 class WordFinder {
 public:
@@ -49,7 +63,8 @@ public:
     // that fails is left out and listed in UnreadFiles().
     explicit WordFinder(TextFiles& files);
 
-    // Every group that holds the word, by rhyme type, then in vowel-code order.
+    // Every group that holds the word, by rhyme type, then in vowel-code order;
+    // a group whose parts hold it twice counts once.
     std::vector<FoundGroup> Find(const std::string& word) const;
     // Up to three words of the lists one or two edits away from the word (two
     // swapped letters are one), nearest first; among equals, those of the same
@@ -57,6 +72,8 @@ public:
     // alphabetical order. None for a word without letters.
     std::vector<std::string> CloseSpellings(const std::string& word) const;
     const std::vector<UnreadFile>& UnreadFiles() const { return unread_; }
+    // The lines of the file as they were read; none for a file not read.
+    std::vector<std::string> FileLines(const std::string& fileName) const;
     // The number of word lists read.
     std::size_t FilesRead() const { return files_.size(); }
 

@@ -44,8 +44,9 @@ public:
     std::string WaitKey();
     std::string ReadLine(const std::string& prompt);
     // ReadLine taking only what fits on the prompt's row with the cursor after
-    // it, so that typing never wraps onto the next row or scrolls the screen.
-    std::string ReadLineOnRow(const std::string& prompt);
+    // it, so that typing never wraps onto the next row or scrolls the screen;
+    // the line starts as `initial` (what of it fits), to be edited.
+    std::string ReadLineOnRow(const std::string& prompt, const std::string& initial = {});
     void PauseSeconds(std::int64_t seconds);
 
     // The current attribute that writing and clearing use.

@@ -84,9 +84,11 @@ bool SwitchesInsertOff(EditKey key) {
 
 class Console::LineEditor {
 public:
-    LineEditor(Console& console, std::size_t maxLength)
+    // The line starts as `initial`, as much of it as is allowed, the cursor after it.
+    LineEditor(Console& console, std::size_t maxLength, const std::string& initial)
         : console_(console), maxLength_(maxLength), startRow_(console.screen_.cursor.row),
-          startColumn_(console.screen_.cursor.column) {}
+          startColumn_(console.screen_.cursor.column), text_(initial.substr(0, maxLength)),
+          position_(text_.size()) {}
 
     std::string Run() {
         for (;;) {
@@ -227,13 +229,13 @@ void Console::WritePrompt(const std::string& prompt) {
 
 std::string Console::ReadLine(const std::string& prompt) {
     WritePrompt(prompt);
-    return LineEditor(*this, kMaxLineLength).Run();
+    return LineEditor(*this, kMaxLineLength, {}).Run();
 }
 
-std::string Console::ReadLineOnRow(const std::string& prompt) {
+std::string Console::ReadLineOnRow(const std::string& prompt, const std::string& initial) {
     WritePrompt(prompt);
     const int room = kScreenColumns - screen_.cursor.column;
-    return LineEditor(*this, static_cast<std::size_t>(std::max(room, 0))).Run();
+    return LineEditor(*this, static_cast<std::size_t>(std::max(room, 0)), initial).Run();
 }
 
 }  // namespace quol

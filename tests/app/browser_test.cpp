@@ -8,6 +8,7 @@
 
 #include "app/shell.h"
 #include "runtime/console.h"
+#include "runtime/scan_codes.h"
 #include "support/golden_screen.h"
 #include "support/raised_error.h"
 #include "support/temp_folder.h"
@@ -325,24 +326,117 @@ TEST_F(BrowserTest, TwentyTwoLinesFillTheScreenWithTheQuestionOnRow24) {
     EXPECT_EQ(Attributes(24), Runs({{24, 'F'}, {25, '.'}, {1, 'F'}, {3, 'W'}, {27, 'F'}}));
 }
 
-TEST_F(BrowserTest, GroupsOf23LinesOrMoreRaiseTheRangeError) {
-    folder.Write("OW.1", GroupSizesFile());
-    EXPECT_EQ(RaisedError([&] { Browse("t23\r"); }), 5);
-    // More than 25 lines are cut to 25, which fails the same way.
-    EXPECT_EQ(RaisedError([&] { Browse("t26\r"); }), 5);
+// A page of the group: its first row and its question row.
+struct PageCase {
+    std::string keys;  // \x01 PgDn, \x02 PgUp, \x03 Down, \x04 Up
+    std::string header;
+    int questionRow;
+    std::string hint;  // after "Y/N"
+    int bells;
+};
+
+void PrintTo(const PageCase& c, std::ostream* out) { *out << c.header << " " << c.hint; }
+
+// Three parts, a part the file lacks, a group too tall for one screen.
+std::string PagedFile() {
+    std::string file =
+        "-P  as in a (1 of 3)\r\na1\r\na2\r\n-P2  as in b (2 of 3)\r\nb1\r\n"
+        "-P3  as in c (3 of 3)\r\nc1\r\nc2\r\nc3\r\n"
+        "-M  as in m (1 of 3)\r\nm1\r\n-M3  as in o (3 of 3)\r\no1\r\n"
+        "-TALL  \r\n";
+    for (int i = 1; i <= 30; ++i) file += "t" + std::to_string(i) + "\r\n";
+    return file + "-OW  \r\ncow\r\n";
 }
 
-TEST_F(BrowserTest, LongLinesCoverTheEdgeOrMoveToTheNextRowAsWritten) {
-    folder.Write("OW.1", "-L  \r\n" + std::string(79, 'a') + "\r\n" + std::string(81, 'b') +
-                             "\r\ntail\r\n");
+class PagingTest : public BrowserTest, public testing::WithParamInterface<PageCase> {
+protected:
+    void TypeKeys(const std::string& keys) {
+        constexpr std::uint8_t kScans[] = {scan::kPageDown, scan::kPageUp, scan::kDown, scan::kUp};
+        for (const char c : keys) {
+            if (c >= 1 && c <= 4) {
+                terminal.PressExtended(kScans[c - 1]);
+            } else {
+                terminal.Type(std::string(1, c));
+            }
+        }
+    }
+};
+
+std::string QuestionRow(const std::string& hint) {
+    const std::string text = std::string(23, ' ') + "Search for another group? Y/N" +
+                             (hint.empty() ? "" : " " + hint);
+    return "║" + text + std::string(78 - text.size(), ' ') + "║";
+}
+
+TEST_P(PagingTest, KeysTurnThePagesOfASplitGroupAndRingPastItsEnds) {
+    folder.Write("OW.1", PagedFile());
+    TypeKeys(GetParam().keys);
+    EXPECT_FALSE(Browse(""));
+    const std::string header = GetParam().header;
+    EXPECT_EQ(RowText(console.screen(), 2), "║" + header + std::string(78 - header.size(), ' ') + "║");
+    EXPECT_EQ(RowText(console.screen(), GetParam().questionRow), QuestionRow(GetParam().hint));
+    EXPECT_EQ(terminal.Bells(), GetParam().bells);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Browser, PagingTest,
+    testing::Values(
+        PageCase{"p\r", "-P  as in a (1 of 3)", 5, "PgDn: part 2 of 3", 0},
+        PageCase{"p\r\x01", "-P2  as in b (2 of 3)", 4, "PgUp: 1, PgDn: 3 of 3", 0},
+        PageCase{"p\r\x03 ", "-P3  as in c (3 of 3)", 6, "PgUp: part 2 of 3", 0},
+        PageCase{"p\r\x01\x01\x01\x03 ", "-P3  as in c (3 of 3)", 6, "PgUp: part 2 of 3", 3},
+        PageCase{"p\r\x02\x04", "-P  as in a (1 of 3)", 5, "PgDn: part 2 of 3", 2},
+        PageCase{"p\r  \x02\x04", "-P  as in a (1 of 3)", 5, "PgDn: part 2 of 3", 0},
+        // Letters of a later part open that part.
+        PageCase{"p3\r\x02", "-P2  as in b (2 of 3)", 4, "PgUp: 1, PgDn: 3 of 3", 0},
+        // A part the file lacks ends the paging with its notice, either way.
+        PageCase{"m\r\x01", "No group -M2 in OW.1", 3, "PgUp: part 1 of 3", 0},
+        PageCase{"m\r\x01\x01", "No group -M2 in OW.1", 3, "PgUp: part 1 of 3", 1},
+        PageCase{"m3\r\x02\x02", "No group -M2 in OW.1", 3, "PgDn: part 3 of 3", 1},
+        // 25 of its lines are kept: a header and 21 of them, then the header and 3.
+        PageCase{"tall\r", "-TALL", 24, "PgDn: part 2 of 2", 0},
+        PageCase{"tall\r\x01", "-TALL", 6, "PgUp: part 1 of 2", 0}));
+
+TEST_F(PagingTest, ATallGroupShowsEveryLineKeptOnceOverItsPages) {
+    folder.Write("OW.1", PagedFile());
+    TypeKeys("tall\r");
+    EXPECT_FALSE(Browse(""));
+    EXPECT_EQ(RowText(console.screen(), 3), "║t1" + std::string(76, ' ') + "║");
+    EXPECT_EQ(RowText(console.screen(), 23), "║t21" + std::string(75, ' ') + "║");
+    TypeKeys("tall\r\x01");
+    EXPECT_FALSE(Browse(""));
+    EXPECT_EQ(RowText(console.screen(), 3), "║t22" + std::string(75, ' ') + "║");
+    EXPECT_EQ(RowText(console.screen(), 5), "║t24" + std::string(75, ' ') + "║");
+}
+
+// Y and every other key keep their meaning on a split group's page; on a
+// group of one part the paging keys end the search like any other key.
+TEST_F(PagingTest, OtherKeysAnswerTheQuestionAsBefore) {
+    folder.Write("OW.1", PagedFile());
+    TypeKeys("p\r\x01y");
+    EXPECT_FALSE(Browse(""));
+    EXPECT_EQ(RowText(console.screen(), 2), "║   Search Letters for (ow)  ║");
+    TypeKeys("p\r\x01n");
+    EXPECT_TRUE(Browse(""));
+    for (const char* key : {"\x01", "\x03", " "}) {
+        TypeKeys(std::string("ow\r") + key);
+        EXPECT_TRUE(Browse("")) << static_cast<int>(key[0]);
+    }
+    EXPECT_EQ(terminal.Bells(), 0);
+}
+
+TEST_F(BrowserTest, LinesWiderThanTheFrameAreCutAtItsEdgeWithAMark) {
+    folder.Write("OW.1", "-L  \r\n" + std::string(78, 'a') + "\r\n" + std::string(79, 'b') +
+                             "\r\n" + std::string(200, 'c') + "\r\ntail\r\n");
     EXPECT_FALSE(Browse("l\r"));
     ExpectScreen({
         "╔══════════════════════════════════════════════════════════════════════════════╗",
         "║-L                                                                            ║",
-        "║aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
-        "║                                                                              ║",
-        "btailbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb",
-        "b                       Search for another group? Y/N                          ║",
+        "║" + std::string(78, 'a') + "║",
+        "║" + std::string(77, 'b') + "»║",
+        "║" + std::string(77, 'c') + "»║",
+        "║tail                                                                          ║",
+        "║                       Search for another group? Y/N                          ║",
         "╚══════════════════════════════════════════════════════════════════════════════╝",
     });
 }

@@ -87,10 +87,18 @@ INSTANTIATE_TEST_SUITE_P(
     HostileFilesTest, RefusedFiles,
     testing::Values(
         // Over the 32767-byte string limit: the load fails.
-        RefusedFile{"Line40000Bytes", "-OW  \r\n" + std::string(40000, 'w') + "\r\n", ""},
-        // 25 lines are kept, and their frame needs rows below 25.
-        RefusedFile{"GroupOf60Lines", LinesOf("-BIG  ", 60), "big\r"}),
+        RefusedFile{"Line40000Bytes", "-OW  \r\n" + std::string(40000, 'w') + "\r\n", ""}),
     [](const testing::TestParamInfo<RefusedFile>& info) { return info.param.name; });
+
+// The error keeps its number and name; the page adds the limit the file is over.
+TEST_F(HostileFilesTest, TheErrorPageOfALineOverTheLimitNamesTheFileAndTheLimit) {
+    folder.Write("OW.1", "-OW  \r\n" + std::string(40000, 'w') + "\r\n");
+    const ProgramRun page(folder, std::string(kPastTitles) + "1ow\r");
+    EXPECT_EQ(page.Row(1), "***** ERROR *****  Illegal function call");
+    EXPECT_EQ(page.Row(10), "The lookup in the rhyme file OW.1 was abandoned.");
+    EXPECT_EQ(page.Row(11), "OW.1 has a line over 32767 bytes.");
+    EXPECT_EQ(page.Row(13), "The program goes on: the main menu follows, ready for another lookup.");
+}
 
 // Pipes and devices could keep the load waiting or reading NULs for ever. The
 // page names the error and waits, so that the refusal is seen.

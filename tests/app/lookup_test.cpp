@@ -52,7 +52,7 @@ TEST_F(LookupTest, AWholeLookupFromTheMainMenuBackToIt) {
     keys += "1";
     ExpectRows(ProgramRun(folder, keys), {
         {3, "║(Single Rhymes)║"},
-        {23, "╚═══════════════╝       the rhyming vowel sound desired -"},
+        {23, "╚═══════════════╝     the rhyming vowel sound desired -"},
     });
 
     keys += "oW\r";  // the sound code in either case
@@ -131,23 +131,26 @@ TEST_F(LookupTest, ALookupAbandonedByAnErrorLeavesNoFileOpen) {
     ExpectRows(next, {{2, "║   Search Letters for (ow)  ║"}, {3, "║ -owt                       ║"}});
 }
 
-TEST_F(LookupTest, AGroupOf23LinesEndsOnTheErrorPageThenTheMainMenu) {
+// The page holds a header and 21 word lines: the rest follows on the next page.
+TEST_F(LookupTest, AGroupOf23LinesPagesOnWithoutAnErrorPage) {
     std::string file = "-BIG  \r\n";
     for (int i = 1; i <= 22; ++i) file += "w" + std::to_string(i) + "\r\n";
     folder.Write("OW.1", file);
     const std::string keys = std::string(kPastTitles) + "1ow\rbig\r";
-    const ProgramRun run(folder, keys);
-    ExpectRows(run, {
-        {1, "***** ERROR *****  Illegal function call"},
-        {2, ""},
-        {10, "The lookup in the rhyme file OW.1 was abandoned."},
-        {11, ""},
-        {12, "The program goes on: the main menu follows, ready for another lookup."},
-        {13, ""},
-        {23, "Press any key to continue"},
+    const ProgramRun first(folder, keys);
+    ExpectRows(first, {
+        {2, test::GroupPageRow("-BIG")},
+        {23, test::GroupPageRow("w21")},
+        {24, test::GroupPageRow(std::string(23, ' ') + "Search for another group? Y/N PgDn: part 2 of 2")},
     });
-    EXPECT_EQ(run.app().shell.TrappedError, 5);
-    ExpectRows(ProgramRun(folder, keys + " "), kMainMenu);
+    const ProgramRun second(folder, keys + " ");
+    ExpectRows(second, {
+        {2, test::GroupPageRow("-BIG")},
+        {3, test::GroupPageRow("w22")},
+        {4, test::GroupPageRow(std::string(23, ' ') + "Search for another group? Y/N PgUp: part 1 of 2")},
+    });
+    EXPECT_EQ(second.app().shell.TrappedError, 0);
+    ExpectRows(ProgramRun(folder, keys + " n"), kMainMenu);
 }
 
 // The menus only offer valid sound codes, so a bad data-file name reaches the

@@ -9,7 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "rhymes/rhyme_index.h"
+#include "rhymes/word_finder.h"
 #include "runtime/strings.h"
+#include "runtime/text_files.h"
 #include "support/program_run.h"
 #include "support/temp_folder.h"
 
@@ -77,11 +80,35 @@ TEST(Prompts, TypingPastTheVowelPromptsRowIsRefused) {
     const ProgramRun run(noFiles, std::string(kPastTitles) + "1" + std::string(300, 'w'));
     ExpectRows(run, {
         {1, "╔═══════════════╗"},
-        {22, "║    U (ur)     ║ fur   Enter the non-capitalized letters of"},
-        {23, "╚═══════════════╝       the rhyming vowel sound desired - " + std::string(21, 'w')},
-        {24, "                        or type a word to rhyme with, such as night"},
-        {25, ""},
+        {22, "║    U (ur)     ║ fur Enter the non-capitalized letters of"},
+        {23, "╚═══════════════╝     the rhyming vowel sound desired - " + std::string(23, 'w')},
+        {24, "                      or type a word to rhyme with, such as night"},
+        {25, "                      a word that is also a code ends in !, as up!"},
     });
+}
+
+// The longest word of the shipped lists, syllable marks and all, is typed
+// whole and opens its group.
+TEST(Prompts, TheVowelPromptTakesTheLongestWordOfTheShippedLists) {
+    const std::filesystem::path data(QUOL_DATA_DIR);
+    std::string longest;
+    for (std::string_view type : kRhymeTypes) {
+        for (std::string_view code : kVowelCodes) {
+            TextFiles files(data);
+            for (const std::string& line : LoadRhymeLines(files, RhymeFileName(std::string(code), std::string(type)))) {
+                if (IsGroupHeader(line)) continue;
+                for (const std::string& word : WordsOfLine(line)) {
+                    if (word.size() > longest.size()) longest = word;
+                }
+            }
+        }
+    }
+    SCOPED_TRACE(longest);
+    ASSERT_GT(longest.size(), 15u);
+    const std::string keys = std::string(kPastTitles) + "1" + longest;
+    EXPECT_EQ(ProgramRun(data, keys).Row(23),
+              "╚═══════════════╝     the rhyming vowel sound desired - " + longest);
+    EXPECT_TRUE(ProgramRun(data, keys + "\r").Shows("Search for another group? Y/N"));
 }
 
 class GroupPromptTest : public testing::Test {

@@ -213,17 +213,19 @@ TEST_F(ShellTest, VowelSoundMenuCoversTheMainMenu) {
         {19, "║               ║"},
         {20, "║    U (u)      ║ cute"},
         {21, "║    U (up)     ║ love"},
-        {22, "║    U (ur)     ║ fur   Enter the non-capitalized letters of"},
-        {23, "╚═══════════════╝       the rhyming vowel sound desired - "},
-        {24, "                        or type a word to rhyme with, such as happy"},
+        {22, "║    U (ur)     ║ fur Enter the non-capitalized letters of"},
+        {23, "╚═══════════════╝     the rhyming vowel sound desired - "},
+        {24, "                      or type a word to rhyme with, such as happy"},
+        {25, "                      a word that is also a code ends in !, as up!"},
     });
     EXPECT_EQ(Attributes(3), Runs({{1, 'F'}, {15, 'T'}, {1, 'F'}, {63, '.'}}));
     // The examples in white on black beside the frame, the prompt in the text colours.
-    EXPECT_EQ(Attributes(22), Runs({{5, 'F'}, {6, 'T'}, {6, 'F'}, {7, '.'}, {36, 'T'}, {20, '.'}}));
-    EXPECT_EQ(Attributes(23), Runs({{17, 'F'}, {7, '.'}, {34, 'T'}, {22, '.'}}));
-    EXPECT_EQ(Attributes(24), Runs({{24, '.'}, {43, 'T'}, {13, '.'}}));
+    EXPECT_EQ(Attributes(22), Runs({{5, 'F'}, {6, 'T'}, {6, 'F'}, {5, '.'}, {36, 'T'}, {22, '.'}}));
+    EXPECT_EQ(Attributes(23), Runs({{17, 'F'}, {5, '.'}, {34, 'T'}, {24, '.'}}));
+    EXPECT_EQ(Attributes(24), Runs({{22, '.'}, {43, 'T'}, {15, '.'}}));
+    EXPECT_EQ(Attributes(25), Runs({{22, '.'}, {44, 'T'}, {14, '.'}}));
     EXPECT_EQ(Shown().cursor.row, 23);
-    EXPECT_EQ(Shown().cursor.column, 59);
+    EXPECT_EQ(Shown().cursor.column, 57);
     EXPECT_TRUE(Shown().cursor.visible) << "the line editor shows the cursor";
 }
 
@@ -247,11 +249,11 @@ INSTANTIATE_TEST_SUITE_P(
     Shell, VowelHeadingTest,
     ::testing::Values(
         HeadingCase{"1", "║(Single Rhymes)║",
-                    "                        or type a word to rhyme with, such as night"},
+                    "                      or type a word to rhyme with, such as night"},
         HeadingCase{"2", "║(Double Rhymes)║",
-                    "                        or type a word to rhyme with, such as happy"},
+                    "                      or type a word to rhyme with, such as happy"},
         HeadingCase{"3", "║(Triple Rhymes)║",
-                    "                        or type a word to rhyme with, such as memory"}));
+                    "                      or type a word to rhyme with, such as memory"}));
 
 struct CodeCase {
     const char* typed;
@@ -264,17 +266,13 @@ class VowelCodeTest : public ShellTest, public ::testing::WithParamInterface<Cod
 
 // An accepted code goes on to its data file, which is missing here: the
 // file-not-found page proves the lookup started. A rejected one is looked up
-// as a word, whose notice a key leaves for the menu.
+// as a word: no file is opened for it.
 TEST_P(VowelCodeTest, AcceptsOnlyTheCodesInEitherCase) {
     const bool accepted = *GetParam().code != '\0';
     EXPECT_EQ(Run(std::string(kPastTitles) + "1" + GetParam().typed + "\r" + (accepted ? "" : " ")),
               std::nullopt);
     EXPECT_EQ(app.shell.VowelCode, GetParam().code);
-    if (accepted) {
-        EXPECT_EQ(RowText(Shown(), 1), "***** ERROR *****  File not found");
-    } else {
-        ExpectScreen(kMainMenu);
-    }
+    EXPECT_EQ(RowText(Shown(), 1) == "***** ERROR *****  File not found", accepted);
 }
 
 INSTANTIATE_TEST_SUITE_P(

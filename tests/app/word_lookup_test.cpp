@@ -7,8 +7,15 @@
 #include <string_view>
 #include <vector>
 
+#include <algorithm>
+#include <map>
+
+#include "app/shell.h"
 #include "rhymes/rhyme_index.h"
+#include "runtime/console.h"
+#include "terminal/scripted_terminal.h"
 #include "runtime/strings.h"
+#include "support/golden_screen.h"
 #include "support/program_run.h"
 #include "support/temp_folder.h"
 
@@ -106,30 +113,48 @@ INSTANTIATE_TEST_SUITE_P(
                     FoundCase{"2happy\r", {"-P  as in happy", "hap'py, snap'py"}},
                     FoundCase{"3FLAT'TERY\r", {"-T  as in battery", "bat'ter-y, flat'ter-y"}}));
 
-TEST_F(WordLookupTest, AWordInTwoGroupsShowsTheFirstAndNamesTheOtherBelowTheFrame) {
+// The frame's edges carry the notes: a notice about the word at the top, the
+// A key's note at the bottom.
+std::string TopEdge(const std::string& note) {
+    std::string edge = "╔═ " + note + " ";
+    for (std::size_t c = note.size() + 3; c < 78; ++c) edge += "═";
+    return edge + "╗";
+}
+
+std::string BottomEdge(const std::string& note) {
+    std::string edge = "╚═ " + note + " ";
+    for (std::size_t c = note.size() + 3; c < 78; ++c) edge += "═";
+    return edge + "╝";
+}
+
+// A, pressed again and again, goes on to each other group and back to the first.
+TEST_F(WordLookupTest, AWordInTwoGroupsNamesTheOtherOnTheAKeyWhichOpensIt) {
     ExpectRows(Run("1read\r"), {
                                    {2, Framed("-D  as in read")},
                                    {3, Framed("bead, read")},
                                    {4, kQuestionRow},
-                                   {5, kFrameBottom},
-                                   {6, "                        Also in EH.1, group -D"},
+                                   {5, BottomEdge("A: also in EH.1, group -D")},
                                });
+    ExpectRows(Run("1read\ra"), {
+                                    {2, Framed("-D  as in red")},
+                                    {3, Framed("bed, read, red")},
+                                    {5, BottomEdge("A: also in E.1, group -D")},
+                                });
+    ExpectRows(Run("1read\raA"), {{2, Framed("-D  as in read")}});
+    // Y searches the file of the group shown.
+    ExpectRows(Run("1read\ray"), {{2, "║   Search Letters for (eh)  ║"}});
 }
 
-// A group that fills the screen has no row below its frame.
-TEST_F(WordLookupTest, AGroupOf22LinesNamesTheOtherGroupAfterTheQuestion) {
+// A group that fills the screen keeps the note on its bottom edge too.
+TEST_F(WordLookupTest, AGroupOf22LinesNamesTheOtherGroupOnItsBottomEdge) {
     std::string full = "-D  as in read\r\n";
     for (int i = 1; i < 21; ++i) full += "w" + std::to_string(i) + "\r\n";
     folder.Write("E.1", full + "read\r\n");
-    ExpectRows(
-        Run("1read\r"),
-        {
-            {23,
-             "║read                                                                          ║"},
-            {24,
-             "║                       Search for another group? Y/N Also in EH.1, group -D   ║"},
-            {25, kFrameBottom},
-        });
+    ExpectRows(Run("1read\r"), {
+                                   {23, Framed("read")},
+                                   {24, kQuestionRow},
+                                   {25, BottomEdge("A: also in EH.1, group -D")},
+                               });
 }
 
 TEST_F(WordLookupTest, YAfterAFoundGroupShowsThatFilesIndexAndItsSearchGoesOn) {
@@ -144,6 +169,119 @@ TEST_F(WordLookupTest, YAfterAFoundGroupShowsThatFilesIndexAndItsSearchGoesOn) {
     ExpectRows(Run("1hub\rN"), kMainMenu);
 }
 
+// The typed route shows, and searches, the lists as the finder read them,
+// whatever happens to the files after.
+TEST_F(WordLookupTest, TheGroupShownIsTheOneTheFinderRead) {
+    const auto shownAfterAChange = [&](const std::string& keys) {
+        folder.Write("UP.1", "-V  as in love\r\ndove, love\r\n-B  as in club\r\nclub, hub\r\n");
+        ScriptedTerminal terminal;
+        Console console(terminal);
+        App app(console, folder.Path());
+        app.wordFinder.emplace(app.files);
+        folder.Write("UP.1", "-Z  as in zoo\r\nzoo\r\n");
+        terminal.Type(std::string(kPastTitles) + keys);
+        try {
+            RunProgram(app);
+        } catch (const ScriptExhausted&) {
+        }
+        return test::RowText(terminal.Shown(), 2) + "|" + test::RowText(terminal.Shown(), 3);
+    };
+    EXPECT_EQ(shownAfterAChange("1hub\r"), Framed("-B  as in club") + "|" + Framed("club, hub"));
+    EXPECT_EQ(shownAfterAChange("1hub\ryv\r"), Framed("-V  as in love") + "|" + Framed("dove, love"));
+}
+
+// A word typed with the other rhyme type opens its group at once and says so.
+TEST_F(WordLookupTest, AWordOfAnotherRhymeTypeOpensItsGroupWithANotice) {
+    ExpectRows(Run("2love\r"), {
+                                   {1, TopEdge("love is a single rhyme")},
+                                   {2, Framed("-V  as in love")},
+                               });
+    ExpectRows(Run("1Hap'py\r"), {{1, TopEdge("happy is a double rhyme")}});
+    // Y goes on in the file of the group shown, of its rhyme type.
+    ExpectRows(Run("2love\ry"), {{2, "║   Search Letters for (up)  ║"}});
+    ExpectRows(Run("2love\ryb\r"), {{2, Framed("-B  as in club")}});
+}
+
+// The chosen type's group comes first; the other type's is one A away.
+TEST_F(WordLookupTest, WhereTheWordHasGroupsOfSeveralTypesTheChosenTypeComesFirst) {
+    folder.Write("UP.2", "-V  as in lovey\r\nlove'y, dove'y\r\n");
+    folder.Write("UP.1", "-V  as in love\r\ndove, love, lovey\r\n");
+    ExpectRows(Run("2lovey\r"), {{2, Framed("-V  as in lovey")}, {5, BottomEdge("A: also in UP.1, group -V")}});
+    ExpectRows(Run("2lovey\ra"), {{1, TopEdge("lovey is a single rhyme")}, {2, Framed("-V  as in love")}});
+}
+
+TEST_F(WordLookupTest, AWordAloneOnItsLineSaysItHasNoPerfectRhyme) {
+    folder.Write("O.2", "-R  as in story\r\nglo'ry, sto'ry\r\no'range\r\nfo'reign, war'ren\r\n");
+    ExpectRows(Run("2orange\r"),
+               {{1, TopEdge("orange has no perfect rhyme: the words below share its vowel and consonant")},
+                {2, Framed("-R  as in story")}});
+    ExpectRows(Run("2story\r"), {{1, kFrameTop}});
+}
+
+// Frame 12 on 1, text 15 on 1: the word's own set stands in the frame's colour.
+const std::map<std::uint8_t, char> kLegend = {{0x1C, 'F'}, {0x1F, 'T'}, {0x07, '.'}, {0x0F, 'W'}};
+
+struct MarkCase {
+    std::string keys;
+    std::string header;           // row 2
+    int lastRow;                  // of the page's word lines, from row 3
+    std::vector<int> markedRows;  // the rows whose text is in the frame's colour
+};
+
+void PrintTo(const MarkCase& c, std::ostream* out) { *out << c.keys; }
+
+class MarkedSetTest : public WordLookupTest, public testing::WithParamInterface<MarkCase> {
+protected:
+    MarkedSetTest() {
+        // A set goes on in rows that begin with a blank, past the end of a part too.
+        folder.Write("A.1",
+                     "-T  as in wait (1 of 2)\r\nbait, wait\r\n weight\r\nate, eight\r\n"
+                     "crate, date\r\n freight\r\n-T2  as in gate (2 of 2)\r\n gate\r\nlate, plate\r\n");
+    }
+};
+
+TEST_P(MarkedSetTest, TheWordsOwnSetStandsOutAndItsPageOpens) {
+    const ProgramRun run = Run(GetParam().keys);
+    EXPECT_EQ(run.Row(2), Framed(GetParam().header));
+    for (int row = 3; row <= GetParam().lastRow; ++row) {
+        const bool marked = std::ranges::count(GetParam().markedRows, row) > 0;
+        const std::string framed = run.Row(row);
+        const auto length = static_cast<int>(TrimRight(framed.substr(3, framed.size() - 6)).size());
+        EXPECT_EQ(test::AttributeRow(run.terminal().Shown(), row, kLegend),
+                  marked ? test::Runs({{80, 'F'}})
+                         : test::Runs({{1, 'F'}, {length, 'T'}, {79 - length, 'F'}}))
+            << "row " << row;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WordLookup, MarkedSetTest,
+    testing::Values(MarkCase{"1weight\r", "-T  as in wait (1 of 2)", 7, {3, 4}},
+                    MarkCase{"1ate\r", "-T  as in wait (1 of 2)", 7, {5}},
+                    MarkCase{"1gate\r", "-T  as in wait (1 of 2)", 7, {6, 7}},
+                    MarkCase{"1gate\r ", "-T2  as in gate (2 of 2)", 4, {3}},
+                    MarkCase{"1plate\r", "-T2  as in gate (2 of 2)", 4, {4}},
+                    MarkCase{"1plate\r ", "-T2  as in gate (2 of 2)", 4, {4}}));
+
+// A group too tall for one screen opens at the screen that holds the word.
+TEST_F(WordLookupTest, ATallGroupOpensAtTheScreenThatHoldsTheWord) {
+    std::string tall = "-D  as in read\r\n";
+    for (char c = 'a'; c <= 'v'; ++c) tall += std::string("w") + c + "\r\n";
+    folder.Write("E.1", tall + "read\r\n");
+    ExpectRows(Run("1read\r"), {{2, Framed("-D  as in read")},
+                                 {3, Framed("wv")},
+                                 {4, Framed("read")},
+                                 {5, test::GroupPageRow(std::string(23, ' ') +
+                                                        "Search for another group? Y/N PgUp: part 1 of 2")}});
+    ExpectRows(Run("1wc\r"), {{5, Framed("wc")}, {23, Framed("wu")}});
+}
+
+TEST_F(WordLookupTest, AWordSpelledLikeAVowelCodeIsTypedWithAMarkAfterIt) {
+    folder.Write("UP.1", "-P  as in up\r\ncup, pup, up\r\n-V  as in love\r\ndove, love\r\n");
+    ExpectRows(Run("1up!\r"), {{2, Framed("-P  as in up")}, {3, Framed("cup, pup, up")}});
+    ExpectRows(Run("1up\r"), {{2, "║   Search Letters for (up)  ║"}});
+}
+
 // A list that cannot be read is left out of the words: no error page.
 TEST_F(WordLookupTest, AListThatCannotBeReadIsLeftOutWithoutAnErrorPage) {
     folder.Write("OY.1", "-OY  \r\n" + std::string(40000, 'y') + "\r\n");
@@ -156,59 +294,80 @@ TEST_F(WordLookupTest, AListThatCannotBeReadIsLeftOutWithoutAnErrorPage) {
 // A word missing because its list could not be read is not reported as in no list.
 TEST_F(WordLookupTest, AWordNotFoundNamesTheListsThatCouldNotBeRead) {
     ReplaceByAFolder("OB.1");
-    ExpectRows(Run("1hot\r"), {{22, "║    U (ur)     ║ fur   hot is not in the word lists."},
-                               {23, "╚═══════════════╝       OB.1 could not be read: Path/File access error"}});
+    ExpectRows(Run("1hot\r"), {{22, "║    U (ur)     ║ fur hot is not in the word lists."},
+                               {23, "╚═══════════════╝     OB.1 could not be read: Path/File access error"}});
     folder.Write("OY.1", "-OY  \r\n" + std::string(40000, 'y') + "\r\n");
-    ExpectRows(Run("1hot\r"), {{23, "╚═══════════════╝       Lists not read: OB.1, OY.1"}});
+    ExpectRows(Run("1hot\r"), {{23, "╚═══════════════╝     Lists not read: OB.1, OY.1"}});
 }
 
-TEST_F(WordLookupTest, AVowelCodeStillOpensTheIndex) {
-    ExpectRows(Run("1up\r"),
-               {{2, "║   Search Letters for (up)  ║"}, {3, "║ -v                         ║"}});
+// A list over a limit of the loader is named with the limit, not an error's name.
+TEST_F(WordLookupTest, AListOverALimitIsNamedWithTheLimit) {
+    folder.Write("OY.1", "-OY  \r\n" + std::string(40000, 'y') + "\r\n");
+    ExpectRows(Run("1hot\r"),
+               {{23, "╚═══════════════╝     OY.1 could not be read: it has a line over 32767 bytes"}});
+    std::filesystem::resize_file(folder.Path() / "OY.1", kMaxRhymeFileBytes + 1);
+    ExpectRows(Run("1hot\r"),
+               {{23, "╚═══════════════╝     OY.1 could not be read: it has over 32769000 bytes"}});
 }
 
 struct NoticeCase {
     std::string keys;
-    std::vector<std::string> notice;  // from row 22 on, before the key prompt
+    std::vector<std::string> notice;  // from row 22 on
 };
 
 void PrintTo(const NoticeCase& c, std::ostream* out) { *out << c.keys; }
 
 class NoticeTest : public WordLookupTest, public testing::WithParamInterface<NoticeCase> {};
 
-// The notice takes the prompt's place beside the menu, and a key returns to
-// the main menu; no error page.
-TEST_P(NoticeTest, SaysWhereTheWordIsOrThatItIsInNoListThenAKeyReturns) {
-    const std::vector<std::string> leads = {"║    U (ur)     ║ fur   ", "╚═══════════════╝       ",
-                                            std::string(24, ' ')};
-    std::vector<std::string> lines = GetParam().notice;
-    lines.push_back("Press any key to continue");
-    std::vector<ExpectedRow> rows = {
-        {3, "║(" + std::string(GetParam().keys[0] == '2' ? "Double" : "Single") + " Rhymes)║"},
-        {25, ""},
-    };
+// The notice takes the prompt's place beside the menu; a key that chooses no
+// spelling returns to the prompt with the typed word there to edit.
+TEST_P(NoticeTest, SaysTheWordIsInNoListThenAKeyReturnsToThePrompt) {
+    const std::vector<std::string> leads = {"║    U (ur)     ║ fur ", "╚═══════════════╝     ",
+                                            std::string(22, ' ')};
+    const std::vector<std::string>& lines = GetParam().notice;
+    std::vector<ExpectedRow> rows = {{25, ""}};
     for (std::size_t i = 0; i < leads.size(); ++i) {
         const bool shown = i < lines.size();
         rows.push_back({22 + static_cast<int>(i), shown ? leads[i] + lines[i] : TrimRight(leads[i])});
     }
     ExpectRows(Run(GetParam().keys), rows);
-    ExpectRows(Run(GetParam().keys + " "), kMainMenu);
+    const std::string typed = GetParam().keys.substr(1, GetParam().keys.size() - 2);
+    ExpectRows(Run(GetParam().keys + "x"),
+               {{3, "║(Single Rhymes)║"},
+                {23, "╚═══════════════╝     the rhyming vowel sound desired - " + typed}});
 }
 
-// Close spellings stand on a row of their own, whole: one that would pass
-// column 79 is left out.
+// Close spellings stand on a row of their own, whole and numbered: one that
+// would pass column 79 is left out.
 INSTANTIATE_TEST_SUITE_P(
     WordLookup, NoticeTest,
     testing::Values(
-        NoticeCase{"2love\r", {"love is a single rhyme: 1, up, v"}},
-        NoticeCase{"1Hap'py\r", {"happy is a double rhyme: 2, at, p"}},
-        NoticeCase{"1lov\r", {"lov is not in the word lists.", "Try: love, dove"}},
-        NoticeCase{"1zzzzzz\r", {"zzzzzz is not in the word lists."}},
+        NoticeCase{"1lov\r",
+                   {"lov is not in the word lists.", "Try: 1 love  2 dove",
+                    "Press 1-2 to open that word, any other key to edit"}},
+        NoticeCase{"1zzzzzz\r", {"zzzzzz is not in the word lists.", "Press any key to edit the word"}},
+        // Only letters and the marks make a word.
+        NoticeCase{"1'\r", {"' is not a word.", "A word has only the letters a-z and ' -.",
+                            "Press any key to edit the word"}},
+        NoticeCase{"1lo ve\r", {"lo ve is not a word.", "A word has only the letters a-z and ' -.",
+                                "Press any key to edit the word"}},
+        NoticeCase{"1b4\r", {"b4 is not a word.", "A word has only the letters a-z and ' -.",
+                             "Press any key to edit the word"}},
         NoticeCase{"1abcdefghijklmnopqrstv\r",
-                   {"abcdefghijklmnopqrstv is not in the word lists.", "Try: abcdefghijklmnopqrstu"}},
+                   {"abcdefghijklmnopqrstv is not in the word lists.", "Try: 1 abcdefghijklmnopqrstu",
+                    "Press 1 to open that word, any other key to edit"}},
         NoticeCase{"1abcdefghijklmnopt\r",
                    {"abcdefghijklmnopt is not in the word lists.",
-                    "Try: abcdefghijklmnopq, abcdefghijklmnopr"}}));
+                    "Try: 1 abcdefghijklmnopq  2 abcdefghijklmnopr",
+                    "Press 1-2 to open that word, any other key to edit"}}));
+
+TEST_F(WordLookupTest, ACloseSpellingsNumberOpensThatWordsGroup) {
+    ExpectRows(Run("1lov\r2"), {{2, Framed("-V  as in love")}, {3, Framed("dove, love")}});
+    // A number past the spellings offered edits the word.
+    ExpectRows(Run("1lov\r3"), {{23, "╚═══════════════╝     the rhyming vowel sound desired - lov"}});
+    // The word edited goes on as typed.
+    ExpectRows(Run("1lov\rxe\r"), {{2, Framed("-V  as in love")}});
+}
 
 }  // namespace
 }  // namespace quol

@@ -176,8 +176,15 @@ void LookUpAsAWord(const FuzzInput& input, int loadError) {
     Require(finder.FilesRead() == (loadError == 0 ? 1u : 0u) && (unreadHere == 1) == (loadError != 0));
     const std::string word = WordKey(input.typed);
     for (const FoundGroup& group : finder.Find(input.typed)) {
-        Require(group.line < group.lines.size() && group.lines.size() < kMaxGroupLines);
-        const std::vector<std::string> words = WordsOfLine(group.lines[group.line]);
+        Require(group.part < group.parts.size() && !group.parts[group.part].lines.empty());
+        for (const GroupPart& part : group.parts) Require(part.lines.size() <= kMaxGroupLines);
+        const LineSpan& set = group.rhymes;
+        Require(set.count > 0 && set.first + set.count <= group.lines.size());
+        std::vector<std::string> words;
+        for (std::size_t row = set.first; row < set.first + set.count; ++row) {
+            const std::vector<std::string> ofRow = WordsOfLine(group.lines[row]);
+            words.insert(words.end(), ofRow.begin(), ofRow.end());
+        }
         Require(std::any_of(words.begin(), words.end(),
                             [&](const std::string& written) { return WordKey(written) == word; }));
     }
@@ -208,9 +215,8 @@ void LookUpAsTheUser(const FuzzInput& input, int loadError) {
         // Ctrl+C that found its last key.
         Require(end.status == 0);
     }
-    // The range error of a group too long for the screen is the only other failure.
-    const int trapped = app.shell.TrappedError;
-    Require(trapped == loadError || (loadError == 0 && trapped == kIllegalFunctionCall));
+    // A group too long for the screen pages on: only the load can fail.
+    Require(app.shell.TrappedError == loadError);
     const Cursor& cursor = console.screen().cursor;
     Require(cursor.row >= 1 && cursor.row <= kScreenRows);
     Require(cursor.column >= 1 && cursor.column <= kPendingWrapColumn);

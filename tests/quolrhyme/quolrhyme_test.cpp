@@ -84,15 +84,16 @@ protected:
     TempFolder scratch;
 };
 
-TEST_F(QuolrhymeTest, TextGivesEachGroupsHeadingAndItsLinesAsWritten) {
+// The word's own line first, after "rhymes:", then the group's other lines.
+TEST_F(QuolrhymeTest, TextGivesEachGroupsHeadingItsRhymesAndItsOtherLinesAsWritten) {
     const Outcome outcome = Quolrhyme({"shove", "Lov'er"});
     EXPECT_EQ(outcome.out,
               "shove: single rhyme (1), vowel UP, group -V as in love, file UP.1\n"
+              "rhymes: above, shove\n"
               "dove, love\n"
-              "above, shove\n"
               "Lov'er: double rhyme (2), vowel UP, group -V as in lovely, file UP.2\n"
-              "love'ly\n"
-              "glov'er, lov'er\n");
+              "rhymes: glov'er, lov'er\n"
+              "love'ly\n");
     EXPECT_EQ(outcome.err, "");
     EXPECT_EQ(outcome.status, 0);
 }
@@ -103,17 +104,94 @@ TEST_F(QuolrhymeTest, JsonGivesOneArrayOfEveryGroupFound) {
               "[\n"
               "{\"word\": \"read\", \"rhyme_type\": 1, \"vowel\": \"E\", \"file\": \"E.1\", "
               "\"group\": \"-D\", "
-              "\"example\": \"read\", \"lines\": [[\"bead\", \"read\"]], \"line\": 0},\n"
+              "\"example\": \"read\", \"parts\": [\"-D\"], \"lines\": [[\"bead\", \"read\"]], "
+              "\"line\": 0, \"rhymes\": [\"bead\"], \"perfect\": true},\n"
               "{\"word\": \"read\", \"rhyme_type\": 1, \"vowel\": \"EH\", \"file\": \"EH.1\", "
               "\"group\": \"-D\", "
-              "\"example\": \"red\", \"lines\": [[\"bed\", \"read\", \"red\"]], \"line\": 0},\n"
+              "\"example\": \"red\", \"parts\": [\"-D\"], \"lines\": [[\"bed\", \"read\", \"red\"]], "
+              "\"line\": 0, \"rhymes\": [\"bed\", \"red\"], \"perfect\": true},\n"
               "{\"word\": \"lover\", \"rhyme_type\": 2, \"vowel\": \"UP\", \"file\": \"UP.2\", "
               "\"group\": \"-V\", "
-              "\"example\": \"lovely\", \"lines\": [[\"love'ly\"], [\"glov'er\", \"lov'er\"]], "
-              "\"line\": 1}\n"
+              "\"example\": \"lovely\", \"parts\": [\"-V\"], "
+              "\"lines\": [[\"love'ly\"], [\"glov'er\", \"lov'er\"]], "
+              "\"line\": 1, \"rhymes\": [\"glov'er\"], \"perfect\": true}\n"
               "]\n");
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(Quolrhyme({"--json", "zzz"}).out, "[]\n");
+}
+
+// A group in three parts; a set that goes on in rows that begin with a blank,
+// across the end of a part too.
+const std::string kSplitGroup =
+    "-T  as in wait (1 of 3)\r\nbait, wait\r\n weight\r\nate, eight\r\n"
+    "-T2  as in gate (2 of 3)\r\n gate\r\nlate, plate\r\n"
+    "-T3  as in great (3 of 3)\r\ngreat, straight\r\n";
+
+TEST_F(QuolrhymeTest, ASplitGroupIsPrintedWholeWithTheWordsSetFirst) {
+    lists.Write("A.1", kSplitGroup);
+    const Outcome outcome = Quolrhyme({"Eight"});
+    EXPECT_EQ(outcome.out,
+              "Eight: single rhyme (1), vowel A, group -T as in wait, parts 1–3 of 3, file A.1\n"
+              "rhymes: ate, eight\n"
+              " gate\n"
+              "bait, wait\n"
+              " weight\n"
+              "late, plate\n"
+              "great, straight\n");
+    EXPECT_EQ(outcome.status, 0);
+}
+
+std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n') + 1); }
+
+// Found through any of its parts, the group is the same, and printed once.
+TEST_F(QuolrhymeTest, AWordOfAnyPartGivesTheWholeGroupOnce) {
+    lists.Write("A.1", kSplitGroup + "wait\r\n");
+    const Outcome outcome = Quolrhyme({"wait"});
+    EXPECT_EQ(FirstLine(outcome.out),
+              "wait: single rhyme (1), vowel A, group -T as in wait, parts 1–3 of 3, file A.1\n");
+    EXPECT_EQ(outcome.out.find("wait:", 1), std::string::npos) << outcome.out;
+    EXPECT_EQ(FirstLine(Quolrhyme({"straight"}).out),
+              "straight: single rhyme (1), vowel A, group -T as in wait, parts 1–3 of 3, file A.1\n");
+}
+
+TEST_F(QuolrhymeTest, JsonOfASplitGroupNamesItsPartsAndGivesEachSetWhole) {
+    lists.Write("A.1", kSplitGroup);
+    EXPECT_EQ(Quolrhyme({"--json", "gate"}).out,
+              "[\n{\"word\": \"gate\", \"rhyme_type\": 1, \"vowel\": \"A\", \"file\": \"A.1\", "
+              "\"group\": \"-T\", \"example\": \"wait\", \"parts\": [\"-T\", \"-T2\", \"-T3\"], "
+              "\"lines\": [[\"bait\", \"wait\", \"weight\"], [\"ate\", \"eight\", \"gate\"], "
+              "[\"late\", \"plate\"], [\"great\", \"straight\"]], \"line\": 1, "
+              "\"rhymes\": [\"ate\", \"eight\"], \"perfect\": true}\n]\n");
+}
+
+// A part the file lacks is left out of the heading's range and of "parts".
+TEST_F(QuolrhymeTest, APartTheFileLacksIsLeftOut) {
+    lists.Write("A.1", kSplitGroup.substr(0, kSplitGroup.find("-T3")));
+    EXPECT_EQ(FirstLine(Quolrhyme({"wait"}).out),
+              "wait: single rhyme (1), vowel A, group -T as in wait, parts 1–2 of 3, file A.1\n");
+    const std::string json = Quolrhyme({"--json", "wait"}).out;
+    EXPECT_NE(json.find("\"parts\": [\"-T\", \"-T2\"], "), std::string::npos) << json;
+}
+
+TEST_F(QuolrhymeTest, AWordAloneOnItsLineHasNoPerfectRhyme) {
+    lists.Write("O.2", "-R  as in story\r\nsto'ry, glo'ry\r\no'range\r\n");
+    EXPECT_EQ(Quolrhyme({"orange"}).out,
+              "orange: double rhyme (2), vowel O, group -R as in story, file O.2\n"
+              "rhymes: none; the lines below share its vowel and consonant\n"
+              "sto'ry, glo'ry\n");
+    const std::string json = Quolrhyme({"--json", "orange"}).out;
+    EXPECT_NE(json.find("\"line\": 1, \"rhymes\": [], \"perfect\": false}"), std::string::npos) << json;
+}
+
+// The mark that the program's vowel prompt needs is taken here too.
+TEST_F(QuolrhymeTest, AWordSpelledLikeAVowelCodeIsFoundWithOrWithoutItsMark) {
+    lists.Write("UP.1", "-P  as in up\r\ncup, up\r\n");
+    for (const char* word : {"up", "up!"}) {
+        const Outcome outcome = Quolrhyme({word});
+        EXPECT_EQ(outcome.out, std::string(word) + ": single rhyme (1), vowel UP, group -P as in up, "
+                                                   "file UP.1\nrhymes: cup, up\n");
+        EXPECT_EQ(outcome.status, 0);
+    }
 }
 
 // Quotes, backslashes and control codes from a file are escaped; other codes
@@ -122,19 +200,20 @@ TEST_F(QuolrhymeTest, WhatAFileHoldsGoesOutEscapedAndAsGlyphs) {
     lists.Write("O.1", "-T  as in \"q\\\r\nbo\x01t, caf\x82\x1b\r\n");
     EXPECT_EQ(Quolrhyme({"--json", "bo\x01t"}).out,
               "[\n{\"word\": \"bo?t\", \"rhyme_type\": 1, \"vowel\": \"O\", \"file\": \"O.1\", "
-              "\"group\": \"-T\", \"example\": \"\\\"q\\\\\", \"lines\": [[\"bo☺t\", \"café←\"]], "
-              "\"line\": 0}\n]\n");
+              "\"group\": \"-T\", \"example\": \"\\\"q\\\\\", \"parts\": [\"-T\"], "
+              "\"lines\": [[\"bo☺t\", \"café←\"]], \"line\": 0, \"rhymes\": [\"café←\"], "
+              "\"perfect\": true}\n]\n");
     EXPECT_EQ(Quolrhyme({"café", "bo\x01t"}).out,
               "bo?t: single rhyme (1), vowel O, group -T as in \"q\\, file O.1\n"
-              "bo☺t, café←\n");
+              "rhymes: bo☺t, café←\n");
 }
 
 TEST_F(QuolrhymeTest, TypeKeepsOnlyGroupsOfThatRhymeType) {
     const Outcome outcome = Quolrhyme({"--type", "2", "lover", "love"});
     EXPECT_EQ(outcome.out,
               "lover: double rhyme (2), vowel UP, group -V as in lovely, file UP.2\n"
-              "love'ly\n"
-              "glov'er, lov'er\n");
+              "rhymes: glov'er, lov'er\n"
+              "love'ly\n");
     EXPECT_EQ(outcome.err,
               "quolrhyme: love: not of that rhyme type; it is a single rhyme (1), vowel UP, "
               "group -V as in love, file UP.1\n");
@@ -161,9 +240,10 @@ TEST_F(QuolrhymeTest, AMissingOrMalformedFileIsNamedAndTheOtherFilesStillAnswer)
     EXPECT_EQ(outcome.err, "quolrhyme: " + folder +
                                "/E.1: File not found; its words are left out\n"
                                "quolrhyme: " +
-                               folder + "/OY.1: Illegal function call; its words are left out\n");
+                               folder + "/OY.1: Illegal function call, a line over 32767 bytes; its words are "
+                                        "left out\n");
     EXPECT_EQ(outcome.out,
-              "read: single rhyme (1), vowel EH, group -D as in red, file EH.1\nbed, read, red\n");
+              "read: single rhyme (1), vowel EH, group -D as in red, file EH.1\nrhymes: bed, read, red\n");
     EXPECT_EQ(outcome.status, 0);
 }
 
@@ -224,7 +304,7 @@ TEST_F(QuolrhymeTest, AFolderThatIsNotThereEndsWithStatus2NamingIt) {
 
 // What a pseudo-terminal of 12 columns shows, line ends as the terminal turns them.
 TEST_F(QuolrhymeTest, OnATerminalEveryLineIsCutToItsWidth) {
-    lists.Write("O.1", "-T  as in boat\r\nboat, coat, goat, moat\r\n");
+    lists.Write("O.1", "-T  as in boat\r\ncoat, goat, moat\r\nboat, bloat, gloat\r\n");
     const std::string folder = lists.Path().string();
     winsize size{};
     size.ws_row = 25;
@@ -243,7 +323,7 @@ TEST_F(QuolrhymeTest, OnATerminalEveryLineIsCutToItsWidth) {
     close(terminal);
     int status = 0;
     waitpid(pid, &status, 0);
-    EXPECT_EQ(shown, "boat: single\r\nboat, coat, \r\n");
+    EXPECT_EQ(shown, "boat: single\r\nrhymes: boat\r\ncoat, goat, \r\n");
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 

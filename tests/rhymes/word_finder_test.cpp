@@ -27,10 +27,21 @@ TEST(WordKey, DropsBlanksAroundAndMarksAndFoldsCase) {
         {"beau'ti-ful", "beautiful"},
         {"a b", "a b"},
         {"'-'", ""},
+        {"up!", "up"},  // how a word spelled like a vowel code is typed
+        {"up!!", "up!"},
         {"", ""},
         {"\216A", "\216a"},  // only A-Z fold
     };
     for (const Case& c : cases) EXPECT_EQ(WordKey(c.text), c.key) << c.text;
+}
+
+TEST(IsWordText, TakesLettersAndMarksWithALetterAndTheCodeMarkLast) {
+    for (const char* word : {"night", "Hap'py", " beau'ti-ful ", "up!", "A"}) {
+        EXPECT_TRUE(IsWordText(word)) << word;
+    }
+    for (const char* text : {"", "'", "-'-", "!", "b4", "a b", "up!!", "!up", "caf\x82", "x?"}) {
+        EXPECT_FALSE(IsWordText(text)) << text;
+    }
 }
 
 TEST(WordsOfLine, SplitsAtCommasAndBlanksKeepingMarks) {
@@ -68,7 +79,8 @@ TEST_F(WordFinderTest, AWordGivesItsGroupWithTheHeadersLettersExampleAndLines) {
     EXPECT_EQ(group.letters, "-V");
     EXPECT_EQ(group.example, "love");
     EXPECT_EQ(group.lines, (Lines{"dove, love", "above, shove"}));
-    EXPECT_EQ(group.line, 1u);
+    EXPECT_EQ(group.rhymes.first, 1u);
+    EXPECT_EQ(group.rhymes.count, 1u);
 }
 
 TEST_F(WordFinderTest, CaseMarksAndBlanksDoNotMatter) {
@@ -78,7 +90,7 @@ TEST_F(WordFinderTest, CaseMarksAndBlanksDoNotMatter) {
         ASSERT_EQ(groups.size(), 1u) << typed;
         EXPECT_EQ(groups[0].fileName, "AT.2");
         EXPECT_EQ(groups[0].example, "happy");
-        EXPECT_EQ(groups[0].line, 0u);
+        EXPECT_EQ(groups[0].rhymes.first, 0u);
     }
 }
 

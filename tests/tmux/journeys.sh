@@ -63,7 +63,7 @@ INSTRUCTIONS=(  # rows 1-24
     " ║ A.  Enter a 1, 2 or 3 to search for a single, double or triple rhyme.     ║"
     " ║ B.  Then enter the vowel sound of the first rhyming syllable, or a word.  ║"
     " ║ C.  Then enter the search letters of the first rhyming syllable.          ║"
-    " ║                                                                           ║"
+    " ║     A word's own rhymes show in the frame's colour; notices name keys.    ║"
     " ║ All rhyming word groups are preceded by a - and their search letters.     ║"
     " ║ For Single Rhymes, all words will rhyme with the search letters.          ║"
     " ║ For Double and Triple Rhymes, rhymes for differing second and third       ║"
@@ -75,7 +75,7 @@ INSTRUCTIONS=(  # rows 1-24
     " ║                                                                           ║"
     " ║ Note that search letters for groups too large for a single screen will    ║"
     " ║ include a number for subsequent screens of the same search letters.       ║"
-    " ║                                                                           ║"
+    " ║ PgDn, Down or Space shows the next part; PgUp or Up the one before.       ║"
     " ║                 For more detailed instructions press:                     ║"
     " ║                    C for instructions in color or                         ║"
     " ║                    M for instructions in monochrome.                      ║"
@@ -117,9 +117,9 @@ VOWEL_EXAMPLES=(  # rows 4-6 of the vowel-sound menu
     "║    A (at)     ║ cat"
 )
 VOWEL_PROMPT=(  # rows 22-24
-    "║    U (ur)     ║ fur   Enter the non-capitalized letters of"
-    "╚═══════════════╝       the rhyming vowel sound desired - PROMPT"
-    "                        or type a word to rhyme with, such as night"
+    "║    U (ur)     ║ fur Enter the non-capitalized letters of"
+    "╚═══════════════╝     the rhyming vowel sound desired - PROMPT"
+    "                      or type a word to rhyme with, such as night"
 )
 # file_not_found_page FILE FOLDER: rows 1-25 of its page.
 file_not_found_page() {
@@ -140,6 +140,7 @@ group_row() { printf '║%-78s║' "$1"; }
 GROUP_TOP="╔$(printf '═%.0s' {1..78})╗"
 GROUP_BOTTOM="╚$(printf '═%.0s' {1..78})╝"
 GROUP_QUESTION=$(group_row "                       Search for another group? Y/N")
+group_question() { group_row "                       Search for another group? Y/N $1"; }
 
 # --- Checks -----------------------------------------------------------------------
 
@@ -255,13 +256,20 @@ double_rhyme() {
 }
 
 # The group fills the page: its frame ends on row 25, drawn to the last cell.
+# PgDn shows its second part, PgUp the first again.
 triple_rhyme() {
     open_group 3 it t "Triple Rhymes"
     qt_check "$CONFIG: 3/it/t: group page" shows_rows 1 "$GROUP_TOP" \
         "$(group_row "-T  as in political (1 of 2)")" \
         "$(group_row "crit'i-cal, polit'i-cal, analyt'i-cal, apolit'i-cal, hypocrit'i-cal,")"
     qt_check "$CONFIG: 3/it/t: the page's last rows" shows_rows 23 \
-        "$(group_row "unwit'ting-ly")" "$GROUP_QUESTION" "$GROUP_BOTTOM"
+        "$(group_row "unwit'ting-ly")" "$(group_question "PgDn: part 2 of 2")" "$GROUP_BOTTOM"
+    qt_send PageDown
+    qt_check "$CONFIG: 3/it/t: PgDn shows the second part" shows_rows 1 "$GROUP_TOP" \
+        "$(group_row "-T2  as in belittling (2 of 2)")"
+    qt_send PageUp
+    qt_check "$CONFIG: 3/it/t: PgUp shows the first part again" shows_rows 2 \
+        "$(group_row "-T  as in political (1 of 2)")"
     close_group
 }
 
