@@ -206,7 +206,7 @@ void ShowGroupPage(App& app, const GroupPage& page, const GroupView& view,
         console.WriteText(hint);
     }
     WriteEdgeNote(app, 1, view.notice);
-    WriteEdgeNote(app, foundCount + 3, view.keyNote);
+    WriteEdgeNote(app, foundCount + 3, view.bottomNote);
 }
 
 std::string ExtendedKey(std::uint8_t scanCode) { return {'\0', static_cast<char>(scanCode)}; }
@@ -268,7 +268,8 @@ void SearchUntilDeclined(App& app, const std::vector<std::string>& rhymeLines) {
         std::size_t found = 0;
         const std::vector<GroupPart> parts = TypedGroupParts(rhymeLines, typed, found);
         answer = ShowGroupPages(app, GroupView{.parts = parts, .found = found, .marked = {},
-                                               .notice = {}, .keyNote = {}});
+                                               .notice = {}, .bottomNote = {},
+                                               .otherGroups = false});
     } while (answer == GroupAnswer::AnotherSearch);
 }
 
@@ -283,7 +284,7 @@ GroupAnswer ShowGroupPages(App& app, const GroupView& view) {
             TurnPage(app.console, page, range, IsNextPageKey(key));
         } else if (UpperCase(key) == "Y") {
             return GroupAnswer::AnotherSearch;
-        } else if (!view.keyNote.empty() && UpperCase(key) == "A") {
+        } else if (view.otherGroups && UpperCase(key) == "A") {
             return GroupAnswer::OtherGroup;
         } else {
             return GroupAnswer::End;

@@ -21,20 +21,21 @@ void SearchUntilDeclined(App& app, const std::vector<std::string>& rhymeLines);
 
 // A group's pages as a typed word shows them: the word's own set marked (rows
 // of the group's word lines over all its parts), notices about the word on
-// the frame's top edge, the A key's note on its bottom edge.
+// the frame's top edge, more of them and the A key's note on its bottom edge.
 struct GroupView {
     const std::vector<GroupPart>& parts;
     std::size_t found = 0;  // the index in parts of the part searched for
     LineSpan marked;        // count 0: nothing marked
     std::string notice;
-    std::string keyNote;    // empty: the A key has no meaning here
+    std::string bottomNote;
+    bool otherGroups = false;  // false: the A key has no meaning here
 };
 
 enum class GroupAnswer { AnotherSearch, OtherGroup, End };
 
 // Shows the group's pages, opened at the page of the marked set (else at the
 // part searched for), until a key answers the question: Y another search, A
-// (with a key note) the other group, any other key the end.
+// (with other groups) the next group, any other key the end.
 GroupAnswer ShowGroupPages(App& app, const GroupView& view);
 
 }  // namespace quol

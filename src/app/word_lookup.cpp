@@ -32,16 +32,22 @@ std::string NoPerfectRhymeNotice(const std::string& word) {
     return word + " has no perfect rhyme: the words below share its vowel and consonant";
 }
 
-// What the group's page says of the word: of another rhyme type than the one
-// chosen, alone on its line, or both.
-std::string WordNotice(const std::string& word, const FoundGroup& group,
-                       const std::string& rhymeType) {
-    std::vector<std::string> notices;
-    if (group.rhymeType != rhymeType) notices.push_back(OtherTypeNotice(word, group));
-    if (PerfectRhymes(group, word).empty()) notices.push_back(NoPerfectRhymeNotice(word));
-    std::string notice;
-    for (const std::string& part : notices) notice += (notice.empty() ? "" : "; ") + part;
-    return notice;
+// What the group's page says of the word on its top edge and on its bottom
+// edge beside the A key's note. The notice of no perfect rhyme stands above
+// the words it speaks of; with it, the rhyme type goes to the bottom edge,
+// since the two together are wider than the frame.
+struct WordNotices {
+    std::string top;
+    std::string bottom;
+};
+
+WordNotices NoticesOfWord(const std::string& word, const FoundGroup& group,
+                          const std::string& rhymeType, const std::string& keyNote) {
+    const std::string typeNotice = group.rhymeType != rhymeType ? OtherTypeNotice(word, group) : "";
+    if (!PerfectRhymes(group, word).empty()) return {typeNotice, keyNote};
+    const std::string bottom =
+        typeNotice.empty() || keyNote.empty() ? typeNotice + keyNote : typeNotice + "; " + keyNote;
+    return {NoPerfectRhymeNotice(word), bottom};
 }
 
 std::string AlsoInNote(const FoundGroup& group) {
@@ -154,11 +160,14 @@ void BrowseFoundGroups(App& app, const std::string& word, const std::vector<Foun
         app.shell.MenuKey = group.rhymeType;
         app.lookupFile = group.fileName;
         const std::size_t next = (shown + 1) % groups.size();
+        const WordNotices notices = NoticesOfWord(
+            word, group, chosenType, groups.size() > 1 ? AlsoInNote(groups[next]) : "");
         const GroupView view{.parts = group.parts,
                              .found = group.part,
                              .marked = group.rhymes,
-                             .notice = WordNotice(word, group, chosenType),
-                             .keyNote = groups.size() > 1 ? AlsoInNote(groups[next]) : ""};
+                             .notice = notices.top,
+                             .bottomNote = notices.bottom,
+                             .otherGroups = groups.size() > 1};
         const GroupAnswer answer = ShowGroupPages(app, view);
         if (answer == GroupAnswer::OtherGroup) {
             shown = next;

@@ -216,6 +216,10 @@ TEST_F(WordLookupTest, AWordAloneOnItsLineSaysItHasNoPerfectRhyme) {
                {{1, TopEdge("orange has no perfect rhyme: the words below share its vowel and consonant")},
                 {2, Framed("-R  as in story")}});
     ExpectRows(Run("2story\r"), {{1, kFrameTop}});
+    // Both notices together are wider than the frame: the rhyme type goes below.
+    ExpectRows(Run("1orange\r"),
+               {{1, TopEdge("orange has no perfect rhyme: the words below share its vowel and consonant")},
+                {7, BottomEdge("orange is a double rhyme")}});
 }
 
 // Frame 12 on 1, text 15 on 1: the word's own set stands in the frame's colour.
