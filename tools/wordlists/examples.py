@@ -13,6 +13,10 @@ class ExampleRule:
     vulgar: frozenset
     levels: dict = field(default_factory=dict)   # SCOWL word: its lowest level
     read_two_ways: frozenset = frozenset()        # close, excuse: the sound is unclear
+    common_count: int = 0                         # the least count of a common word
+
+    def is_common(self, entry):
+        return entry.count >= self.common_count
 
     def is_clean(self, entry):
         return entry.word not in self.vulgar
@@ -24,6 +28,7 @@ class ExampleRule:
                 and entry.word not in self.read_two_ways
                 and len(entry.word) >= MIN_LETTERS
                 and self.levels.get(entry.word, COMMON_LEVEL + 1) <= COMMON_LEVEL
+                and self.is_common(entry)
                 and not entry.needs_partner)
 
     def best(self, entries):

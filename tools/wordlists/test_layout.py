@@ -5,7 +5,8 @@ import unittest
 from checks import file_problems, unreachable_headers
 from entries import Entry
 from examples import ExampleRule
-from layout import Screen, make_groups, make_screens, order_screens, render, wrap
+from layout import (Screen, make_groups, make_screens, order_screens, render, screen_chunks,
+                    wrap)
 from rhymefile import build_file, fit
 
 
@@ -35,19 +36,25 @@ class LinesTest(unittest.TestCase):
         self.assertTrue(all(len(t) <= 78 for t in lines))
         self.assertTrue(all(t.endswith(",") for t in lines[:-1]))
         self.assertFalse(lines[-1].endswith(","))
-        self.assertEqual(", ".join(t.rstrip(",") for t in lines).split(", "),
+        # the rows after the first begin with one blank and never hold two
+        self.assertEqual([t[:1] == " " for t in lines], [False] + [True] * (len(lines) - 1))
+        self.assertFalse(any("  " in t for t in lines))
+        self.assertEqual(", ".join(t.strip().rstrip(",") for t in lines).split(", "),
                          [e.word for e in words])
 
     def test_groups_blocks_and_order(self):
         entries = [entry("cat", 5), entry("hat", 9), entry("scat", 1),
                    entry("chapel", 3, ("P",), ("AH", "L")), entry("happy", 8, ("P",), ("IY",)),
                    entry("snappy", 2, ("P",), ("IY",)), entry("lone", 1, ("Z",))]
-        groups = {g.letters: g for g in make_groups("AT", entries, NO_VULGAR)}
-        self.assertNotIn("Z", groups)                     # a word alone is left out
+        entries += [entry("alone", 2, ("N",))]
+        rule = ExampleRule(frozenset(), common_count=2)
+        groups = {g.letters: g for g in make_groups("AT", entries, rule)}
+        self.assertNotIn("Z", groups)                     # a rare word alone is left out
+        self.assertIn("N", groups)                        # a common one keeps its group
         blocks = [[e.word for e in b.ordered()] for b in groups["P"].blocks]
         self.assertEqual(blocks, [["happy", "snappy"], ["chapel"]])  # most frequent first
         self.assertEqual([e.word for e in groups["T"].blocks[0].ordered()],
-                         ["cat", "hat", "scat"])
+                         ["hat", "cat", "scat"])
 
     def test_a_word_keeps_one_line_per_group(self):
         entries = [entry("read", 5, ("D",), ("AH",), variant=0), entry("read", 5, ("D",), ("IY",), variant=1),
@@ -76,6 +83,13 @@ class HeaderOrderTest(unittest.TestCase):
 
 
 class ScreensTest(unittest.TestCase):
+    def test_a_set_that_fits_a_screen_is_not_split(self):
+        rows = lambda name, n: [name + str(i) for i in range(n)]
+        chunks = screen_chunks([rows("a", 15), rows("b", 10), rows("c", 30)])
+        self.assertEqual([len(c) for c in chunks], [15, 10, 21, 9])
+        self.assertEqual(chunks[1][0], "b0")
+        self.assertEqual(screen_chunks([]), [])
+
     def test_a_large_group_is_split_with_numbered_headers(self):
         entries = [entry("word%04d" % i, 1000 - i) for i in range(300)]
         (group,) = make_groups("AT", entries, NO_VULGAR)

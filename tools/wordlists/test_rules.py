@@ -6,6 +6,7 @@ import fixture
 from entries import distinct_pronunciations, is_reduced, make_entries, pronunciation_entries
 from letters import cluster_letters, group_letters, resolve_letters
 from pronounce import rhyme_parts
+from readings import heard, parse_wrong_readings
 from vowelcode import is_er_stem_word
 
 LEXICON = {"fur", "stir", "hurry", "furry", "stirring"}
@@ -166,3 +167,34 @@ class VariantsTest(unittest.TestCase):
 
 if __name__ == "__main__":
     unittest.main()
+
+
+class ReadingsTest(unittest.TestCase):
+    CMUDICT = {"rain": [["R", "EY1", "N"]], "bow": [["B", "OW1"]], "shad": [["SH", "AE1", "D"]],
+               "ow": [["AW1"]]}
+    WORDS = {"rain", "bow", "shad", "ow"}
+    # (word, CMUdict pronunciations, variants to leave out, the readings heard)
+    CASES = [
+        ("pitied", ["P IH1 T IY2 D"], (), ["P IH1 T IY0 D"]),
+        ("combatives", ["K AH0 M B AE1 T IH2 V Z"], (), ["K AH0 M B AE1 T IH0 V Z"]),
+        ("gasoline", ["G AE1 S AH0 L IY2 N"], (), ["G AE1 S AH0 L IY2 N"]),   # -ine stays
+        ("tomorrow", ["T AH0 M AA1 R OW2"], (), ["T AH0 M AA1 R OW0"]),
+        ("shadows", ["SH AE1 D OW2 Z"], (), ["SH AE1 D OW0 Z"]),       # shad + ow says AW
+        ("rainbow", ["R EY1 N B OW2"], (), ["R EY1 N B OW2"]),         # a compound
+        ("hello", ["HH AH0 L OW1"], (), ["HH AH0 L OW1"]),             # a primary stress
+        ("weekend", ["W IY1 K EH2 N D", "W IY1 K IH2 N D"], (),
+         ["W IY1 K EH2 N D", "W IY1 K IH0 N D"]),
+        ("fried", ["F R AY1 D", "F R IY1 D"], {2}, ["F R AY1 D"]),
+        ("skier", ["S K AY1 R", "S K IY1 ER0"], {1}, ["S K IY1 ER0"]),
+        ("odd", ["AA1 D"], {1}, ["AA1 D"]),                            # never none
+    ]
+
+    def test_readings_heard(self):
+        for word, prons, wrong, expected in self.CASES:
+            with self.subTest(word=word):
+                self.assertEqual(heard(word, [p.split() for p in prons], self.CMUDICT,
+                                       self.WORDS, wrong), [p.split() for p in expected])
+
+    def test_wrong_readings_file_format(self):
+        self.assertEqual(parse_wrong_readings("# comment\nfried 2\nskier 1 3\n"),
+                         {"fried": {2}, "skier": {1, 3}})
