@@ -108,7 +108,7 @@ EXIT_PAGE=(  # rows 11-16
 AT_INDEX=(  # rows 1-3 of the index of AT.1
     "╔════════════════════════════╗"
     "║   Search Letters for (at)  ║"
-    "║ -b     -n     -cht   -ngz  ║"
+    "║ -a     -l     -nts   -lv   ║"
 )
 AT_INDEX_PROMPT="║                            ║    Enter search letter group: -"  # row 23
 VOWEL_EXAMPLES=(  # rows 4-6 of the vowel-sound menu
@@ -236,11 +236,11 @@ single_rhyme() {
     open_group 1 at t "Single Rhymes"
     qt_check "$CONFIG: 1/at/t: group page" shows_rows 1 "$GROUP_TOP" \
         "$(group_row "-T  as in that")" \
-        "$(group_row "at, bat, brat, cat, chat, fat, flat, gnat, hat, mat, matte, pat, rat, sat,")" \
-        "$(group_row "spat, splat, tat, that, vat, begat, bobcat, chitchat, combat, doormat, format,")" \
-        "$(group_row "muskrat, nonfat, polecat, tomcat, wildcat, wombat, acrobat, babysat,")" \
-        "$(group_row "bureaucrat, caveat, copycat, democrat, diplomat, habitat, pussycat,")" \
-        "$(group_row "thermostat, aristocrat")" \
+        "$(group_row "that, at, fat, cat, hat, rat, sat, flat, bat, pat, chat, brat, mat, spat, vat,")" \
+        "$(group_row " tat, splat, gnat, matte, combat, wildcat, chitchat, format, tomcat, doormat,")" \
+        "$(group_row " muskrat, nonfat, bobcat, begat, polecat, wombat, pussycat, habitat, diplomat,")" \
+        "$(group_row " democrat, thermostat, copycat, acrobat, bureaucrat, caveat, babysat,")" \
+        "$(group_row " aristocrat")" \
         "$GROUP_QUESTION" "$GROUP_BOTTOM"
     close_group
 }
@@ -250,7 +250,7 @@ double_rhyme() {
     qt_check "$CONFIG: 2/at/p: group page" shows_rows 1 "$GROUP_TOP" \
         "$(group_row "-P  as in happened")" \
         "$(group_row "hap'pened")" \
-        "$(group_row "crap'py, hap'py, scrap'py, snap'py, unhap'py")"
+        "$(group_row "hap'py, crap'py, snap'py, scrap'py, unhap'py, slaphap'py")"
     close_group
 }
 
@@ -259,9 +259,10 @@ triple_rhyme() {
     open_group 3 it t "Triple Rhymes"
     qt_check "$CONFIG: 3/it/t: group page" shows_rows 1 "$GROUP_TOP" \
         "$(group_row "-T  as in political (1 of 2)")" \
-        "$(group_row "crit'i-cal, polit'i-cal, analyt'i-cal, apolit'i-cal, hypocrit'i-cal,")"
+        "$(group_row "crit'i-cal, polit'i-cal, hypocrit'i-cal, analyt'i-cal, apolit'i-cal,")" \
+        "$(group_row " geopolit'i-cal")"
     qt_check "$CONFIG: 3/it/t: the page's last rows" shows_rows 23 \
-        "$(group_row "unwit'ting-ly")" "$GROUP_QUESTION" "$GROUP_BOTTOM"
+        "$(group_row "jit'ter-y, glit'ter-y")" "$GROUP_QUESTION" "$GROUP_BOTTOM"
     close_group
 }
 
