@@ -20,6 +20,7 @@ from examples import ExampleRule
 from figures import (Score, lone_word_counts, score_common_words, score_file,
                      words_by_tail)
 from junk import clean_lexicon
+from pointers import link_files
 from rhymefile import build_file
 from selection import Choice, select_words
 
@@ -75,6 +76,7 @@ def build_files(inputs, words, common_count, all_variants):
             by_file.setdefault((code, entry.rhyme_type), []).append(entry)
     files = [build_file(code, t, keep_partnered(by_file.get((code, t), [])), examples)
              for code in CODES for t in RHYME_TYPES]
+    link_files(files)
     return files, moves
 
 

@@ -42,6 +42,7 @@ class Screen:
     number: int
     of: int
     lines: list = field(default_factory=list)
+    also: list = field(default_factory=list)   # other files' groups of the sound: "AT.2 -R"
 
     @property
     def label(self):
@@ -55,7 +56,19 @@ class Screen:
         example = self.example(rule)
         parts = (["as in " + example] if example else []) + (
             ["(%d of %d)" % (self.number, self.of)] if self.of > 1 else [])
-        return text + " ".join(parts)
+        return with_pointers(text + " ".join(parts), self.also)
+
+
+ALSO = "; also "
+
+
+def with_pointers(header, pointers):
+    """The header with as many of the pointers as fit its width."""
+    for n in range(len(pointers), 0, -1):
+        text = header + ALSO + ", ".join(pointers[:n])
+        if len(text) <= LINE_WIDTH:
+            return text
+    return header
 
 
 @dataclass

@@ -1,12 +1,14 @@
 """Groups, lines, screens, the order of the headers and the fitting."""
 
 import unittest
+from dataclasses import replace
 
 from checks import file_problems, unreachable_headers
 from entries import Entry
 from examples import ExampleRule
 from layout import (Screen, make_groups, make_screens, order_screens, render, screen_chunks,
-                    wrap)
+                    with_pointers, wrap)
+from pointers import link_files
 from rhymefile import build_file, fit
 
 
@@ -151,3 +153,35 @@ class FittingTest(unittest.TestCase):
 
 if __name__ == "__main__":
     unittest.main()
+
+
+class PointersTest(unittest.TestCase):
+    @staticmethod
+    def file_of(code, words_and_tails, letters=("R",)):
+        entries = [replace(entry(w, 5, letters, ("IY",)), code=code, tail=tuple(t.split()))
+                   for w, t in words_and_tails]
+        return build_file(code, 2, entries, NO_VULGAR)
+
+    def test_a_sound_spelled_into_two_files_points_both_ways(self):
+        very = self.file_of("EH", [("very", "EH R IY"), ("berry", "EH R IY")])
+        marry = self.file_of("AT", [("marry", "AE R IY"), ("carry", "AE R IY")])
+        scary = self.file_of("A", [("scary", "EY R IY"), ("wary", "EY R IY")])
+        link_files([very, marry, scary])
+        self.assertEqual(very.lines()[0], "-R  as in berry; also A.2 -R, AT.2 -R")
+        self.assertEqual(marry.lines()[0], "-R  as in carry; also A.2 -R, EH.2 -R")
+
+    def test_other_sounds_and_the_copied_u_file_get_no_pointer(self):
+        cases = [("AH", "AA R IY", "O", "AO R IY"),   # starry, story: not said alike
+                 ("U", "UW T IY", "OO", "UW T IY")]   # the U file is copied into OO
+        for code, tail, other_code, other_tail in cases:
+            with self.subTest(code=code, other=other_code):
+                a = self.file_of(code, [("aa", tail), ("ab", tail)])
+                b = self.file_of(other_code, [("ba", other_tail), ("bb", other_tail)])
+                link_files([a, b])
+                self.assertNotIn("also", a.lines()[0] + b.lines()[0])
+
+    def test_pointers_that_do_not_fit_the_width_are_left_out(self):
+        header = "-R  as in " + "x" * 40
+        self.assertEqual(with_pointers(header, ["AT.2 -R", "A.2 -RZ", "OB.2 -R"]),
+                         header + "; also AT.2 -R, A.2 -RZ")
+        self.assertEqual(with_pointers("-R" + "x" * 72, ["AT.2 -R"]), "-R" + "x" * 72)
