@@ -55,13 +55,22 @@ std::string WhereItIs(const FoundGroup& group) {
            "), vowel " + group.vowelCode + ", " + GroupName(group) + ", file " + group.fileName;
 }
 
-std::string JsonWordsOfLine(const std::string& line) {
-    std::string json = "[";
-    for (const std::string& word : WordsOfLine(line)) {
-        if (json.size() > 1) json += ", ";
-        json += JsonString(Cp437ToUtf8(word));
+std::string JsonStrings(const std::vector<std::string>& texts) {
+    std::string json;
+    for (const std::string& text : texts) {
+        json += (json.empty() ? "" : ", ") + JsonString(Cp437ToUtf8(text));
     }
-    return json + "]";
+    return "[" + json + "]";
+}
+
+std::string JsonWordsOfLine(const std::string& line) { return JsonStrings(WordsOfLine(line)); }
+
+std::string SeeAlsoLine(const FoundGroup& group) {
+    std::string line = "Also, for many speakers: ";
+    for (std::size_t i = 0; i < group.seeAlso.size(); ++i) {
+        line += (i == 0 ? "" : ", ") + group.seeAlso[i];
+    }
+    return line;
 }
 
 }  // namespace
@@ -82,6 +91,7 @@ std::string GroupAsText(const std::string& word, const FoundGroup& group,
         CutPrintable(PrintableText(word) + ": " + Cp437ToUtf8(WhereItIs(group)), width);
     text += '\n';
     for (const std::string& line : group.lines) text += Glyphs(line, width) + '\n';
+    if (!group.seeAlso.empty()) text += Glyphs(SeeAlsoLine(group), width) + '\n';
     return text;
 }
 
@@ -104,16 +114,17 @@ std::string JsonString(const std::string& text) {
 }
 
 std::string GroupAsJson(const std::string& word, const FoundGroup& group) {
-    std::string lines;
-    for (const std::string& line : group.lines) {
-        lines += (lines.empty() ? "" : ", ") + JsonWordsOfLine(line);
+    std::string lines;  // one list of words a set, its continuing lines joined
+    for (const std::string& set : SetsOfLines(group.lines)) {
+        lines += (lines.empty() ? "" : ", ") + JsonWordsOfLine(set);
     }
     return "{\"word\": " + JsonString(PrintableText(word)) +
            ", \"rhyme_type\": " + group.rhymeType + ", \"vowel\": " + JsonString(group.vowelCode) +
            ", \"file\": " + JsonString(group.fileName) +
            ", \"group\": " + JsonString(Cp437ToUtf8(group.letters)) +
            ", \"example\": " + JsonString(Cp437ToUtf8(group.example)) + ", \"lines\": [" + lines +
-           "], \"line\": " + std::to_string(group.line) + "}";
+           "], \"line\": " + std::to_string(group.set) +
+           ", \"see_also\": " + JsonStrings(group.seeAlso) + "}";
 }
 
 std::string NotFoundMessage(const std::string& word, const std::vector<FoundGroup>& otherTypes,

@@ -15,6 +15,8 @@ namespace {
 constexpr std::size_t kMaxCloseSpellings = 3;
 constexpr std::size_t kMaxEdits = 2;
 constexpr std::string_view kExampleLead = "as in ";
+constexpr std::string_view kSeeAlsoLead = "; also ";
+constexpr std::string_view kSeeAlsoSeparator = ", ";
 // About the number of distinct words of the shipped lists and their letters,
 // so that the index is neither rehashed nor moved while it is built.
 constexpr std::size_t kExpectedWords = 32768;
@@ -32,7 +34,29 @@ std::string HeaderExample(const std::string& header) {
     const std::size_t lead = header.find(kExampleLead);
     if (lead == std::string::npos) return {};
     const std::size_t start = lead + kExampleLead.size();
-    return header.substr(start, header.find(' ', start) - start);
+    return header.substr(start, header.find_first_of(" ;", start) - start);
+}
+
+// The groups after "; also " in the header's free text, split at ", ".
+std::vector<std::string> HeaderSeeAlso(const std::string& header) {
+    std::vector<std::string> groups;
+    const std::size_t lead = header.find(kSeeAlsoLead);
+    if (lead == std::string::npos) return groups;
+    for (std::size_t start = lead + kSeeAlsoLead.size(); start < header.size();) {
+        const std::size_t end = std::min(header.find(kSeeAlsoSeparator, start), header.size());
+        if (end > start) groups.push_back(header.substr(start, end - start));
+        start = end + kSeeAlsoSeparator.size();
+    }
+    return groups;
+}
+
+// The index of the set that holds the line, among the sets of the lines.
+std::size_t SetOfLine(const std::vector<std::string>& lines, std::size_t line) {
+    std::size_t set = 0;
+    for (std::size_t i = 1; i <= line && i < lines.size(); ++i) {
+        if (!ContinuesSet(lines[i])) ++set;
+    }
+    return set;
 }
 
 std::size_t SizeDifference(std::string_view a, std::string_view b) {
@@ -116,6 +140,20 @@ std::vector<std::string> WordsOfLine(const std::string& line) {
     return words;
 }
 
+bool ContinuesSet(std::string_view line) { return !line.empty() && line.front() == ' '; }
+
+std::vector<std::string> SetsOfLines(const std::vector<std::string>& lines) {
+    std::vector<std::string> sets;
+    for (const std::string& line : lines) {
+        if (ContinuesSet(line) && !sets.empty()) {
+            sets.back() += line;
+        } else {
+            sets.push_back(line);
+        }
+    }
+    return sets;
+}
+
 WordFinder::WordFinder(TextFiles& files) : words_(kExpectedWords, kExpectedLetters) {
     lastPlaces_.reserve(kExpectedWords);
     places_.reserve(kExpectedWords);
@@ -185,7 +223,7 @@ std::optional<FoundGroup> WordFinder::GroupAt(std::uint32_t at) const {
     const LineSpan span = FindTypedGroupSpan(lines, letters);
     if (span.first != place.header || place.line >= span.first + span.count) return std::nullopt;
     const auto first = lines.begin() + static_cast<std::ptrdiff_t>(span.first);
-    return FoundGroup{
+    FoundGroup group{
         .rhymeType = file.rhymeType,
         .vowelCode = file.vowelCode,
         .fileName = RhymeFileName(file.vowelCode, file.rhymeType),
@@ -193,7 +231,10 @@ std::optional<FoundGroup> WordFinder::GroupAt(std::uint32_t at) const {
         .example = HeaderExample(header),
         .lines = {first + 1, first + static_cast<std::ptrdiff_t>(span.count)},
         .line = static_cast<std::size_t>(place.line - place.header - 1),
+        .seeAlso = HeaderSeeAlso(header),
     };
+    group.set = SetOfLine(group.lines, group.line);
+    return group;
 }
 
 std::vector<FoundGroup> WordFinder::Find(const std::string& word) const {

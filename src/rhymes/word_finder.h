@@ -25,6 +25,9 @@ struct FoundGroup {
     std::string example;             // "love", from the header's "as in love"
     std::vector<std::string> lines;  // the group's word lines, as the file writes them
     std::size_t line = 0;            // the index in lines of the line that holds the word
+    std::size_t set = 0;             // the index in SetsOfLines(lines) of the word's set
+    // Other files' groups of the same sound, from the header's "; also AT.2 -R, A.2 -R".
+    std::vector<std::string> seeAlso;
 };
 
 // A word list that could not be read, with the number of the error its read raised.
@@ -42,6 +45,13 @@ std::string WordKey(const std::string& text);
 
 // The words of a word line as written, marks included: split at commas and blanks.
 std::vector<std::string> WordsOfLine(const std::string& line);
+
+// A word line that begins with a blank continues the set of the word line before it.
+bool ContinuesSet(std::string_view line);
+
+// The group's word lines as sets of rhymes: each continuing line joined to the
+// set before it ("a, b," and " c" give "a, b, c").
+std::vector<std::string> SetsOfLines(const std::vector<std::string>& lines);
 
 class WordFinder {
 public:

@@ -103,17 +103,37 @@ TEST_F(QuolrhymeTest, JsonGivesOneArrayOfEveryGroupFound) {
               "[\n"
               "{\"word\": \"read\", \"rhyme_type\": 1, \"vowel\": \"E\", \"file\": \"E.1\", "
               "\"group\": \"-D\", "
-              "\"example\": \"read\", \"lines\": [[\"bead\", \"read\"]], \"line\": 0},\n"
+              "\"example\": \"read\", \"lines\": [[\"bead\", \"read\"]], \"line\": 0, "
+              "\"see_also\": []},\n"
               "{\"word\": \"read\", \"rhyme_type\": 1, \"vowel\": \"EH\", \"file\": \"EH.1\", "
               "\"group\": \"-D\", "
-              "\"example\": \"red\", \"lines\": [[\"bed\", \"read\", \"red\"]], \"line\": 0},\n"
+              "\"example\": \"red\", \"lines\": [[\"bed\", \"read\", \"red\"]], \"line\": 0, "
+              "\"see_also\": []},\n"
               "{\"word\": \"lover\", \"rhyme_type\": 2, \"vowel\": \"UP\", \"file\": \"UP.2\", "
               "\"group\": \"-V\", "
               "\"example\": \"lovely\", \"lines\": [[\"love'ly\"], [\"glov'er\", \"lov'er\"]], "
-              "\"line\": 1}\n"
+              "\"line\": 1, \"see_also\": []}\n"
               "]\n");
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(Quolrhyme({"--json", "zzz"}).out, "[]\n");
+}
+
+// A set continued on a row that begins with a blank is one set; the groups the
+// header points to follow the rows in text and are listed in JSON.
+TEST_F(QuolrhymeTest, AContinuedSetIsOneAndTheHeadersPointersAreShown) {
+    lists.Write("EH.2", "-R  as in very; also A.2 -R, AT.2 -R\r\nver'y, ber'ry,\r\n cher'ry\r\n"
+                        "ter'ror\r\n");
+    EXPECT_EQ(Quolrhyme({"--json", "terror"}).out,
+              "[\n{\"word\": \"terror\", \"rhyme_type\": 2, \"vowel\": \"EH\", \"file\": \"EH.2\", "
+              "\"group\": \"-R\", \"example\": \"very\", "
+              "\"lines\": [[\"ver'y\", \"ber'ry\", \"cher'ry\"], [\"ter'ror\"]], \"line\": 1, "
+              "\"see_also\": [\"A.2 -R\", \"AT.2 -R\"]}\n]\n");
+    EXPECT_EQ(Quolrhyme({"cherry"}).out,
+              "cherry: double rhyme (2), vowel EH, group -R as in very, file EH.2\n"
+              "ver'y, ber'ry,\n"
+              " cher'ry\n"
+              "ter'ror\n"
+              "Also, for many speakers: A.2 -R, AT.2 -R\n");
 }
 
 // Quotes, backslashes and control codes from a file are escaped; other codes
@@ -123,7 +143,7 @@ TEST_F(QuolrhymeTest, WhatAFileHoldsGoesOutEscapedAndAsGlyphs) {
     EXPECT_EQ(Quolrhyme({"--json", "bo\x01t"}).out,
               "[\n{\"word\": \"bo?t\", \"rhyme_type\": 1, \"vowel\": \"O\", \"file\": \"O.1\", "
               "\"group\": \"-T\", \"example\": \"\\\"q\\\\\", \"lines\": [[\"bo☺t\", \"café←\"]], "
-              "\"line\": 0}\n]\n");
+              "\"line\": 0, \"see_also\": []}\n]\n");
     EXPECT_EQ(Quolrhyme({"café", "bo\x01t"}).out,
               "bo?t: single rhyme (1), vowel O, group -T as in \"q\\, file O.1\n"
               "bo☺t, café←\n");

@@ -40,6 +40,12 @@ TEST(WordsOfLine, SplitsAtCommasAndBlanksKeepingMarks) {
     EXPECT_EQ(WordsOfLine(" , "), Lines{});
 }
 
+TEST(SetsOfLines, AContinuingLineJoinsTheSetBeforeIt) {
+    EXPECT_EQ(SetsOfLines({"a, b,", " c,", " d", "e,", " f"}), (Lines{"a, b, c, d", "e, f"}));
+    EXPECT_EQ(SetsOfLines({" a", "b"}), (Lines{" a", "b"}));  // nothing before it to continue
+    EXPECT_EQ(SetsOfLines({}), Lines{});
+}
+
 class WordFinderTest : public testing::Test {
 protected:
     WordFinderTest() {
@@ -69,6 +75,27 @@ TEST_F(WordFinderTest, AWordGivesItsGroupWithTheHeadersLettersExampleAndLines) {
     EXPECT_EQ(group.example, "love");
     EXPECT_EQ(group.lines, (Lines{"dove, love", "above, shove"}));
     EXPECT_EQ(group.line, 1u);
+}
+
+TEST_F(WordFinderTest, AContinuedSetIsOneSetAndTheHeaderNamesOtherFilesGroups) {
+    struct Case {
+        const char* word;
+        std::size_t line;
+        std::size_t set;
+    };
+    const Case cases[] = {{"very", 0, 0}, {"cherry", 1, 0}, {"terror", 2, 1}};
+    folder.Write("EH.2", "-R  as in very (1 of 2); also A.2 -R, AT.2 -R\r\n"
+                         "ver'y, ber'ry,\r\n cher'ry\r\nter'ror\r\n");
+    const WordFinder finder = Finder();
+    for (const Case& c : cases) {
+        const std::vector<FoundGroup> groups = finder.Find(c.word);
+        ASSERT_EQ(groups.size(), 1u) << c.word;
+        EXPECT_EQ(groups[0].line, c.line) << c.word;
+        EXPECT_EQ(groups[0].set, c.set) << c.word;
+        EXPECT_EQ(groups[0].example, "very");
+        EXPECT_EQ(groups[0].seeAlso, (Lines{"A.2 -R", "AT.2 -R"}));
+    }
+    EXPECT_EQ(finder.Find("love")[0].seeAlso, Lines{});
 }
 
 TEST_F(WordFinderTest, CaseMarksAndBlanksDoNotMatter) {
