@@ -4,8 +4,8 @@ from collections import Counter
 from dataclasses import dataclass, replace
 
 from marks import fixed_boundaries, mark_word
-from pronounce import (VOWELS, WEAK_VOWELS, last_stress, rhyme_parts, rhyme_tail, tail_from, vowel_positions,
-                       weak_alike)
+from pronounce import (VOWELS, WEAK_VOWELS, last_stress, rhyme_parts, rhyme_tail, said_syllables,
+                       tail_from, vowel_positions, weak_alike)
 from spelling import align
 from vowelcode import Spelled, after_w, is_er_stem_word, is_short_oo, vowel_code
 
@@ -70,7 +70,7 @@ def make_entry(word, count, variant, pron, part, needs_partner, cmudict, lexicon
              mark_word(word, alignment, stressed, part.rhyme_type, short_vowel, lexicon,
                        fixed_boundaries(word, pron, alignment, cmudict, lexicon)))
     return Entry(word, count, variant, code, part.rhyme_type, short, cluster,
-                 part.remainder, tail_from(pron, part.stress), len(vowel_positions(pron)), shown,
+                 part.remainder, tail_from(pron, part.stress), said_syllables(pron, part), shown,
                  needs_partner, part.vowel, spelled.vowel + spelled.after if spelled.vowel else "",
                  after_w(spelled))
 

@@ -45,11 +45,12 @@ class Inputs:
 
 
 def make_inputs(cmudict, frequencies, levels, capitalised, slurs, vulgar, junk,
-                wrong_readings=None, written=frozenset()):
+                wrong_readings=None, written=frozenset(), real_words=frozenset()):
     """capitalised: the words the frequency list writes with a capital;
     wrong_readings: {word: CMUdict variant numbers to leave out}; written: the
-    curated words the lists write with a capital, as written."""
-    lexicon = clean_lexicon(levels, capitalised, junk)
+    curated words the lists write with a capital, as written; real_words: the
+    words the junk rules would take for junk that are not."""
+    lexicon = clean_lexicon(levels, capitalised, junk, real_words)
     heard = readings.heard_dictionary(cmudict, lexicon, wrong_readings or {})
     return Inputs(heard, frequencies, levels, slurs, vulgar, lexicon,
                   {w.lower(): w for w in written})
@@ -60,7 +61,8 @@ def load_inputs(folder):
                        sources.load_scowl(folder), sources.load_capitalised(folder),
                        stoplist.load(stoplist.SLURS_FILE), stoplist.load(stoplist.VULGAR_FILE),
                        stoplist.load_plain(stoplist.JUNK_FILE), readings.load_wrong_readings(),
-                       stoplist.load_plain(stoplist.CAPITALISED_FILE))
+                       stoplist.load_plain(stoplist.CAPITALISED_FILE),
+                       stoplist.load_plain(stoplist.REAL_WORDS_FILE))
 
 
 def build_files(inputs, words, common_count, all_variants):

@@ -95,6 +95,13 @@ def _r_colour_ending(vowel, after):
         p in VOWELS for p in after[1:])
 
 
+def said_syllables(pron, part):
+    """The syllables of a pronunciation as said where it rhymes: fire's final
+    ER joins the vowel before it (fire with squire)."""
+    vowels = len(vowel_positions(pron))
+    return vowels - 1 if _r_colour_ending(part.vowel, part.after) else vowels
+
+
 def rhyme_part(pron, stress):
     """Split a pronunciation at the stressed vowel with index stress, or None
     when there is none or more than two vowels follow it."""

@@ -10,6 +10,7 @@ SLURS_FILE = HERE / "slurs.rot13"
 VULGAR_FILE = HERE / "vulgar.rot13"
 JUNK_FILE = HERE / "junk.txt"
 CAPITALISED_FILE = HERE / "capitalised.txt"
+REAL_WORDS_FILE = HERE / "real-words.txt"
 
 
 def parse_list(text):

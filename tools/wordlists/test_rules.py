@@ -6,6 +6,7 @@ import fixture
 from entries import distinct_pronunciations, is_reduced, make_entries, pronunciation_entries
 from letters import cluster_letters, group_letters, resolve_letters
 from pronounce import rhyme_parts
+from junk import is_junk
 from readings import heard, parse_wrong_readings
 from vowelcode import is_er_stem_word
 
@@ -198,3 +199,16 @@ class ReadingsTest(unittest.TestCase):
     def test_wrong_readings_file_format(self):
         self.assertEqual(parse_wrong_readings("# comment\nfried 2\nskier 1 3\n"),
                          {"fried": {2}, "skier": {1, 3}})
+
+
+class JunkTest(unittest.TestCase):
+    def test_junk_rules_and_the_words_they_would_take(self):
+        # (word, SCOWL level, written with a capital, junk)
+        cases = [("tony", 50, True, True), ("tony", 35, True, False),  # a rare name; a common one
+                 ("sprite", 50, True, False),                         # listed as a real word
+                 ("en", 60, False, True), ("ye", 50, False, False), ("up", 10, False, False),
+                 ("re", 10, False, True)]                             # stoplisted
+        for word, level, capital, junk in cases:
+            with self.subTest(word=word, level=level):
+                self.assertEqual(is_junk(word, level, {word} if capital else set(), {"re"},
+                                         {"sprite", "ye"}), junk)
