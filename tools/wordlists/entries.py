@@ -34,6 +34,7 @@ class Entry:
     vowel: str = ""              # the stressed phoneme
     ending: str = ""             # the stressed vowel's letters and those after them
     after_w: bool = False        # the vowel letters follow a w sound (want, was)
+    at_primary: bool = True      # the rhyme starts at the word's primary stress
 
     @property
     def rhyme_key(self):
@@ -72,7 +73,7 @@ def make_entry(word, count, variant, pron, part, needs_partner, cmudict, lexicon
     return Entry(word, count, variant, code, part.rhyme_type, short, cluster,
                  part.remainder, tail_from(pron, part.stress), said_syllables(pron, part), shown,
                  needs_partner, part.vowel, spelled.vowel + spelled.after if spelled.vowel else "",
-                 after_w(spelled))
+                 after_w(spelled), pron[part.stress].endswith("1"))
 
 
 def is_reduced(tail, fuller):

@@ -23,13 +23,14 @@ class ExampleRule:
 
     def is_ordinary(self, entry):
         """A common word of three letters or more that stands here as most
-        readers say it: read one way only, at its last stressed syllable."""
+        readers say it: read one way only, at its last stressed syllable,
+        which is its strongest (restaurant leaves the sound of aunt unclear)."""
         return (self.is_clean(entry) and entry.word not in POOR_EXAMPLES
                 and entry.word not in self.read_two_ways
                 and len(entry.word) >= MIN_LETTERS
                 and self.levels.get(entry.word, COMMON_LEVEL + 1) <= COMMON_LEVEL
                 and self.is_common(entry)
-                and not entry.needs_partner)
+                and entry.at_primary and not entry.needs_partner)
 
     def best(self, entries):
         """The most frequent ordinary word, else the most frequent clean one;

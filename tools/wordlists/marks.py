@@ -11,8 +11,9 @@ SUFFIXES = ("ing", "ings", "est", "ish", "ed")
 ING_FOLLOWERS = ("ly", "ful", "ness")      # endings that may follow an -ing
 # Prefixes a stem may follow before its suffix (unrelat'ed, maladjust'ed).
 PREFIXES = ("un", "non", "dis", "mis", "mal", "re", "in", "tele")
-# Endings that stay whole before a further suffix (fa'mous-ly, hope'less-ness).
-WHOLE_ENDINGS = ("ous", "less", "ness", "ful")
+# Endings that stay whole before a further suffix (fa'mous-ly, hope'less-ness,
+# addi'tion-al, commis'sion-er).
+WHOLE_ENDINGS = ("ous", "less", "ness", "ful", "tion", "sion")
 LEFT_STICKY = ("gh", "ck", "x")            # stay with the vowel before them
 GLIDES = ("w", "y")                        # stay left after a, e, o: flow'er, play'er
 DIGRAPHS = ("ch", "sh", "th", "ph", "wh", "qu", "ng")
@@ -175,10 +176,27 @@ def er_splits(word, pron, alignment):
     return splits
 
 
+SYLLABIC_M_ENDINGS = ((("M",), "m"), (("M", "Z"), "ms"))
+
+
+def syllabic_m_split(word, pron, alignment):
+    """rhyth'm, sarcas'm: a last vowel that the spelling leaves out before a
+    final m is that m. {index of the vowel: letter position}."""
+    vowels = vowel_positions(pron)
+    if len(vowels) < 2 or alignment.vowel_spans[-1] is not None:
+        return {}
+    after = tuple(base(p) for p in pron[vowels[-1] + 1:])
+    for sounds, letters in SYLLABIC_M_ENDINGS:
+        if after == sounds and word.endswith(letters):
+            return {len(vowels) - 1: len(word) - len(letters)}
+    return {}
+
+
 def fixed_boundaries(word, pron, alignment, cmudict, lexicon):
     """The boundaries the sounds decide before the letters do: compound joins,
-    then hard ng splits and the r of ER."""
-    return {**er_splits(word, pron, alignment), **hard_ng_splits(word, pron, alignment),
+    then hard ng splits, the r of ER and a syllabic m."""
+    return {**syllabic_m_split(word, pron, alignment), **er_splits(word, pron, alignment),
+            **hard_ng_splits(word, pron, alignment),
             **compound_joins(word, pron, cmudict, lexicon)}
 
 

@@ -89,8 +89,8 @@ def reduced_secondary(pron, earlier):
 
 def heard(word, prons, cmudict, words, wrong=frozenset()):
     """The pronunciations a listener hears, in CMUdict's order; cmudict and
-    words (the known words) tell compounds, wrong holds the variant numbers of the word
-    to leave out. The first is kept when every one is listed."""
+    words (the known words) tell compounds, wrong holds the variant numbers of
+    the word to leave out. None when every one is listed."""
     out = []
     for number, pron in enumerate(prons, 1):
         if number in wrong:
@@ -100,10 +100,12 @@ def heard(word, prons, cmudict, words, wrong=frozenset()):
             if weak is not None:
                 pron = _demoted(pron, weak)
         out.append(pron)
-    return out or prons[:1]
+    return out
 
 
 def heard_dictionary(cmudict, words, wrong):
-    """The dictionary with every word's pronunciations as heard; words are the
-    known words a compound is made of."""
-    return {w: heard(w, prons, cmudict, words, wrong.get(w, ())) for w, prons in cmudict.items()}
+    """The dictionary with every word's pronunciations as heard, without the
+    words none of whose readings is heard; words are the known words a
+    compound is made of."""
+    readings = {w: heard(w, prons, cmudict, words, wrong.get(w, ())) for w, prons in cmudict.items()}
+    return {w: prons for w, prons in readings.items() if prons}

@@ -86,7 +86,10 @@ class MarksTest(unittest.TestCase):
         ("pocket", "P AA1 K AH0 T", "pock'et"),           # ck stays left
         ("taxi", "T AE1 K S IY0", "tax'i"),
         ("serious", "S IH1 R IY0 AH0 S", "se'ri-ous"),
-        ("rhythm", "R IH1 DH AH0 M", "rhythm"),           # no letters for the m syllable
+        ("rhythm", "R IH1 DH AH0 M", "rhyth'm"),          # the m says the vowel
+        ("prisms", "P R IH1 Z AH0 M Z", "pris'ms"),
+        ("additional", "AH0 D IH1 SH AH0 N AH0 L", "addi'tion-al"),   # -tion stays whole
+        ("commissioner", "K AH0 M IH1 SH AH0 N ER0", "commis'sion-er"),
         ("littlest", "L IH1 T AH0 L AH0 S T", "lit'tl-est"),   # an l says the vowel
         ("fiddling", "F IH1 D AH0 L IH0 NG", "fid'dl-ing"),
         ("fiddling", "F IH1 D L IH0 NG", "fid'dling"),        # or is no syllable

@@ -138,12 +138,16 @@ class LettersTest(unittest.TestCase):
             with self.subTest(code=code, cluster=cluster):
                 self.assertEqual(group_letters(code, short, cluster), letters)
 
-    def test_clashes_take_the_distinguishing_spelling(self):
+    def test_clashes_take_the_distinguishing_spelling_throughout_the_file(self):
         keys = {(False, ("TH",)), (False, ("DH",)), (False, ("NG",)), (False, ("NG", "G")),
-                (False, ("DH", "Z"))}
+                (False, ("DH", "Z")), (False, ("NG", "G", "W"))}
         self.assertEqual(resolve_letters("E", keys), {
             (False, ("TH",)): "TH", (False, ("DH",)): "DH", (False, ("NG",)): "NG",
-            (False, ("NG", "G")): "NGG", (False, ("DH", "Z")): "THZ"})
+            (False, ("NG", "G")): "NGG", (False, ("DH", "Z")): "DHZ",
+            (False, ("NG", "G", "W")): "NGGW"})
+        # with no clash, the plain spelling throughout
+        self.assertEqual(resolve_letters("E", {(False, ("DH", "Z")), (False, ("NG", "G"))}),
+                         {(False, ("DH", "Z")): "THZ", (False, ("NG", "G")): "NG"})
 
 
 class VariantsTest(unittest.TestCase):
@@ -187,7 +191,7 @@ class ReadingsTest(unittest.TestCase):
          ["W IY1 K EH2 N D", "W IY1 K IH0 N D"]),
         ("fried", ["F R AY1 D", "F R IY1 D"], {2}, ["F R AY1 D"]),
         ("skier", ["S K AY1 R", "S K IY1 ER0"], {1}, ["S K IY1 ER0"]),
-        ("odd", ["AA1 D"], {1}, ["AA1 D"]),                            # never none
+        ("pirouette", ["P IH2 R UW0 EH1"], {1}, []),                  # no reading left
     ]
 
     def test_readings_heard(self):
