@@ -2,6 +2,8 @@
 
 from dataclasses import dataclass, field
 
+from marks import unmarked
+
 COMMON_LEVEL = 35     # SCOWL's levels up to 35 are the common words
 MIN_LETTERS = 3       # shorter words are fragments (re, em) more often than not
 # Common words that still leave the sound unclear: yeh or yah; thee or thuh.
@@ -33,9 +35,10 @@ class ExampleRule:
                 and entry.at_primary and not entry.needs_partner)
 
     def best(self, entries):
-        """The most frequent ordinary word, else the most frequent clean one;
-        None when every word is vulgar."""
+        """The most frequent ordinary word, else the most frequent clean one,
+        as written (Africa); None when every word is vulgar."""
         clean = [e for e in entries if self.is_clean(e)]
         if not clean:
             return None
-        return min(clean, key=lambda e: (not self.is_ordinary(e), -e.count, e.word)).word
+        best = min(clean, key=lambda e: (not self.is_ordinary(e), -e.count, e.word))
+        return best.word if best.shown.islower() else unmarked(best.shown)

@@ -24,6 +24,11 @@ ONSETS = frozenset(
     "chr phr sch scr shr spl spr squ str thr".split())
 
 
+def unmarked(shown):
+    """The word without its syllable marks."""
+    return shown.replace(SECOND_MARK, "").replace(THIRD_MARK, "")
+
+
 def _units(letters):
     units, i = [], 0
     while i < len(letters):

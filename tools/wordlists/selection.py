@@ -11,7 +11,7 @@ MIN_LETTERS = 2   # single letters are names of letters, not rhyming words
 # know is in; past them only words of the spelling list's common levels, as
 # the rarer levels there hold mostly jargon (myocardial, ligation, ischemic).
 COMMON_RANK = 20000
-RARE_LEVEL = 50
+RARE_LEVEL = 40
 
 
 @dataclass(frozen=True)
