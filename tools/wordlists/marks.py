@@ -154,15 +154,22 @@ def compound_joins(word, pron, cmudict, lexicon):
     return joins
 
 
+# Sounds of the letters ng that belong to two syllables.
+SPLIT_NG_SOUNDS = (("NG", "G"), ("N", "G"), ("N", "JH"))
+
+
 def hard_ng_splits(word, pron, alignment):
-    """fin'ger, pen'guin: where an ng says NG G between two vowels, the n and
-    the g go to different syllables. {index of the later vowel: letter position}."""
+    """fin'ger, pen'guin, intan'gi-ble: where an ng says NG G, N G or N JH
+    between two vowels, with no silent e between, the n and the g go to
+    different syllables. {index of the later vowel: letter position}."""
     vowels = vowel_positions(pron)
     splits = {}
     for k in range(len(vowels) - 1):
         between = [base(p) for p in pron[vowels[k] + 1:vowels[k + 1]]]
         a, b = alignment.vowel_spans[k], alignment.vowel_spans[k + 1]
-        if "NG G" in " ".join(between) and a and b:
+        silent_e = any(a and b and a[1] <= x and y <= b[0] for x, y in alignment.silent_spans)
+        if (any(pair in SPLIT_NG_SOUNDS for pair in zip(between, between[1:])) and a and b
+                and not silent_e):     # strange'ly: the stem keeps its e
             at = word.find("ng", a[1], b[0])
             if at >= 0:
                 splits[k + 1] = at + 1

@@ -87,6 +87,8 @@ class MarksTest(unittest.TestCase):
         ("taxi", "T AE1 K S IY0", "tax'i"),
         ("serious", "S IH1 R IY0 AH0 S", "se'ri-ous"),
         ("rhythm", "R IH1 DH AH0 M", "rhyth'm"),          # the m says the vowel
+        ("intangible", "IH2 N T AE1 N JH AH0 B AH0 L", "intan'gi-ble"),  # n and g apart
+        ("strangely", "S T R EY1 N JH L IY0", "strange'ly"),    # but after a silent e
         ("prisms", "P R IH1 Z AH0 M Z", "pris'ms"),
         ("additional", "AH0 D IH1 SH AH0 N AH0 L", "addi'tion-al"),   # -tion stays whole
         ("commissioner", "K AH0 M IH1 SH AH0 N ER0", "commis'sion-er"),
