@@ -237,10 +237,9 @@ single_rhyme() {
     qt_check "$CONFIG: 1/at/t: group page" shows_rows 1 "$GROUP_TOP" \
         "$(group_row "-T  as in that")" \
         "$(group_row "that, at, fat, cat, hat, rat, sat, flat, bat, pat, chat, brat, mat, spat, vat,")" \
-        "$(group_row " tat, splat, gnat, matte, combat, wildcat, chitchat, format, tomcat, doormat,")" \
-        "$(group_row " muskrat, nonfat, bobcat, begat, polecat, wombat, pussycat, habitat, diplomat,")" \
-        "$(group_row " democrat, thermostat, copycat, acrobat, bureaucrat, caveat, babysat,")" \
-        "$(group_row " aristocrat")" \
+        "$(group_row " tat, splat, gnat, matte, slat, combat, wildcat, chitchat, format, tomcat,")" \
+        "$(group_row " doormat, nonfat, bobcat, wombat, pussycat, habitat, diplomat, democrat,")" \
+        "$(group_row " thermostat, copycat, acrobat, bureaucrat, caveat, babysat, aristocrat")" \
         "$GROUP_QUESTION" "$GROUP_BOTTOM"
     close_group
 }
@@ -250,7 +249,7 @@ double_rhyme() {
     qt_check "$CONFIG: 2/at/p: group page" shows_rows 1 "$GROUP_TOP" \
         "$(group_row "-P  as in happened")" \
         "$(group_row "hap'pened")" \
-        "$(group_row "hap'py, crap'py, snap'py, scrap'py, unhap'py, slaphap'py")"
+        "$(group_row "hap'py, crap'py, snap'py, scrap'py, unhap'py")"
     close_group
 }
 
@@ -259,10 +258,9 @@ triple_rhyme() {
     open_group 3 it t "Triple Rhymes"
     qt_check "$CONFIG: 3/it/t: group page" shows_rows 1 "$GROUP_TOP" \
         "$(group_row "-T  as in political (1 of 2)")" \
-        "$(group_row "crit'i-cal, polit'i-cal, hypocrit'i-cal, analyt'i-cal, apolit'i-cal,")" \
-        "$(group_row " geopolit'i-cal")"
+        "$(group_row "crit'i-cal, polit'i-cal, hypocrit'i-cal, analyt'i-cal, apolit'i-cal")"
     qt_check "$CONFIG: 3/it/t: the page's last rows" shows_rows 23 \
-        "$(group_row "jit'ter-y, glit'ter-y")" "$GROUP_QUESTION" "$GROUP_BOTTOM"
+        "$(group_row "jit'ter-y")" "$GROUP_QUESTION" "$GROUP_BOTTOM"
     close_group
 }
 
