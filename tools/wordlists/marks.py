@@ -15,6 +15,7 @@ PREFIXES = ("un", "non", "dis", "mis", "mal", "re", "in", "tele")
 # addi'tion-al, commis'sion-er).
 WHOLE_ENDINGS = ("ous", "less", "ness", "ful", "tion", "sion")
 LEFT_STICKY = ("gh", "ck", "x")            # stay with the vowel before them
+IGH_T = "ight"
 GLIDES = ("w", "y")                        # stay left after a, e, o: flow'er, play'er
 DIGRAPHS = ("ch", "sh", "th", "ph", "wh", "qu", "ng")
 SOFTENED = ("c", "t", "s", "g")              # before i + vowel: na'tion, spe'cial
@@ -93,9 +94,12 @@ def _is_suffix(word, b_start, lexicon):
 
 
 def _after_sticky(word, pos, end):
-    """Skip the letters that stay with the vowel before them."""
+    """Skip the letters that stay with the vowel before them; after igh a t
+    stays too (bright'er, eight'y, night'in-gale; but daugh'ter)."""
     while pos < end:
-        if word.startswith(LEFT_STICKY, pos):
+        if word.startswith(IGH_T, pos - 1):
+            pos += len(IGH_T) - 1
+        elif word.startswith(LEFT_STICKY, pos):
             pos += next(len(s) for s in LEFT_STICKY if word.startswith(s, pos))
         elif word[pos] in GLIDES and word[pos - 1] in "aeo":
             pos += 1

@@ -84,6 +84,9 @@ class MarksTest(unittest.TestCase):
         ("babbled", "B AE1 B AH0 L D", "bab'bled"),       # -ed is no syllable here
         ("player", "P L EY1 ER0", "play'er"),             # y after a vowel stays left
         ("pocket", "P AA1 K AH0 T", "pock'et"),           # ck stays left
+        ("fighter", "F AY1 T ER0", "fight'er"),           # so does t after igh
+        ("eighty", "EY1 T IY0", "eight'y"),
+        ("daughter", "D AO1 T ER0", "daugh'ter"),         # but not after augh
         ("taxi", "T AE1 K S IY0", "tax'i"),
         ("serious", "S IH1 R IY0 AH0 S", "se'ri-ous"),
         ("rhythm", "R IH1 DH AH0 M", "rhyth'm"),          # the m says the vowel
