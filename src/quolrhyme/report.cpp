@@ -100,6 +100,14 @@ std::string JsonList(const std::vector<std::string>& items) {
     return json + "]";
 }
 
+std::string SeeAlsoLine(const FoundGroup& group) {
+    std::string line = "Also, for many speakers: ";
+    for (std::size_t i = 0; i < group.seeAlso.size(); ++i) {
+        line += (i == 0 ? "" : ", ") + group.seeAlso[i];
+    }
+    return line;
+}
+
 // The words of the rows of one set.
 std::vector<std::string> WordsOfSet(const FoundGroup& group, const LineSpan& set) {
     std::vector<std::string> words;
@@ -126,7 +134,9 @@ std::string GroupAsText(const std::string& word, const FoundGroup& group,
                         std::optional<std::size_t> width) {
     std::string text =
         CutPrintable(PrintableText(word) + ": " + WhereItIs(group), width);
-    return text + '\n' + LinesAsText(word, group, width);
+    text += '\n' + LinesAsText(word, group, width);
+    if (!group.seeAlso.empty()) text += Glyphs(SeeAlsoLine(group), width) + '\n';
+    return text;
 }
 
 std::string JsonString(const std::string& text) {
@@ -167,7 +177,8 @@ std::string GroupAsJson(const std::string& word, const FoundGroup& group) {
            ", \"example\": " + JsonString(Cp437ToUtf8(group.example)) +
            ", \"parts\": " + JsonList(parts) + ", \"lines\": [" + lines +
            "], \"line\": " + std::to_string(line) + ", \"rhymes\": " + JsonList(rhymes) +
-           ", \"perfect\": " + (rhymes.empty() ? "false" : "true") + "}";
+           ", \"perfect\": " + (rhymes.empty() ? "false" : "true") +
+           ", \"see_also\": " + JsonList(group.seeAlso) + "}";
 }
 
 std::string NotFoundMessage(const std::string& word, const std::vector<FoundGroup>& otherTypes,

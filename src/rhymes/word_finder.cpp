@@ -15,6 +15,8 @@ namespace {
 constexpr std::size_t kMaxCloseSpellings = 3;
 constexpr std::size_t kMaxEdits = 2;
 constexpr std::string_view kExampleLead = "as in ";
+constexpr std::string_view kSeeAlsoLead = "; also ";
+constexpr std::string_view kSeeAlsoSeparator = ", ";
 // Typed after a word that is spelled like a vowel code, so that it is taken as a word.
 constexpr char kWordMark = '!';
 // About the number of distinct words of the shipped lists and their letters,
@@ -34,7 +36,20 @@ std::string HeaderExample(const std::string& header) {
     const std::size_t lead = header.find(kExampleLead);
     if (lead == std::string::npos) return {};
     const std::size_t start = lead + kExampleLead.size();
-    return header.substr(start, header.find(' ', start) - start);
+    return header.substr(start, header.find_first_of(" ;", start) - start);
+}
+
+// The groups after "; also " in the header's free text, split at ", ".
+std::vector<std::string> HeaderSeeAlso(const std::string& header) {
+    std::vector<std::string> groups;
+    const std::size_t lead = header.find(kSeeAlsoLead);
+    if (lead == std::string::npos) return groups;
+    for (std::size_t start = lead + kSeeAlsoLead.size(); start < header.size();) {
+        const std::size_t end = std::min(header.find(kSeeAlsoSeparator, start), header.size());
+        if (end > start) groups.push_back(header.substr(start, end - start));
+        start = end + kSeeAlsoSeparator.size();
+    }
+    return groups;
 }
 
 std::size_t SizeDifference(std::string_view a, std::string_view b) {
@@ -239,6 +254,7 @@ std::optional<FoundGroup> WordFinder::GroupAt(std::uint32_t at) const {
         .part = group.found,
         .lines = std::move(wordLines),
         .rhymes = rhymes,
+        .seeAlso = HeaderSeeAlso(exampleHeader),
     };
 }
 

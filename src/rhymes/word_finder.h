@@ -28,6 +28,8 @@ struct FoundGroup {
     std::size_t part = 0;          // the index in parts of the part that holds the word
     std::vector<std::string> lines;  // the word lines of every part, as the file writes them
     LineSpan rhymes;                 // the rows of lines that are the word's own set
+    // Other files' groups of the same sound, from the header's "; also AT.2 -R, A.2 -R".
+    std::vector<std::string> seeAlso;
 };
 
 // A word list that could not be read, with the number of the error its read raised.

@@ -105,16 +105,16 @@ TEST_F(QuolrhymeTest, JsonGivesOneArrayOfEveryGroupFound) {
               "{\"word\": \"read\", \"rhyme_type\": 1, \"vowel\": \"E\", \"file\": \"E.1\", "
               "\"group\": \"-D\", "
               "\"example\": \"read\", \"parts\": [\"-D\"], \"lines\": [[\"bead\", \"read\"]], "
-              "\"line\": 0, \"rhymes\": [\"bead\"], \"perfect\": true},\n"
+              "\"line\": 0, \"rhymes\": [\"bead\"], \"perfect\": true, \"see_also\": []},\n"
               "{\"word\": \"read\", \"rhyme_type\": 1, \"vowel\": \"EH\", \"file\": \"EH.1\", "
               "\"group\": \"-D\", "
               "\"example\": \"red\", \"parts\": [\"-D\"], \"lines\": [[\"bed\", \"read\", \"red\"]], "
-              "\"line\": 0, \"rhymes\": [\"bed\", \"red\"], \"perfect\": true},\n"
+              "\"line\": 0, \"rhymes\": [\"bed\", \"red\"], \"perfect\": true, \"see_also\": []},\n"
               "{\"word\": \"lover\", \"rhyme_type\": 2, \"vowel\": \"UP\", \"file\": \"UP.2\", "
               "\"group\": \"-V\", "
               "\"example\": \"lovely\", \"parts\": [\"-V\"], "
               "\"lines\": [[\"love'ly\"], [\"glov'er\", \"lov'er\"]], "
-              "\"line\": 1, \"rhymes\": [\"glov'er\"], \"perfect\": true}\n"
+              "\"line\": 1, \"rhymes\": [\"glov'er\"], \"perfect\": true, \"see_also\": []}\n"
               "]\n");
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(Quolrhyme({"--json", "zzz"}).out, "[]\n");
@@ -161,7 +161,7 @@ TEST_F(QuolrhymeTest, JsonOfASplitGroupNamesItsPartsAndGivesEachSetWhole) {
               "\"group\": \"-T\", \"example\": \"wait\", \"parts\": [\"-T\", \"-T2\", \"-T3\"], "
               "\"lines\": [[\"bait\", \"wait\", \"weight\"], [\"ate\", \"eight\", \"gate\"], "
               "[\"late\", \"plate\"], [\"great\", \"straight\"]], \"line\": 1, "
-              "\"rhymes\": [\"ate\", \"eight\"], \"perfect\": true}\n]\n");
+              "\"rhymes\": [\"ate\", \"eight\"], \"perfect\": true, \"see_also\": []}\n]\n");
 }
 
 // A part the file lacks is left out of the heading's range and of "parts".
@@ -180,7 +180,7 @@ TEST_F(QuolrhymeTest, AWordAloneOnItsLineHasNoPerfectRhyme) {
               "rhymes: none; the lines below share its vowel and consonant\n"
               "sto'ry, glo'ry\n");
     const std::string json = Quolrhyme({"--json", "orange"}).out;
-    EXPECT_NE(json.find("\"line\": 1, \"rhymes\": [], \"perfect\": false}"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"line\": 1, \"rhymes\": [], \"perfect\": false, \"see_also\": []}"), std::string::npos) << json;
 }
 
 // The mark that the program's vowel prompt needs is taken here too.
@@ -194,6 +194,24 @@ TEST_F(QuolrhymeTest, AWordSpelledLikeAVowelCodeIsFoundWithOrWithoutItsMark) {
     }
 }
 
+// A set continued on a row that begins with a blank is one set; the groups the
+// header points to follow the rows in text and are listed in JSON.
+TEST_F(QuolrhymeTest, AContinuedSetIsOneAndTheHeadersPointersAreShown) {
+    lists.Write("EH.2", "-R  as in very; also A.2 -R, AT.2 -R\r\nver'y, ber'ry,\r\n cher'ry\r\n"
+                        "ter'ror\r\n");
+    EXPECT_EQ(Quolrhyme({"--json", "terror"}).out,
+              "[\n{\"word\": \"terror\", \"rhyme_type\": 2, \"vowel\": \"EH\", \"file\": \"EH.2\", "
+              "\"group\": \"-R\", \"example\": \"very\", \"parts\": [\"-R\"], "
+              "\"lines\": [[\"ver'y\", \"ber'ry\", \"cher'ry\"], [\"ter'ror\"]], \"line\": 1, "
+              "\"rhymes\": [], \"perfect\": false, \"see_also\": [\"A.2 -R\", \"AT.2 -R\"]}\n]\n");
+    EXPECT_EQ(Quolrhyme({"cherry"}).out,
+              "cherry: double rhyme (2), vowel EH, group -R as in very, file EH.2\n"
+              "rhymes: ver'y, ber'ry,\n"
+              " cher'ry\n"
+              "ter'ror\n"
+              "Also, for many speakers: A.2 -R, AT.2 -R\n");
+}
+
 // Quotes, backslashes and control codes from a file are escaped; other codes
 // go out as the UTF-8 of their PC glyphs, in text too.
 TEST_F(QuolrhymeTest, WhatAFileHoldsGoesOutEscapedAndAsGlyphs) {
@@ -202,7 +220,7 @@ TEST_F(QuolrhymeTest, WhatAFileHoldsGoesOutEscapedAndAsGlyphs) {
               "[\n{\"word\": \"bo?t\", \"rhyme_type\": 1, \"vowel\": \"O\", \"file\": \"O.1\", "
               "\"group\": \"-T\", \"example\": \"\\\"q\\\\\", \"parts\": [\"-T\"], "
               "\"lines\": [[\"bo☺t\", \"café←\"]], \"line\": 0, \"rhymes\": [\"café←\"], "
-              "\"perfect\": true}\n]\n");
+              "\"perfect\": true, \"see_also\": []}\n]\n");
     EXPECT_EQ(Quolrhyme({"café", "bo\x01t"}).out,
               "bo?t: single rhyme (1), vowel O, group -T as in \"q\\, file O.1\n"
               "rhymes: bo☺t, café←\n");

@@ -83,6 +83,27 @@ TEST_F(WordFinderTest, AWordGivesItsGroupWithTheHeadersLettersExampleAndLines) {
     EXPECT_EQ(group.rhymes.count, 1u);
 }
 
+TEST_F(WordFinderTest, AContinuedSetIsOneSetAndTheHeaderNamesOtherFilesGroups) {
+    struct Case {
+        const char* word;
+        std::size_t firstRow;
+        std::size_t rows;
+    };
+    const Case cases[] = {{"very", 0, 2}, {"cherry", 0, 2}, {"terror", 2, 1}};
+    folder.Write("EH.2", "-R  as in very; also A.2 -R, AT.2 -R\r\n"
+                         "ver'y, ber'ry,\r\n cher'ry\r\nter'ror\r\n");
+    const WordFinder finder = Finder();
+    for (const Case& c : cases) {
+        const std::vector<FoundGroup> groups = finder.Find(c.word);
+        ASSERT_EQ(groups.size(), 1u) << c.word;
+        EXPECT_EQ(groups[0].rhymes.first, c.firstRow) << c.word;
+        EXPECT_EQ(groups[0].rhymes.count, c.rows) << c.word;
+        EXPECT_EQ(groups[0].example, "very");
+        EXPECT_EQ(groups[0].seeAlso, (Lines{"A.2 -R", "AT.2 -R"}));
+    }
+    EXPECT_EQ(finder.Find("love")[0].seeAlso, Lines{});
+}
+
 TEST_F(WordFinderTest, CaseMarksAndBlanksDoNotMatter) {
     const WordFinder finder = Finder();
     for (const char* typed : {"happy", "HAPPY", "Hap'py", " happy "}) {

@@ -108,7 +108,7 @@ EXIT_PAGE=(  # rows 11-16
 AT_INDEX=(  # rows 1-3 of the index of AT.1
     "╔════════════════════════════╗"
     "║   Search Letters for (at)  ║"
-    "║ -b     -n     -cht   -ngz  ║"
+    "║ -a     -l     -nts   -lv   ║"
 )
 AT_INDEX_PROMPT="║                            ║    Enter search letter group: -"  # row 23
 VOWEL_EXAMPLES=(  # rows 4-6 of the vowel-sound menu
@@ -237,11 +237,10 @@ single_rhyme() {
     open_group 1 at t "Single Rhymes"
     qt_check "$CONFIG: 1/at/t: group page" shows_rows 1 "$GROUP_TOP" \
         "$(group_row "-T  as in that")" \
-        "$(group_row "at, bat, brat, cat, chat, fat, flat, gnat, hat, mat, matte, pat, rat, sat,")" \
-        "$(group_row "spat, splat, tat, that, vat, begat, bobcat, chitchat, combat, doormat, format,")" \
-        "$(group_row "muskrat, nonfat, polecat, tomcat, wildcat, wombat, acrobat, babysat,")" \
-        "$(group_row "bureaucrat, caveat, copycat, democrat, diplomat, habitat, pussycat,")" \
-        "$(group_row "thermostat, aristocrat")" \
+        "$(group_row "that, at, fat, cat, hat, rat, sat, flat, bat, pat, chat, brat, mat, spat, vat,")" \
+        "$(group_row " tat, splat, gnat, matte, slat, combat, wildcat, chitchat, format, tomcat,")" \
+        "$(group_row " doormat, nonfat, bobcat, wombat, pussycat, habitat, diplomat, democrat,")" \
+        "$(group_row " thermostat, copycat, acrobat, bureaucrat, caveat, babysat, aristocrat")" \
         "$GROUP_QUESTION" "$GROUP_BOTTOM"
     close_group
 }
@@ -251,7 +250,7 @@ double_rhyme() {
     qt_check "$CONFIG: 2/at/p: group page" shows_rows 1 "$GROUP_TOP" \
         "$(group_row "-P  as in happened")" \
         "$(group_row "hap'pened")" \
-        "$(group_row "crap'py, hap'py, scrap'py, snap'py, unhap'py")"
+        "$(group_row "hap'py, crap'py, snap'py, scrap'py, unhap'py")"
     close_group
 }
 
@@ -261,12 +260,12 @@ triple_rhyme() {
     open_group 3 it t "Triple Rhymes"
     qt_check "$CONFIG: 3/it/t: group page" shows_rows 1 "$GROUP_TOP" \
         "$(group_row "-T  as in political (1 of 2)")" \
-        "$(group_row "crit'i-cal, polit'i-cal, analyt'i-cal, apolit'i-cal, hypocrit'i-cal,")"
+        "$(group_row "crit'i-cal, polit'i-cal, hypocrit'i-cal, analyt'i-cal, apolit'i-cal")"
     qt_check "$CONFIG: 3/it/t: the page's last rows" shows_rows 23 \
-        "$(group_row "unwit'ting-ly")" "$(group_question "PgDn: part 2 of 2")" "$GROUP_BOTTOM"
+        "$(group_row "jit'ter-y")" "$(group_question "PgDn: part 2 of 2")" "$GROUP_BOTTOM"
     qt_send PageDown
     qt_check "$CONFIG: 3/it/t: PgDn shows the second part" shows_rows 1 "$GROUP_TOP" \
-        "$(group_row "-T2  as in belittling (2 of 2)")"
+        "$(group_row "-T2  as in mitigate (2 of 2)")"
     qt_send PageUp
     qt_check "$CONFIG: 3/it/t: PgUp shows the first part again" shows_rows 2 \
         "$(group_row "-T  as in political (1 of 2)")"

@@ -1,10 +1,11 @@
 """Rhyme entries: one for each usable pronunciation of each chosen word."""
 
 from collections import Counter
-from dataclasses import dataclass
+from dataclasses import dataclass, replace
 
 from marks import fixed_boundaries, mark_word
-from pronounce import VOWELS, last_stress, rhyme_parts, rhyme_tail, tail_from, vowel_positions
+from pronounce import (VOWELS, WEAK_VOWELS, last_stress, rhyme_parts, rhyme_tail, said_syllables,
+                       tail_from, vowel_positions, weak_alike)
 from spelling import align
 from vowelcode import Spelled, after_w, is_er_stem_word, is_short_oo, vowel_code
 
@@ -33,6 +34,7 @@ class Entry:
     vowel: str = ""              # the stressed phoneme
     ending: str = ""             # the stressed vowel's letters and those after them
     after_w: bool = False        # the vowel letters follow a w sound (want, was)
+    at_primary: bool = True      # the rhyme starts at the word's primary stress
 
     @property
     def rhyme_key(self):
@@ -46,7 +48,9 @@ class Entry:
 
     @property
     def block_key(self):
-        return (self.short_oo, self.cluster, self.remainder)
+        """Entries that sound the same from the stressed vowel on share a line:
+        the weak vowels after it alike (hap'pi-ness, unhap'pi-ness)."""
+        return (self.short_oo, self.cluster, weak_alike(self.remainder))
 
 
 def make_entry(word, count, variant, pron, part, needs_partner, cmudict, lexicon, code=None):
@@ -67,16 +71,19 @@ def make_entry(word, count, variant, pron, part, needs_partner, cmudict, lexicon
              mark_word(word, alignment, stressed, part.rhyme_type, short_vowel, lexicon,
                        fixed_boundaries(word, pron, alignment, cmudict, lexicon)))
     return Entry(word, count, variant, code, part.rhyme_type, short, cluster,
-                 part.remainder, tail_from(pron, part.stress), len(vowel_positions(pron)), shown,
+                 part.remainder, tail_from(pron, part.stress), said_syllables(pron, part), shown,
                  needs_partner, part.vowel, spelled.vowel + spelled.after if spelled.vowel else "",
-                 after_w(spelled))
+                 after_w(spelled), pron[part.stress].endswith("1"))
 
 
 def is_reduced(tail, fuller):
     """A casual form of a fuller tail: one phoneme dropped (las' for last,
-    han's for hands), a final NG said as N (goin'), or ER said as R (ev'ry)."""
+    han's for hands), a final NG said as N (goin'), or ER said as R (ev'ry).
+    A weak vowel dropped before a final L is a reading of its own: cruel,
+    fuel and jewel said in one syllable rhyme with cool."""
     if len(tail) == len(fuller) - 1:
-        return any(fuller[:i] + fuller[i + 1:] == tail for i in range(len(fuller)))
+        return any(fuller[:i] + fuller[i + 1:] == tail for i in range(len(fuller))
+                   if not _is_syllable_before_l(fuller, i))
     if len(tail) != len(fuller) or tail == fuller:
         return False
     diffs = [i for i in range(len(tail)) if tail[i] != fuller[i]]
@@ -95,6 +102,10 @@ def distinct_pronunciations(prons):
                                    if rhyme_tail(p) is not None):
             kept.append((variant, pron))
     return kept
+
+
+def _is_syllable_before_l(tail, i):
+    return tail[i] in WEAK_VOWELS and tail[i + 1:] == ("L",)
 
 
 @dataclass(frozen=True)
@@ -173,6 +184,17 @@ def keep_partnered(entries):
     for e in entries:
         words.setdefault(e.block_key, set()).add(e.word)
     return [e for e in entries if not e.needs_partner or len(words[e.block_key]) > 1]
+
+
+def written_with_capitals(entry, written):
+    """The entry shown with the capitals of the word as written ({word: as
+    written}), its marks kept: May, Decem'ber."""
+    form = written.get(entry.word)
+    if form is None:
+        return entry
+    letters = iter(form)
+    shown = "".join(next(letters) if c.isalpha() else c for c in entry.shown)
+    return replace(entry, shown=shown)
 
 
 def file_codes(entry):

@@ -2,7 +2,8 @@
 
 from dataclasses import dataclass
 
-from pronounce import last_stress, rhyme_tails, tail_from
+from entries import distinct_pronunciations
+from pronounce import heard_tail, last_stress, rhyme_tails, tail_from
 
 
 def share(part, whole):
@@ -40,18 +41,19 @@ def rhyme_sets(rhyme_file):
         for line in screen.lines:
             for e in line.entries:
                 words = sets.setdefault((screen.letters, e.block_key), {})
-                words.setdefault(e.word, set()).add(e.tail)
+                words.setdefault(e.word, set()).add(heard_tail(e.tail))
     return sets
 
 
 def words_by_tail(words, cmudict):
     """Every perfect-rhyme tail, from the last primary stress and from the last
-    stressed syllable, of every CMUdict pronunciation of the words."""
+    stressed syllable, of every pronunciation of the words that is no casual
+    form of another (las' for last)."""
     index = {}
     for word in words:
-        for pron in cmudict[word]:
+        for _, pron in distinct_pronunciations(cmudict[word]):
             for tail in rhyme_tails(pron):
-                index.setdefault(tail, set()).add(word)
+                index.setdefault(heard_tail(tail), set()).add(word)
     return index
 
 
@@ -82,7 +84,7 @@ def last_stress_index(words, cmudict):
         for pron in cmudict[word]:
             tail = tail_from(pron, last_stress(pron))
             if tail is not None:
-                index.setdefault(tail, set()).add(word)
+                index.setdefault(heard_tail(tail), set()).add(word)
     return index
 
 
@@ -130,7 +132,7 @@ def score_common_words(files, word_set, cmudict, how_many):
     groups, mates = {}, {}
     for e, group, block in found:
         if e.word in common:
-            groups.setdefault((e.word, e.tail), set()).update(group)
+            groups.setdefault((e.word, heard_tail(e.tail)), set()).update(group)
             mates.setdefault(e.word, set()).update(block - {e.word})
     score = CommonWordScore(words=len(common))
     for (word, tail), group in groups.items():

@@ -10,16 +10,19 @@ from dataclasses import dataclass
 from pathlib import Path
 
 import markcheck
+import readings
 import sources
 import stoplist
 from checks import file_problems, unreachable_headers
-from entries import file_codes, keep_partnered, make_entries, read_two_ways
+from entries import (file_codes, keep_partnered, make_entries, read_two_ways,
+                     written_with_capitals)
 from examples import ExampleRule
 from figures import (Score, lone_word_counts, score_common_words, score_file,
                      words_by_tail)
 from junk import clean_lexicon
+from pointers import link_files
 from rhymefile import build_file
-from selection import select_words
+from selection import Choice, select_words
 
 CODES = "A AH AT E EH I IT O OB OO OY OW U UP UR".split()
 RHYME_TYPES = (1, 2, 3)
@@ -35,33 +38,47 @@ class Inputs:
     slurs: frozenset
     vulgar: frozenset
     lexicon: set             # the words the lists may hold and the marks take as stems
+    capitalised: dict        # the curated words written with a capital: {word: as written}
+
+    def choice(self):
+        return Choice(self.cmudict, self.lexicon, self.levels, self.slurs, self.capitalised)
 
 
-def make_inputs(cmudict, frequencies, levels, capitalised, slurs, vulgar, junk):
-    """capitalised: the words the frequency list writes with a capital."""
-    return Inputs(cmudict, frequencies, levels, slurs, vulgar,
-                  clean_lexicon(levels, capitalised, junk))
+def make_inputs(cmudict, frequencies, levels, capitalised, slurs, vulgar, junk,
+                wrong_readings=None, written=frozenset(), real_words=frozenset()):
+    """capitalised: the words the frequency list writes with a capital;
+    wrong_readings: {word: CMUdict variant numbers to leave out}; written: the
+    curated words the lists write with a capital, as written; real_words: the
+    words the junk rules would take for junk that are not."""
+    lexicon = clean_lexicon(levels, capitalised, junk, real_words)
+    heard = readings.heard_dictionary(cmudict, lexicon, wrong_readings or {})
+    return Inputs(heard, frequencies, levels, slurs, vulgar, lexicon,
+                  {w.lower(): w for w in written})
 
 
 def load_inputs(folder):
     return make_inputs(sources.load_cmudict(folder), sources.load_subtlex(folder),
                        sources.load_scowl(folder), sources.load_capitalised(folder),
                        stoplist.load(stoplist.SLURS_FILE), stoplist.load(stoplist.VULGAR_FILE),
-                       stoplist.load_plain(stoplist.JUNK_FILE))
+                       stoplist.load_plain(stoplist.JUNK_FILE), readings.load_wrong_readings(),
+                       stoplist.load_plain(stoplist.CAPITALISED_FILE),
+                       stoplist.load_plain(stoplist.REAL_WORDS_FILE))
 
 
-def build_files(inputs, words, all_variants):
+def build_files(inputs, words, common_count, all_variants):
     """All 45 files, in code and type order, and the Moves that put each
-    rhyme into one file."""
+    rhyme into one file; common_count is the least count of a common word."""
     examples = ExampleRule(inputs.vulgar, inputs.levels,
-                           read_two_ways([w for w, _ in words], inputs.cmudict))
+                           read_two_ways([w for w, _ in words], inputs.cmudict), common_count)
     entries, moves = make_entries(words, inputs.cmudict, inputs.lexicon, all_variants)
+    entries = [written_with_capitals(e, inputs.capitalised) for e in entries]
     by_file = {}
     for entry in entries:
         for code in file_codes(entry):
             by_file.setdefault((code, entry.rhyme_type), []).append(entry)
     files = [build_file(code, t, keep_partnered(by_file.get((code, t), [])), examples)
              for code in CODES for t in RHYME_TYPES]
+    link_files(files)
     return files, moves
 
 
@@ -169,9 +186,8 @@ def parse_args(argv):
 def main(argv=None):
     args = parse_args(argv)
     inputs = load_inputs(args.sources)
-    words = select_words(inputs.frequencies, inputs.cmudict, inputs.lexicon,
-                         inputs.slurs, args.words)
-    files, moves = build_files(inputs, words, not args.first_pronunciation)
+    words, common_count = select_words(inputs.frequencies, inputs.choice(), args.words)
+    files, moves = build_files(inputs, words, common_count, not args.first_pronunciation)
     report(files, inputs, words)
     report_moves(moves)
     return 0 if write_files(files, args.out) else 1

@@ -8,11 +8,14 @@ RARE_LEVEL = 50
 TWO_LETTER_LEVEL = 40
 
 
-def is_junk(word, level, capitalised, stoplist):
-    return (word in stoplist or (level >= RARE_LEVEL and word in capitalised)
-            or (len(word) == 2 and level > TWO_LETTER_LEVEL))
+def is_junk(word, level, capitalised, stoplist, real=frozenset()):
+    """real: words the rules would take for junk that are not (sprite, ye)."""
+    return word not in real and (
+        word in stoplist or (level >= RARE_LEVEL and word in capitalised)
+        or (len(word) == 2 and level > TWO_LETTER_LEVEL))
 
 
-def clean_lexicon(levels, capitalised, stoplist):
+def clean_lexicon(levels, capitalised, stoplist, real=frozenset()):
     """The words of {word: SCOWL level} that are not junk."""
-    return {w for w, level in levels.items() if not is_junk(w, level, capitalised, stoplist)}
+    return {w for w, level in levels.items()
+            if not is_junk(w, level, capitalised, stoplist, real)}

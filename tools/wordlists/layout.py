@@ -9,6 +9,8 @@ LINE_WIDTH = MAX_LINE_WIDTH
 WORD_LINES_PER_SCREEN = MAX_GROUP_LINES - 1        # the header takes a row
 MAX_LABEL = MAX_INDEX_ENTRY - len("-") - len(" ")  # letters plus screen number
 SEPARATOR = ", "
+# A row that begins with one blank goes on with the set of the row before it.
+CONTINUED = " "
 
 
 @dataclass
@@ -21,7 +23,8 @@ class Block:
         return max(e.count for e in self.entries)
 
     def ordered(self):
-        return sorted(self.entries, key=lambda e: (e.syllables, e.word))
+        """By syllable count, then the most frequent first."""
+        return sorted(self.entries, key=lambda e: (e.syllables, -e.count, e.word))
 
     def sort_key(self):
         return (-self.top_count, self.ordered()[0].word)
@@ -39,6 +42,7 @@ class Screen:
     number: int
     of: int
     lines: list = field(default_factory=list)
+    also: list = field(default_factory=list)   # other files' groups of the sound: "AT.2 -R"
 
     @property
     def label(self):
@@ -52,7 +56,19 @@ class Screen:
         example = self.example(rule)
         parts = (["as in " + example] if example else []) + (
             ["(%d of %d)" % (self.number, self.of)] if self.of > 1 else [])
-        return text + " ".join(parts)
+        return with_pointers(text + " ".join(parts), self.also)
+
+
+ALSO = "; also "
+
+
+def with_pointers(header, pointers):
+    """The header with as many of the pointers as fit its width."""
+    for n in range(len(pointers), 0, -1):
+        text = header + ALSO + ", ".join(pointers[:n])
+        if len(text) <= LINE_WIDTH:
+            return text
+    return header
 
 
 @dataclass
@@ -70,18 +86,23 @@ class Group:
 
 
 def wrap(entries):
-    """A block's words, comma separated, in lines of at most LINE_WIDTH; a
-    line that the block continues after ends with the comma."""
+    """A block's words, comma separated, in rows of at most LINE_WIDTH: a row
+    that the block continues after ends with the comma, and the rows after
+    the first begin with CONTINUED."""
     lines, current = [], []
     for entry in entries:
         candidate = current + [entry]
-        if current and len(_join(candidate)) + 1 > LINE_WIDTH:
-            lines.append(Line(_join(current) + ",", current))
+        if current and len(_row(candidate, lines)) + 1 > LINE_WIDTH:
+            lines.append(Line(_row(current, lines) + ",", current))
             candidate = [entry]
         current = candidate
     if current:
-        lines.append(Line(_join(current), current))
+        lines.append(Line(_row(current, lines), current))
     return lines
+
+
+def _row(entries, rows_before):
+    return (CONTINUED if rows_before else "") + _join(entries)
 
 
 def _join(entries):
@@ -112,14 +133,16 @@ def make_blocks(entries):
 
 def make_groups(code, entries, rule):
     """The groups of one file from its entries, by search letters; a group of
-    one word is left out, as that word has nothing to rhyme with, and so is one
-    without a word its header may show."""
+    one word is left out unless the word is common (a typed word needs its
+    group even with nothing to rhyme with), and so is one without a word its
+    header may show."""
     letters = resolve_letters(code, {e.group_key for e in entries})
     by_letters = {}
     for e in entries:
         by_letters.setdefault(letters[e.group_key], []).append(e)
     groups = [Group(name, make_blocks(found)) for name, found in by_letters.items()]
-    return [g for g in groups if len(g.words) > 1
+    return [g for g in groups
+            if (len(g.words) > 1 or rule.is_common(g.blocks[0].entries[0]))
             and rule.best([e for b in g.blocks for e in b.entries]) is not None]
 
 
@@ -131,12 +154,24 @@ def max_screens(letters):
     return 1 if room == 0 else 10 ** room - 1
 
 
+def screen_chunks(sets):
+    """The rows of each set (a list of rows) in screens of at most
+    WORD_LINES_PER_SCREEN rows; a set that fits on a screen is not split."""
+    chunks = [[]]
+    for rows in sets:
+        if chunks[-1] and len(chunks[-1]) + len(rows) > WORD_LINES_PER_SCREEN:
+            chunks.append([])
+        for row in rows:
+            if len(chunks[-1]) == WORD_LINES_PER_SCREEN:
+                chunks.append([])
+            chunks[-1].append(row)
+    return chunks if chunks[0] else []
+
+
 def make_screens(group):
     """The group cut into screens, or no screens when its letters leave no room
     for the screen numbers it needs (lengths, strengths)."""
-    lines = [line for block in group.blocks for line in wrap(block.ordered())]
-    chunks = [lines[i:i + WORD_LINES_PER_SCREEN]
-              for i in range(0, len(lines), WORD_LINES_PER_SCREEN)]
+    chunks = screen_chunks([wrap(block.ordered()) for block in group.blocks])
     if len(chunks) > max_screens(group.letters):
         return []
     return [Screen(group.letters, n + 1, len(chunks), chunk) for n, chunk in enumerate(chunks)]

@@ -30,23 +30,26 @@ def cluster_letters(cluster, voiced_th=False, hard_ng=False):
     return "".join(out)
 
 
-def group_letters(code, short_oo, cluster, distinguish=False):
+def group_letters(code, short_oo, cluster, voiced_th=False, hard_ng=False):
     prefix = SHORT_OO_MARK if short_oo else ""
     if not cluster:
         return prefix or OPEN_LETTERS.get(code, code)
-    return prefix + cluster_letters(cluster, voiced_th=distinguish, hard_ng=distinguish)
+    return prefix + cluster_letters(cluster, voiced_th, hard_ng)
+
+
+def _has_hard_ng(cluster):
+    return any(a == "NG" and b == "G" for a, b in zip(cluster, cluster[1:]))
 
 
 def resolve_letters(code, keys):
     """Letters for each (short_oo, cluster) key of one file. Where two keys would
-    share letters, a key with DH or NG G takes its distinguishing spelling;
+    share letters and one has DH (or NG G), every DH (or NG G) of the file takes
+    its distinguishing spelling, so that one sound has one spelling in a file;
     keys that still share letters form one group."""
-    plain = {key: group_letters(code, *key) for key in keys}
     sharing = {}
-    for key, letters in plain.items():
-        sharing.setdefault(letters, set()).add(key)
-    resolved = {}
-    for key, letters in plain.items():
-        distinct = group_letters(code, *key, distinguish=True)
-        resolved[key] = distinct if len(sharing[letters]) > 1 else letters
-    return resolved
+    for key in keys:
+        sharing.setdefault(group_letters(code, *key), set()).add(key)
+    clashing = [cluster for same in sharing.values() if len(same) > 1 for _, cluster in same]
+    voiced_th = any("DH" in cluster for cluster in clashing)
+    hard_ng = any(_has_hard_ng(cluster) for cluster in clashing)
+    return {key: group_letters(code, *key, voiced_th=voiced_th, hard_ng=hard_ng) for key in keys}

@@ -105,10 +105,10 @@ def flags(shown, rhyme_type, lexicon, cmudict):
 
 
 def shown_words(text):
-    """The words of a file's word lines."""
+    """The words of a file's word lines, a continuing row's leading blank left out."""
     for line in text.splitlines():
         if line and not line.startswith("-"):
-            yield from (w for w in line.rstrip(",").split(", ") if w)
+            yield from (w for w in line.strip().rstrip(",").split(", ") if w)
 
 
 def common_words(levels):

@@ -11,9 +11,11 @@ SUFFIXES = ("ing", "ings", "est", "ish", "ed")
 ING_FOLLOWERS = ("ly", "ful", "ness")      # endings that may follow an -ing
 # Prefixes a stem may follow before its suffix (unrelat'ed, maladjust'ed).
 PREFIXES = ("un", "non", "dis", "mis", "mal", "re", "in", "tele")
-# Endings that stay whole before a further suffix (fa'mous-ly, hope'less-ness).
-WHOLE_ENDINGS = ("ous", "less", "ness", "ful")
+# Endings that stay whole before a further suffix (fa'mous-ly, hope'less-ness,
+# addi'tion-al, commis'sion-er).
+WHOLE_ENDINGS = ("ous", "less", "ness", "ful", "tion", "sion")
 LEFT_STICKY = ("gh", "ck", "x")            # stay with the vowel before them
+IGH_T = "ight"
 GLIDES = ("w", "y")                        # stay left after a, e, o: flow'er, play'er
 DIGRAPHS = ("ch", "sh", "th", "ph", "wh", "qu", "ng")
 SOFTENED = ("c", "t", "s", "g")              # before i + vowel: na'tion, spe'cial
@@ -21,6 +23,11 @@ ONSETS = frozenset(
     "b c d f g h j k l m n p r s t v w y z ch sh th ph wh qu "
     "bl br cl cr dr dw fl fr gl gr kl kn pl pr tr tw wr sc sk sl sm sn sp st sw "
     "chr phr sch scr shr spl spr squ str thr".split())
+
+
+def unmarked(shown):
+    """The word without its syllable marks."""
+    return shown.replace(SECOND_MARK, "").replace(THIRD_MARK, "")
 
 
 def _units(letters):
@@ -87,9 +94,12 @@ def _is_suffix(word, b_start, lexicon):
 
 
 def _after_sticky(word, pos, end):
-    """Skip the letters that stay with the vowel before them."""
+    """Skip the letters that stay with the vowel before them; after igh a t
+    stays too (bright'er, eight'y, night'in-gale; but daugh'ter)."""
     while pos < end:
-        if word.startswith(LEFT_STICKY, pos):
+        if word.startswith(IGH_T, pos - 1):
+            pos += len(IGH_T) - 1
+        elif word.startswith(LEFT_STICKY, pos):
             pos += next(len(s) for s in LEFT_STICKY if word.startswith(s, pos))
         elif word[pos] in GLIDES and word[pos - 1] in "aeo":
             pos += 1
@@ -148,15 +158,22 @@ def compound_joins(word, pron, cmudict, lexicon):
     return joins
 
 
+# Sounds of the letters ng that belong to two syllables.
+SPLIT_NG_SOUNDS = (("NG", "G"), ("N", "G"), ("N", "JH"))
+
+
 def hard_ng_splits(word, pron, alignment):
-    """fin'ger, pen'guin: where an ng says NG G between two vowels, the n and
-    the g go to different syllables. {index of the later vowel: letter position}."""
+    """fin'ger, pen'guin, intan'gi-ble: where an ng says NG G, N G or N JH
+    between two vowels, with no silent e between, the n and the g go to
+    different syllables. {index of the later vowel: letter position}."""
     vowels = vowel_positions(pron)
     splits = {}
     for k in range(len(vowels) - 1):
         between = [base(p) for p in pron[vowels[k] + 1:vowels[k + 1]]]
         a, b = alignment.vowel_spans[k], alignment.vowel_spans[k + 1]
-        if "NG G" in " ".join(between) and a and b:
+        silent_e = any(a and b and a[1] <= x and y <= b[0] for x, y in alignment.silent_spans)
+        if (any(pair in SPLIT_NG_SOUNDS for pair in zip(between, between[1:])) and a and b
+                and not silent_e):     # strange'ly: the stem keeps its e
             at = word.find("ng", a[1], b[0])
             if at >= 0:
                 splits[k + 1] = at + 1
@@ -175,10 +192,27 @@ def er_splits(word, pron, alignment):
     return splits
 
 
+SYLLABIC_M_ENDINGS = ((("M",), "m"), (("M", "Z"), "ms"))
+
+
+def syllabic_m_split(word, pron, alignment):
+    """rhyth'm, sarcas'm: a last vowel that the spelling leaves out before a
+    final m is that m. {index of the vowel: letter position}."""
+    vowels = vowel_positions(pron)
+    if len(vowels) < 2 or alignment.vowel_spans[-1] is not None:
+        return {}
+    after = tuple(base(p) for p in pron[vowels[-1] + 1:])
+    for sounds, letters in SYLLABIC_M_ENDINGS:
+        if after == sounds and word.endswith(letters):
+            return {len(vowels) - 1: len(word) - len(letters)}
+    return {}
+
+
 def fixed_boundaries(word, pron, alignment, cmudict, lexicon):
     """The boundaries the sounds decide before the letters do: compound joins,
-    then hard ng splits and the r of ER."""
-    return {**er_splits(word, pron, alignment), **hard_ng_splits(word, pron, alignment),
+    then hard ng splits, the r of ER and a syllabic m."""
+    return {**syllabic_m_split(word, pron, alignment), **er_splits(word, pron, alignment),
+            **hard_ng_splits(word, pron, alignment),
             **compound_joins(word, pron, cmudict, lexicon)}
 
 

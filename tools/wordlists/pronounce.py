@@ -34,6 +34,21 @@ def is_weak_secondary(pron, i):
             or (after[0] == "Z" and "M" in after[1:3]))
 
 
+# After the stress these say one weak vowel, whichever CMUdict writes.
+WEAK_VOWELS = frozenset(("AH", "IH"))
+
+
+def weak_alike(phonemes):
+    """Phonemes (no digits) of syllables after the stress, with their weak
+    vowels written alike: hap'pi-ness and unhap'pi-ness sound the same."""
+    return tuple("weak" if p in WEAK_VOWELS else p for p in phonemes)
+
+
+def heard_tail(tail):
+    """A tail from the stressed vowel on as an ear compares it."""
+    return tail[:1] + weak_alike(tail[1:]) if tail else tail
+
+
 def last_primary_stress(pron):
     """Index of the last vowel with primary stress, or None."""
     stressed = [i for i, p in enumerate(pron) if p.endswith("1")]
@@ -61,7 +76,7 @@ def rhyme_tail(pron):
 def rhyme_tails(pron):
     """The tails a pronunciation rhymes on: from its last primary stress and
     from its last stressed syllable (celebrate rhymes with both elaborate and wait)."""
-    return {t for t in (rhyme_tail(pron), tail_from(pron, last_stress(pron))) if t}
+    return {heard_tail(t) for t in (rhyme_tail(pron), tail_from(pron, last_stress(pron))) if t}
 
 
 @dataclass(frozen=True)
@@ -78,6 +93,13 @@ def _r_colour_ending(vowel, after):
     # fire, hour, power: the final ER0 sounds as an R closing one syllable.
     return vowel in ("AY", "AW") and after[:1] == ("ER",) and not any(
         p in VOWELS for p in after[1:])
+
+
+def said_syllables(pron, part):
+    """The syllables of a pronunciation as said where it rhymes: fire's final
+    ER joins the vowel before it (fire with squire)."""
+    vowels = len(vowel_positions(pron))
+    return vowels - 1 if _r_colour_ending(part.vowel, part.after) else vowels
 
 
 def rhyme_part(pron, stress):

@@ -10,10 +10,11 @@ import random
 import sys
 from pathlib import Path
 
-from markcheck import SECOND_MARK, THIRD_MARK, shown_words
+from markcheck import shown_words
+from marks import unmarked
 
-SEED = 11
-SIZES = {"words": 300, "headers": 200, "marks": 100}
+SEED = 2027
+SIZES = {"words": 400, "headers": 200, "marks": 100}
 
 
 def _texts(folder):
@@ -26,7 +27,7 @@ def population(kind, texts):
     if kind == "headers":
         return sorted("%s %s" % (name, line) for name, text in texts
                       for line in text.splitlines() if line.startswith("-"))
-    words = {w.replace(SECOND_MARK, "").replace(THIRD_MARK, "") if kind == "words" else w
+    words = {unmarked(w) if kind == "words" else w
              for name, text in texts if kind == "words" or not name.endswith(".1")
              for w in shown_words(text)}
     return sorted(words)

@@ -1,5 +1,6 @@
-"""The stoplists beside this file: slurs and vulgar words in ROT13, so that the
-repository does not show them verbatim, and junk words as they are."""
+"""The word lists beside this file: slurs and vulgar words in ROT13, so that
+the repository does not show them verbatim, junk words and the words written
+with a capital as they are."""
 
 import codecs
 from pathlib import Path
@@ -8,6 +9,8 @@ HERE = Path(__file__).resolve().parent
 SLURS_FILE = HERE / "slurs.rot13"
 VULGAR_FILE = HERE / "vulgar.rot13"
 JUNK_FILE = HERE / "junk.txt"
+CAPITALISED_FILE = HERE / "capitalised.txt"
+REAL_WORDS_FILE = HERE / "real-words.txt"
 
 
 def parse_list(text):

@@ -19,7 +19,8 @@ def load_fixture(folder):
     fixture.install(folder)
     return generate.make_inputs(sources.load_cmudict(folder), sources.load_subtlex(folder),
                                 sources.load_scowl(folder), sources.load_capitalised(folder),
-                                fixture.SLURS, fixture.VULGAR, fixture.JUNK)
+                                fixture.SLURS, fixture.VULGAR, fixture.JUNK,
+                                fixture.WRONG_READINGS, fixture.CAPITALISED)
 
 
 class FixtureRun(unittest.TestCase):
@@ -27,9 +28,10 @@ class FixtureRun(unittest.TestCase):
     def setUpClass(cls):
         with tempfile.TemporaryDirectory() as folder:
             cls.inputs = load_fixture(folder)
-        cls.words = select_words(cls.inputs.frequencies, cls.inputs.cmudict,
-                                 cls.inputs.lexicon, cls.inputs.slurs, 1000)
-        cls.files = {f.name: f for f in generate.build_files(cls.inputs, cls.words, True)[0]}
+        cls.words, common_count = select_words(cls.inputs.frequencies, cls.inputs.choice(),
+                                               1000, fixture.COMMON_RANK)
+        cls.files = {f.name: f for f in
+                     generate.build_files(cls.inputs, cls.words, common_count, True)[0]}
 
     def group(self, name, letters):
         """The lines of one group, the header first."""
@@ -44,12 +46,18 @@ class SelectionTest(FixtureRun):
     def test_chosen_words(self):
         chosen = dict(self.words)
         self.assertEqual(chosen["blat"], 950)                 # case variants add up
-        # slur, not American, unknown, a letter, a rare name, a rare two-letter word, stoplisted
-        for left_out in ("zorp", "dorp", "xyzzy", "t", "tony", "en", "re"):
+        # slur, not American, unknown, a letter, a rare name, a rare two-letter
+        # word, stoplisted, a rare level past the common words
+        for left_out in ("zorp", "dorp", "xyzzy", "t", "tony", "en", "re", "ligation"):
             self.assertNotIn(left_out, chosen)
-        self.assertEqual([w for w, _ in self.words[:3]], ["blat", "that", "going"])
-        self.assertEqual(len(select_words(self.inputs.frequencies, self.inputs.cmudict,
-                                          self.inputs.lexicon, self.inputs.slurs, 5)), 5)
+        self.assertIn("i", chosen)          # a curated capitalised word, though one letter
+        self.assertEqual([w for w, _ in self.words[:3]], ["high", "i", "blat"])
+        words, common_count = select_words(self.inputs.frequencies, self.inputs.choice(), 5)
+        self.assertEqual((len(words), common_count), (5, words[-1][1]))
+
+    def test_a_rare_level_is_chosen_among_the_common_words(self):
+        words, _ = select_words(self.inputs.frequencies, self.inputs.choice(), 1000, 1000)
+        self.assertIn("ligation", dict(words))
 
 
 class FilesTest(FixtureRun):
@@ -59,34 +67,44 @@ class FilesTest(FixtureRun):
 
     def test_groups_of_each_rhyme_type(self):
         cases = [
-            ("AT.1", "T", ["-T  as in that", "bat, blat, cat, hat, that"]),  # vulgar blat no example
-            ("AT.1", "ST", ["-ST  as in last", "fast, last"]),
+            # most frequent first; vulgar blat no example
+            ("AT.1", "T", ["-T  as in that", "blat, that, cat, hat, bat"]),
+            ("AT.1", "ST", ["-ST  as in last", "last, fast"]),
             ("AT.2", "P", ["-P  as in happy", "hap'py, snap'py", "chap'el"]),
             ("IT.3", "T", ["-T  as in political", "crit'i-cal, polit'i-cal", "pit'i-ful"]),
             ("E.1", "TH", ["-TH  as in teeth", "teeth, beneath"]),
             ("E.1", "DH", ["-DH  as in breathe", "breathe, teethe"]),
-            ("IT.2", "NG", ["-NG  as in singer", "ring'er, sing'er"]),
+            ("IT.2", "NG", ["-NG  as in singer", "sing'er, ring'er"]),
             ("IT.2", "NGG", ["-NGG  as in finger", "fin'ger, lin'ger"]),
             ("I.1", "R", ["-R  as in fire", "fire, hire"]),
-            ("OO.1", "T", ["-T  as in cute", "boot, cute, mute"]),
+            ("OO.1", "T", ["-T  as in cute", "cute, boot, mute"]),
             ("U.1", "T", ["-T  as in cute", "cute, mute"]),
-            ("OO.1", "UK", ["-UK  as in look", "book, look"]),
+            ("OO.1", "UK", ["-UK  as in look", "look, book"]),
             ("I.1", "T", ["-T  as in night", "night, midnight"]),   # at the last stress
-            ("O.2", "N", ["-N  as in pony", "bo'ny, po'ny"]),
-            ("EH.1", "N", ["-N  as in ten", "men, ten"]),
+            ("O.2", "N", ["-N  as in pony", "po'ny, bo'ny"]),
+            ("EH.1", "N", ["-N  as in ten", "ten, men"]),
             ("A.1", "A", ["-A  as in day", "day, say"]),
+            ("I.1", "I", ["-I  as in high", "high, I"]),               # written with a capital
+            # the weak vowels of -tion alike, and a word alone on its line
+            ("A.2", "SH", ["-SH  as in nation", "na'tion, sta'tion"]),
+            # the one-syllable reading rhymes; the -ied, the final -o read weak
+            ("OO.1", "L", ["-L  as in cruel", "cruel, cool"]),
+            ("O.1", "O", ["-O  as in rainbow", "bow, snow, rainbow"]),    # not shadow
+            ("I.1", "D", ["-D  as in fried", "fried, tried"]),
         ]
         for name, letters, lines in cases:
             with self.subTest(file=name, letters=letters):
                 self.assertEqual(self.group(name, letters), lines)
 
     def test_heteronym_in_two_groups(self):
-        self.assertEqual(self.group("E.1", "D"), ["-D  as in need", "need, read, seed"])  # read is read two ways
-        self.assertEqual(self.group("EH.1", "D"), ["-D  as in bed", "bed, read, red"])
+        # read is read two ways; fried and pitied are not heard with need
+        self.assertEqual(self.group("E.1", "D"), ["-D  as in need", "read, need, seed"])
+        self.assertEqual(self.group("EH.1", "D"), ["-D  as in bed", "read, bed, red"])
 
-    def test_words_without_a_partner_or_a_usable_stress_are_left_out(self):
+    def test_a_common_word_stands_alone_a_rare_one_does_not(self):
+        self.assertEqual(self.group("AT.1", "S"), ["-S  as in class", "class"])
         text = b"".join(f.text() for f in self.files.values())
-        for word in (b"everybody", b"orange", b"class", b"zorp"):
+        for word in (b"everybody", b"orange", b"zorp"):
             with self.subTest(word=word):
                 self.assertNotIn(word, text)
 
@@ -94,7 +112,7 @@ class FilesTest(FixtureRun):
         self.assertNotIn("midnight", "\n".join(self.files["IT.2"].lines()))
 
     def test_casual_variant_makes_no_group(self):
-        self.assertNotIn("-S  ", "\n".join(self.files["AT.1"].lines()))
+        self.assertNotIn("last", "\n".join(self.group("AT.1", "S")))
 
 
 class FiguresTest(FixtureRun):
@@ -131,7 +149,7 @@ class WriteTest(unittest.TestCase):
             self.assertEqual(len(names), 45)
             for name in names:
                 self.assertEqual((tmp / "a" / name).read_bytes(), (tmp / "b" / name).read_bytes())
-            self.assertIn(b"\r\nbat, blat, cat, hat, that\r\n", (tmp / "a" / "AT.1").read_bytes())
+            self.assertIn(b"\r\nblat, that, cat, hat, bat\r\n", (tmp / "a" / "AT.1").read_bytes())
             self.assertRegex(printed, r"\nall +\d+ .* 0 +\d\.\d{3} +\d\.\d{3}\n")
 
     def test_nothing_is_written_when_a_file_breaks_a_limit(self):

@@ -1,11 +1,14 @@
 """Groups, lines, screens, the order of the headers and the fitting."""
 
 import unittest
+from dataclasses import replace
 
 from checks import file_problems, unreachable_headers
 from entries import Entry
 from examples import ExampleRule
-from layout import Screen, make_groups, make_screens, order_screens, render, wrap
+from layout import (Screen, make_groups, make_screens, order_screens, render, screen_chunks,
+                    with_pointers, wrap)
+from pointers import link_files
 from rhymefile import build_file, fit
 
 
@@ -35,19 +38,25 @@ class LinesTest(unittest.TestCase):
         self.assertTrue(all(len(t) <= 78 for t in lines))
         self.assertTrue(all(t.endswith(",") for t in lines[:-1]))
         self.assertFalse(lines[-1].endswith(","))
-        self.assertEqual(", ".join(t.rstrip(",") for t in lines).split(", "),
+        # the rows after the first begin with one blank and never hold two
+        self.assertEqual([t[:1] == " " for t in lines], [False] + [True] * (len(lines) - 1))
+        self.assertFalse(any("  " in t for t in lines))
+        self.assertEqual(", ".join(t.strip().rstrip(",") for t in lines).split(", "),
                          [e.word for e in words])
 
     def test_groups_blocks_and_order(self):
         entries = [entry("cat", 5), entry("hat", 9), entry("scat", 1),
                    entry("chapel", 3, ("P",), ("AH", "L")), entry("happy", 8, ("P",), ("IY",)),
                    entry("snappy", 2, ("P",), ("IY",)), entry("lone", 1, ("Z",))]
-        groups = {g.letters: g for g in make_groups("AT", entries, NO_VULGAR)}
-        self.assertNotIn("Z", groups)                     # a word alone is left out
+        entries += [entry("alone", 2, ("N",))]
+        rule = ExampleRule(frozenset(), common_count=2)
+        groups = {g.letters: g for g in make_groups("AT", entries, rule)}
+        self.assertNotIn("Z", groups)                     # a rare word alone is left out
+        self.assertIn("N", groups)                        # a common one keeps its group
         blocks = [[e.word for e in b.ordered()] for b in groups["P"].blocks]
         self.assertEqual(blocks, [["happy", "snappy"], ["chapel"]])  # most frequent first
         self.assertEqual([e.word for e in groups["T"].blocks[0].ordered()],
-                         ["cat", "hat", "scat"])
+                         ["hat", "cat", "scat"])
 
     def test_a_word_keeps_one_line_per_group(self):
         entries = [entry("read", 5, ("D",), ("AH",), variant=0), entry("read", 5, ("D",), ("IY",), variant=1),
@@ -76,6 +85,13 @@ class HeaderOrderTest(unittest.TestCase):
 
 
 class ScreensTest(unittest.TestCase):
+    def test_a_set_that_fits_a_screen_is_not_split(self):
+        rows = lambda name, n: [name + str(i) for i in range(n)]
+        chunks = screen_chunks([rows("a", 15), rows("b", 10), rows("c", 30)])
+        self.assertEqual([len(c) for c in chunks], [15, 10, 21, 9])
+        self.assertEqual(chunks[1][0], "b0")
+        self.assertEqual(screen_chunks([]), [])
+
     def test_a_large_group_is_split_with_numbered_headers(self):
         entries = [entry("word%04d" % i, 1000 - i) for i in range(300)]
         (group,) = make_groups("AT", entries, NO_VULGAR)
@@ -137,3 +153,35 @@ class FittingTest(unittest.TestCase):
 
 if __name__ == "__main__":
     unittest.main()
+
+
+class PointersTest(unittest.TestCase):
+    @staticmethod
+    def file_of(code, words_and_tails, letters=("R",)):
+        entries = [replace(entry(w, 5, letters, ("IY",)), code=code, tail=tuple(t.split()))
+                   for w, t in words_and_tails]
+        return build_file(code, 2, entries, NO_VULGAR)
+
+    def test_a_sound_spelled_into_two_files_points_both_ways(self):
+        very = self.file_of("EH", [("very", "EH R IY"), ("berry", "EH R IY")])
+        marry = self.file_of("AT", [("marry", "AE R IY"), ("carry", "AE R IY")])
+        scary = self.file_of("A", [("scary", "EY R IY"), ("wary", "EY R IY")])
+        link_files([very, marry, scary])
+        self.assertEqual(very.lines()[0], "-R  as in berry; also A.2 -R, AT.2 -R")
+        self.assertEqual(marry.lines()[0], "-R  as in carry; also A.2 -R, EH.2 -R")
+
+    def test_other_sounds_and_the_copied_u_file_get_no_pointer(self):
+        cases = [("AH", "AA R IY", "O", "AO R IY"),   # starry, story: not said alike
+                 ("U", "UW T IY", "OO", "UW T IY")]   # the U file is copied into OO
+        for code, tail, other_code, other_tail in cases:
+            with self.subTest(code=code, other=other_code):
+                a = self.file_of(code, [("aa", tail), ("ab", tail)])
+                b = self.file_of(other_code, [("ba", other_tail), ("bb", other_tail)])
+                link_files([a, b])
+                self.assertNotIn("also", a.lines()[0] + b.lines()[0])
+
+    def test_pointers_that_do_not_fit_the_width_are_left_out(self):
+        header = "-R  as in " + "x" * 40
+        self.assertEqual(with_pointers(header, ["AT.2 -R", "A.2 -RZ", "OB.2 -R"]),
+                         header + "; also AT.2 -R, A.2 -RZ")
+        self.assertEqual(with_pointers("-R" + "x" * 72, ["AT.2 -R"]), "-R" + "x" * 72)

@@ -84,9 +84,17 @@ class MarksTest(unittest.TestCase):
         ("babbled", "B AE1 B AH0 L D", "bab'bled"),       # -ed is no syllable here
         ("player", "P L EY1 ER0", "play'er"),             # y after a vowel stays left
         ("pocket", "P AA1 K AH0 T", "pock'et"),           # ck stays left
+        ("fighter", "F AY1 T ER0", "fight'er"),           # so does t after igh
+        ("eighty", "EY1 T IY0", "eight'y"),
+        ("daughter", "D AO1 T ER0", "daugh'ter"),         # but not after augh
         ("taxi", "T AE1 K S IY0", "tax'i"),
         ("serious", "S IH1 R IY0 AH0 S", "se'ri-ous"),
-        ("rhythm", "R IH1 DH AH0 M", "rhythm"),           # no letters for the m syllable
+        ("rhythm", "R IH1 DH AH0 M", "rhyth'm"),          # the m says the vowel
+        ("intangible", "IH2 N T AE1 N JH AH0 B AH0 L", "intan'gi-ble"),  # n and g apart
+        ("strangely", "S T R EY1 N JH L IY0", "strange'ly"),    # but after a silent e
+        ("prisms", "P R IH1 Z AH0 M Z", "pris'ms"),
+        ("additional", "AH0 D IH1 SH AH0 N AH0 L", "addi'tion-al"),   # -tion stays whole
+        ("commissioner", "K AH0 M IH1 SH AH0 N ER0", "commis'sion-er"),
         ("littlest", "L IH1 T AH0 L AH0 S T", "lit'tl-est"),   # an l says the vowel
         ("fiddling", "F IH1 D AH0 L IH0 NG", "fid'dl-ing"),
         ("fiddling", "F IH1 D L IH0 NG", "fid'dling"),        # or is no syllable

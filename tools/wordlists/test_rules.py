@@ -6,6 +6,8 @@ import fixture
 from entries import distinct_pronunciations, is_reduced, make_entries, pronunciation_entries
 from letters import cluster_letters, group_letters, resolve_letters
 from pronounce import rhyme_parts
+from junk import is_junk
+from readings import heard, parse_wrong_readings
 from vowelcode import is_er_stem_word
 
 LEXICON = {"fur", "stir", "hurry", "furry", "stirring"}
@@ -136,12 +138,16 @@ class LettersTest(unittest.TestCase):
             with self.subTest(code=code, cluster=cluster):
                 self.assertEqual(group_letters(code, short, cluster), letters)
 
-    def test_clashes_take_the_distinguishing_spelling(self):
+    def test_clashes_take_the_distinguishing_spelling_throughout_the_file(self):
         keys = {(False, ("TH",)), (False, ("DH",)), (False, ("NG",)), (False, ("NG", "G")),
-                (False, ("DH", "Z"))}
+                (False, ("DH", "Z")), (False, ("NG", "G", "W"))}
         self.assertEqual(resolve_letters("E", keys), {
             (False, ("TH",)): "TH", (False, ("DH",)): "DH", (False, ("NG",)): "NG",
-            (False, ("NG", "G")): "NGG", (False, ("DH", "Z")): "THZ"})
+            (False, ("NG", "G")): "NGG", (False, ("DH", "Z")): "DHZ",
+            (False, ("NG", "G", "W")): "NGGW"})
+        # with no clash, the plain spelling throughout
+        self.assertEqual(resolve_letters("E", {(False, ("DH", "Z")), (False, ("NG", "G"))}),
+                         {(False, ("DH", "Z")): "THZ", (False, ("NG", "G")): "NG"})
 
 
 class VariantsTest(unittest.TestCase):
@@ -166,3 +172,47 @@ class VariantsTest(unittest.TestCase):
 
 if __name__ == "__main__":
     unittest.main()
+
+
+class ReadingsTest(unittest.TestCase):
+    CMUDICT = {"rain": [["R", "EY1", "N"]], "bow": [["B", "OW1"]], "shad": [["SH", "AE1", "D"]],
+               "ow": [["AW1"]]}
+    WORDS = {"rain", "bow", "shad", "ow"}
+    # (word, CMUdict pronunciations, variants to leave out, the readings heard)
+    CASES = [
+        ("pitied", ["P IH1 T IY2 D"], (), ["P IH1 T IY0 D"]),
+        ("combatives", ["K AH0 M B AE1 T IH2 V Z"], (), ["K AH0 M B AE1 T IH0 V Z"]),
+        ("gasoline", ["G AE1 S AH0 L IY2 N"], (), ["G AE1 S AH0 L IY2 N"]),   # -ine stays
+        ("tomorrow", ["T AH0 M AA1 R OW2"], (), ["T AH0 M AA1 R OW0"]),
+        ("shadows", ["SH AE1 D OW2 Z"], (), ["SH AE1 D OW0 Z"]),       # shad + ow says AW
+        ("rainbow", ["R EY1 N B OW2"], (), ["R EY1 N B OW2"]),         # a compound
+        ("hello", ["HH AH0 L OW1"], (), ["HH AH0 L OW1"]),             # a primary stress
+        ("weekend", ["W IY1 K EH2 N D", "W IY1 K IH2 N D"], (),
+         ["W IY1 K EH2 N D", "W IY1 K IH0 N D"]),
+        ("fried", ["F R AY1 D", "F R IY1 D"], {2}, ["F R AY1 D"]),
+        ("skier", ["S K AY1 R", "S K IY1 ER0"], {1}, ["S K IY1 ER0"]),
+        ("pirouette", ["P IH2 R UW0 EH1"], {1}, []),                  # no reading left
+    ]
+
+    def test_readings_heard(self):
+        for word, prons, wrong, expected in self.CASES:
+            with self.subTest(word=word):
+                self.assertEqual(heard(word, [p.split() for p in prons], self.CMUDICT,
+                                       self.WORDS, wrong), [p.split() for p in expected])
+
+    def test_wrong_readings_file_format(self):
+        self.assertEqual(parse_wrong_readings("# comment\nfried 2\nskier 1 3\n"),
+                         {"fried": {2}, "skier": {1, 3}})
+
+
+class JunkTest(unittest.TestCase):
+    def test_junk_rules_and_the_words_they_would_take(self):
+        # (word, SCOWL level, written with a capital, junk)
+        cases = [("tony", 50, True, True), ("tony", 35, True, False),  # a rare name; a common one
+                 ("sprite", 50, True, False),                         # listed as a real word
+                 ("en", 60, False, True), ("ye", 50, False, False), ("up", 10, False, False),
+                 ("re", 10, False, True)]                             # stoplisted
+        for word, level, capital, junk in cases:
+            with self.subTest(word=word, level=level):
+                self.assertEqual(is_junk(word, level, {word} if capital else set(), {"re"},
+                                         {"sprite", "ye"}), junk)
