@@ -152,7 +152,7 @@ void ActOnKey(Console& console, HelpDocument& document, ViewerState& view, const
         case kHome: GoHome(view); return;
         default: break;
     }
-    if (key >= kFirstHotKey && key <= kLastHotKey) FocusByHotKey(document, view, links, key);
+    if (key >= kLowestLinkKey && key <= kHighestLinkKey) FocusByHotKey(document, view, links, key);
 }
 
 // Records the topic left, or takes the entry gone back to, after a change of

@@ -9,6 +9,7 @@
 #include "helpviewer/history.h"
 #include "helpviewer/viewer_state.h"
 #include "runtime/console.h"
+#include "runtime/control_codes.h"
 
 namespace quol {
 
@@ -16,10 +17,10 @@ namespace quol {
 // extended keys as minus their scan code.
 namespace viewer_key {
 constexpr std::int16_t kNone = 0;
-constexpr std::int16_t kTab = 9;
-constexpr std::int16_t kEnter = 13;
-constexpr std::int16_t kEscape = 27;
-constexpr std::int16_t kSpace = 32;
+constexpr std::int16_t kTab = control::kTab;
+constexpr std::int16_t kEnter = control::kCarriageReturn;
+constexpr std::int16_t kEscape = control::kEscape;
+constexpr std::int16_t kSpace = ' ';
 constexpr std::int16_t kShiftTab = -scan::kShiftTab;
 constexpr std::int16_t kLeft = -scan::kLeft;
 constexpr std::int16_t kRight = -scan::kRight;
@@ -28,9 +29,6 @@ constexpr std::int16_t kDown = -scan::kDown;
 constexpr std::int16_t kPageUp = -scan::kPageUp;
 constexpr std::int16_t kPageDown = -scan::kPageDown;
 constexpr std::int16_t kHome = -scan::kHome;
-// Hot keys: digits, the characters 58-64 and the letters A-Z.
-constexpr std::int16_t kFirstHotKey = 48;
-constexpr std::int16_t kLastHotKey = 90;
 }  // namespace viewer_key
 
 // The code of a key in PollKey's form; 0 for no key.

@@ -4,6 +4,8 @@
 #include <exception>
 #include <string>
 
+#include "runtime/exit_status.h"
+
 namespace quol {
 
 // The numbers of the errors the services raise.
@@ -53,7 +55,7 @@ private:
 [[noreturn]] void RaiseError(int number, const char* file = __builtin_FILE(),
                              unsigned line = __builtin_LINE());
 
-// Ends the program with an exit status. Thrown, never trapped, so that every
+// Ends the program with an exit status (exit_status.h). Thrown, never trapped, so that every
 // scope between the raiser and main() releases what it holds on the way out.
 struct ProgramEnd {
     int status;

@@ -61,7 +61,7 @@ void FatalErrorReport(Console& console, const RuntimeError& error) {
     console.SystemWrite(" in module " + ModuleName(error.Where()) + " at address " +
                         CodeLocation(error));
     console.SystemWrite("\r\n");
-    CloseWithKeyPress(console, kFatalExitStatus);
+    CloseWithKeyPress(console, exit_status::kFatalError);
 }
 
 void BreakProgram(Console& console) {
@@ -70,6 +70,6 @@ void BreakProgram(Console& console) {
     CloseWithKeyPress(console, 0);
 }
 
-void EndProgram() { throw ProgramEnd{0}; }
+void EndProgram() { throw ProgramEnd{exit_status::kSuccess}; }
 
 }  // namespace quol
