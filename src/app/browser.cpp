@@ -79,11 +79,7 @@ std::vector<std::string> GroupOrNotice(App& app, const std::vector<std::string>&
 void ShowGroupPage(App& app, const std::vector<std::string>& groupLines) {
     Console& console = app.console;
     const int foundCount = static_cast<int>(groupLines.size());
-    console.SetColor(7, 0);
-    console.ClearScreen();
-    SetFrameColours(app);
-    DrawDoubleBox(console, 1, 1, foundCount + 3, 80);
-    SetTextColours(app);
+    DrawFramedPage(app, 1, 1, foundCount + 3, 80);
     for (int i = 1; i <= foundCount; ++i) {
         console.MoveCursor(i + 1, 2);
         console.WriteGlyphLine(groupLines[static_cast<std::size_t>(i - 1)]);

@@ -148,10 +148,7 @@ void MenuStart(App& app) {
 
 }  // namespace
 
-void ReturnToMenuStart(Console& console) {
-    console.SetColor(7, 0);
-    console.ClearScreen();
-}
+void ReturnToMenuStart(Console& console) { ClearPlainScreen(console); }
 
 void DrawDoubleBox(Console& console, int top, int left, int bottom, int right) {
     const int inside = right - left - 1;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/browser.h"
+#include "app/page_text.h"
 #include "rhymes/word_finder.h"
 #include "runtime/errors.h"
 #include "runtime/strings.h"
@@ -74,7 +75,7 @@ void ShowNotice(App& app, const std::vector<std::string>& notice) {
         console.WriteGlyphs(LeftPart(line, kNoticeWidth));
     }
     console.MoveCursor(row, kNoticeColumn);
-    console.WriteText("Press any key to continue");
+    console.WriteText(kKeyPrompt);
     console.ReadKeys(1);
     ReturnToMenuStart(console);
 }
