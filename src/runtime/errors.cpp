@@ -10,8 +10,8 @@ RuntimeError::RuntimeError(int number, RaisedAt where)
 
 const char* RuntimeError::what() const noexcept { return ErrorMessage(number_); }
 
-void RaiseError(int number, const char* file, unsigned line) {
-    throw RuntimeError(number, RaisedAt{file, line});
+void RaiseError(int number, const char* file, unsigned line, const char* module) {
+    throw RuntimeError(number, RaisedAt{file, line, module});
 }
 
 const char* ErrorMessage(int number) {
@@ -39,11 +39,14 @@ const char* ErrorMessage(int number) {
 }
 
 std::string ModuleName(const RaisedAt& where) {
-    std::string_view path = where.file;
-    // The application layer is the one main module.
-    if (path.find("/app/") != std::string_view::npos) return "QUOLVANT";
-    std::string_view stem = path.substr(path.find_last_of('/') + 1);
-    stem = stem.substr(0, stem.find('.'));
+    std::string_view stem;
+    if (where.module != nullptr) {
+        stem = where.module;
+    } else {
+        const std::string_view path = where.file;
+        stem = path.substr(path.find_last_of('/') + 1);
+        stem = stem.substr(0, stem.find('.'));
+    }
     std::string name;
     for (char c : stem) {
         if (std::isalnum(static_cast<unsigned char>(c))) name += static_cast<char>(std::toupper(c));

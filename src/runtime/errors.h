@@ -30,10 +30,12 @@ inline constexpr int kPathFileAccessError = 75;
 inline constexpr int kPathNotFound = 76;
 }  // namespace error
 
-// Where an error was raised.
+// Where an error was raised: the source file and line, and the module when
+// the file's layer names one for all of its files.
 struct RaisedAt {
     const char* file = "";
     unsigned line = 0;
+    const char* module = nullptr;
 };
 
 // A numbered error raised by the console, string, text-file and array services.
@@ -50,10 +52,17 @@ private:
     RaisedAt where_;
 };
 
+// A layer that is one module names it for its files with this definition.
+#ifndef QUOL_MODULE_NAME
+#define QUOL_MODULE_NAME nullptr
+#endif
+
 // The caller's file and line come from compiler builtins, which every compiler
-// we build with has (std::source_location is missing in one of them).
+// we build with has (std::source_location is missing in one of them); its
+// module from the definition above as the caller's file saw it.
 [[noreturn]] void RaiseError(int number, const char* file = __builtin_FILE(),
-                             unsigned line = __builtin_LINE());
+                             unsigned line = __builtin_LINE(),
+                             const char* module = QUOL_MODULE_NAME);
 
 // Ends the program with an exit status (exit_status.h). Thrown, never trapped, so that every
 // scope between the raiser and main() releases what it holds on the way out.
@@ -64,8 +73,8 @@ struct ProgramEnd {
 // The message of an error number, "Unprintable error" for numbers without one.
 const char* ErrorMessage(int number);
 
-// Eight-character module name of the source file an error was raised in
-// ("QUOLVANT" for the application's main module).
+// Eight-character name of the module an error was raised in: the one its
+// file's layer names, else the file's stem in capitals.
 std::string ModuleName(const RaisedAt& where);
 
 // State of the one error trap: no handler, installed and idle, or running.
