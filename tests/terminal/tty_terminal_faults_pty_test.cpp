@@ -91,6 +91,35 @@ TEST(TtyTerminalFaults, EverySignalThatEndsTheProcessRestoresTheTerminal) {
     }
 }
 
+// Shows the ready screen with the cursor hidden, then never asks the terminal
+// for anything again: an ending signal is never acted on, so only a second one
+// can end the process.
+int NeverWaitOnTheTerminal(TtyTerminal& t) {
+    Screen screen = ReadyScreen();
+    screen.cursor.visible = false;
+    t.Show(screen);
+    for (;;) ::pause();
+}
+
+// Two different signals, so that neither merges into the other while pending.
+TEST(TtyTerminalFaults, ASecondEndingSignalEndsAtOnceAndStillRestoresTheTerminal) {
+    Child child;
+    StartChild(child, NeverWaitOnTheTerminal);
+    ASSERT_TRUE(child.ReadUntil("READY", 5s));
+    child.ReadUntil("\033[?25l", 1s);
+    const std::size_t mark = child.output.size();
+    ::kill(child.pid, SIGTERM);
+    ::kill(child.pid, SIGUSR1);
+    ASSERT_TRUE(child.WaitEnd(30s)) << "still alive after two ending signals";
+    EXPECT_TRUE(child.ExitCode() == 128 + SIGTERM || child.ExitCode() == 128 + SIGUSR1)
+        << "exit status " << child.ExitCode();
+    const termios after = SlaveSettings(child);
+    EXPECT_TRUE(after.c_lflag & ICANON);
+    EXPECT_TRUE(after.c_lflag & ECHO);
+    EXPECT_TRUE(after.c_oflag & OPOST);
+    EXPECT_NE(child.output.find("\033[?25h", mark), std::string::npos) << "cursor shown again";
+}
+
 TEST(TtyTerminalFaults, ANonBlockingTerminalThatDoesNotReadCostsNoCpuAndKeepsItsFlags) {
     Child child;
     StartChild(child, ShowForEver, 25, 80, nullptr, [] {
