@@ -81,7 +81,6 @@ std::string ModuleName(const RaisedAt& where);
 class ErrorTrapState {
 public:
     void SetErrorTrap();
-    bool Installed() const noexcept { return state_ != State::NoHandler; }
     bool Running() const noexcept { return state_ == State::Running; }
     // The number of the error being handled; 0 when none.
     int ErrorNumber() const noexcept { return number_; }

@@ -67,7 +67,7 @@ void FatalErrorReport(Console& console, const RuntimeError& error) {
 void BreakProgram(Console& console) {
     console.DiscardPendingKeys();
     console.SystemWrite("*Break*");
-    CloseWithKeyPress(console, 0);
+    CloseWithKeyPress(console, exit_status::kSuccess);
 }
 
 void EndProgram() { throw ProgramEnd{exit_status::kSuccess}; }
