@@ -6,7 +6,6 @@
 #include <string>
 
 #include "helpreader/help_document.h"
-#include "helpviewer/history.h"
 #include "helpviewer/viewer_state.h"
 #include "runtime/console.h"
 #include "runtime/control_codes.h"
@@ -36,16 +35,15 @@ std::int16_t ViewerKeyCode(const std::string& key);
 // Waits for the next key: the viewer reads a key only once the screen is up to date.
 std::int16_t ReadViewerKey(Console& console);
 
-// Acts on LastKey. A change of topic is only requested (Change): the loop loads it.
-void HandleViewerKey(Console& console, HelpDocument& document, ViewerState& view,
-                     const LinkArray& links, History& history);
+// Acts on LastKey. A change of topic is only requested (Change, TopicNumber):
+// the loop loads it.
+void HandleViewerKey(Console& console, const HelpDocument& document, const HelpTopic& topic, ViewerState& view,
+                     const LinkArray& links);
 // Moves the focus to the nearest link one line further (direction +1 or -1).
-void MoveLinkFocus(const HelpDocument& document, ViewerState& view, int direction,
-                   const LinkArray& links);
+void MoveLinkFocus(const HelpTopic& topic, ViewerState& view, int direction, const LinkArray& links);
 // Repaints the links whose look changed and puts the cursor on the focused link.
 // A focus moved out of the window falls back to the link focused before.
-void ShowLinkFocus(Console& console, const HelpDocument& document, ViewerState& view,
-                   const LinkArray& links);
-bool IsLinkVisible(const HelpDocument& document, const ViewerState& view, const LinkEntry& link);
+void ShowLinkFocus(Console& console, const HelpTopic& topic, ViewerState& view, const LinkArray& links);
+bool IsLinkVisible(const ViewerState& view, const LinkEntry& link);
 
 }  // namespace quol
