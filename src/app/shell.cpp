@@ -2,6 +2,7 @@
 #include "app/shell.h"
 
 #include <array>
+#include <filesystem>
 #include <string_view>
 
 #include "app/browser.h"
@@ -179,6 +180,9 @@ void MainMenu(App& app) {
 }
 
 void RunProgram(App& app) {
+    // The shell and the browser are the program's main module: the folder this
+    // file was compiled from holds all of the application's files.
+    NameModule(std::filesystem::path(__FILE__).parent_path().string(), "QUOLVANT");
     RunWithErrorTrap(
         app.console, app.trap,
         [&app] { ShowTitlePages(app); }, [&app] { MenuStart(app); },

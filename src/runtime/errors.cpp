@@ -1,17 +1,40 @@
 #include "runtime/errors.h"
 
+#include <algorithm>
 #include <cctype>
 #include <string_view>
+#include <vector>
 
 namespace quol {
+namespace {
+
+constexpr std::size_t kModuleNameLength = 8;
+
+struct NamedModule {
+    std::string folder;  // with its closing '/'
+    std::string name;
+};
+
+// Named once at start-up by the layers that are one module.
+std::vector<NamedModule>& NamedModules() {
+    static std::vector<NamedModule> modules;
+    return modules;
+}
+
+std::string_view FileStem(std::string_view path) {
+    const std::string_view stem = path.substr(path.find_last_of('/') + 1);
+    return stem.substr(0, stem.find('.'));
+}
+
+}  // namespace
 
 RuntimeError::RuntimeError(int number, RaisedAt where)
     : number_(number), where_(where) {}
 
 const char* RuntimeError::what() const noexcept { return ErrorMessage(number_); }
 
-void RaiseError(int number, const char* file, unsigned line, const char* module) {
-    throw RuntimeError(number, RaisedAt{file, line, module});
+void RaiseError(int number, const char* file, unsigned line) {
+    throw RuntimeError(number, RaisedAt{file, line});
 }
 
 const char* ErrorMessage(int number) {
@@ -38,20 +61,28 @@ const char* ErrorMessage(int number) {
     }
 }
 
-std::string ModuleName(const RaisedAt& where) {
-    std::string_view stem;
-    if (where.module != nullptr) {
-        stem = where.module;
+void NameModule(const std::string& sourceFolder, const std::string& name) {
+    const std::string folder = sourceFolder.ends_with('/') ? sourceFolder : sourceFolder + '/';
+    std::vector<NamedModule>& modules = NamedModules();
+    const auto named = std::ranges::find(modules, folder, &NamedModule::folder);
+    if (named != modules.end()) {
+        named->name = name;
     } else {
-        const std::string_view path = where.file;
-        stem = path.substr(path.find_last_of('/') + 1);
-        stem = stem.substr(0, stem.find('.'));
+        modules.push_back({folder, name});
+    }
+}
+
+std::string ModuleName(const RaisedAt& where) {
+    const std::string_view path = where.file;
+    std::string_view stem = FileStem(path);
+    for (const NamedModule& module : NamedModules()) {
+        if (path.starts_with(module.folder)) stem = module.name;
     }
     std::string name;
     for (char c : stem) {
         if (std::isalnum(static_cast<unsigned char>(c))) name += static_cast<char>(std::toupper(c));
     }
-    name.resize(8, ' ');
+    name.resize(kModuleNameLength, ' ');
     return name;
 }
 

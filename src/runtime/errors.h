@@ -30,12 +30,10 @@ inline constexpr int kPathFileAccessError = 75;
 inline constexpr int kPathNotFound = 76;
 }  // namespace error
 
-// Where an error was raised: the source file and line, and the module when
-// the file's layer names one for all of its files.
+// Where an error was raised.
 struct RaisedAt {
     const char* file = "";
     unsigned line = 0;
-    const char* module = nullptr;
 };
 
 // A numbered error raised by the console, string, text-file and array services.
@@ -52,17 +50,10 @@ private:
     RaisedAt where_;
 };
 
-// A layer that is one module names it for its files with this definition.
-#ifndef QUOL_MODULE_NAME
-#define QUOL_MODULE_NAME nullptr
-#endif
-
 // The caller's file and line come from compiler builtins, which every compiler
-// we build with has (std::source_location is missing in one of them); its
-// module from the definition above as the caller's file saw it.
+// we build with has (std::source_location is missing in one of them).
 [[noreturn]] void RaiseError(int number, const char* file = __builtin_FILE(),
-                             unsigned line = __builtin_LINE(),
-                             const char* module = QUOL_MODULE_NAME);
+                             unsigned line = __builtin_LINE());
 
 // Ends the program with an exit status (exit_status.h). Thrown, never trapped, so that every
 // scope between the raiser and main() releases what it holds on the way out.
@@ -73,8 +64,12 @@ struct ProgramEnd {
 // The message of an error number, "Unprintable error" for numbers without one.
 const char* ErrorMessage(int number);
 
-// Eight-character name of the module an error was raised in: the one its
-// file's layer names, else the file's stem in capitals.
+// A layer that is one module names it for its source folder, as the compiler
+// was given the folder's files: errors raised in them are reported in it.
+// Naming a folder again renames it.
+void NameModule(const std::string& sourceFolder, const std::string& name);
+// Eight-character name of the module an error was raised in: the one named
+// for its file's folder, else the file's stem in capitals.
 std::string ModuleName(const RaisedAt& where);
 
 // State of the one error trap: no handler, installed and idle, or running.

@@ -430,5 +430,11 @@ TEST_F(ShellTest, DrawDoubleBoxOfTheSmallestSizes) {
     EXPECT_FALSE(Shown().cursor.visible);
 }
 
+// An error raised in any of the application's files is reported in its one module.
+TEST_F(ShellTest, TheApplicationNamesItsFilesModuleForTheFatalReport) {
+    EXPECT_EQ(Run(), std::nullopt);
+    EXPECT_EQ(ModuleName(RaisedAt{QUOL_APP_SOURCES "/browser.cpp", 1}), "QUOLVANT");
+}
+
 }  // namespace
 }  // namespace quol

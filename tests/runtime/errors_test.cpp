@@ -1,7 +1,5 @@
-// The module the fatal report names: a layer names its own, or the file's stem counts.
-// This file names its module as a layer does, before anything includes errors.h.
-#define QUOL_MODULE_NAME "LAYERMOD"
-
+// The module the fatal report names: the one named for the file's folder, or
+// the file's stem.
 #include "runtime/errors.h"
 
 #include <gtest/gtest.h>
@@ -9,30 +7,25 @@
 namespace quol {
 namespace {
 
-TEST(Errors, ModuleNameIsTheLayersOrTheFileStem) {
+TEST(Errors, ModuleNameIsTheOneNamedForTheFoldersElseTheFileStem) {
+    NameModule("/src/layer", "one-module");
+    NameModule("/src/other/", "OTHER");
+    NameModule("/src/other", "RENAMED");
     struct Row {
-        RaisedAt where;
+        const char* file;
         const char* module;
     };
     const Row rows[] = {
-        {{"src/runtime/console.cpp", 1}, "CONSOLE "},
-        {{"/build/src/rhymes/rhyme_index.cpp", 1}, "RHYMEIND"},
-        // A folder's name alone makes no module.
-        {{"/home/app/src/app/shell.cpp", 1}, "SHELL   "},
-        {{"src/app/shell.cpp", 1, "QUOLVANT"}, "QUOLVANT"},
-        {{"x.cpp", 1, "long-name-9"}, "LONGNAME"},
+        {"/src/runtime/console.cpp", "CONSOLE "},
+        {"/build/src/rhymes/rhyme_index.cpp", "RHYMEIND"},
+        {"/src/layer/shell.cpp", "ONEMODUL"},
+        {"/src/layer/deeper/page.cpp", "ONEMODUL"},
+        {"/src/other/x.cpp", "RENAMED "},
+        // A folder of the same name elsewhere, or one that only starts alike, is not the layer's.
+        {"/home/src/layer/shell.cpp", "SHELL   "},
+        {"/src/layers/shell.cpp", "SHELL   "},
     };
-    for (const Row& row : rows) EXPECT_EQ(ModuleName(row.where), row.module) << row.where.file;
-}
-
-TEST(Errors, RaiseErrorTakesTheModuleTheCallersFileNames) {
-    try {
-        RaiseError(error::kOutOfMemory);
-        FAIL() << "RaiseError returned";
-    } catch (const RuntimeError& raised) {
-        EXPECT_EQ(raised.Number(), error::kOutOfMemory);
-        EXPECT_EQ(ModuleName(raised.Where()), "LAYERMOD");
-    }
+    for (const Row& row : rows) EXPECT_EQ(ModuleName(RaisedAt{row.file, 1}), row.module) << row.file;
 }
 
 }  // namespace
