@@ -194,10 +194,7 @@ void ShowGroupPage(App& app, const GroupPage& page, const GroupView& view,
                    const std::string& hint) {
     Console& console = app.console;
     const int foundCount = static_cast<int>(page.lines.size());
-    console.SetColor(7, 0);
-    console.ClearScreen();
-    SetFrameColours(app);
-    DrawDoubleBox(console, 1, 1, foundCount + 3, 80);
+    DrawFramedPage(app, 1, 1, foundCount + 3, 80);
     WriteGroupLines(app, page, view.marked);
     WriteQuestion(console, foundCount + 2);
     if (!hint.empty()) {

@@ -38,13 +38,8 @@ const std::array<PlacedText, 19> kInstructionLines = {{
 }};
 
 void DrawInstructionsPage(App& app) {
-    Console& console = app.console;
-    console.SetColor(7, 0);
-    console.ClearScreen();
-    SetFrameColours(app);
-    DrawDoubleBox(console, 1, 2, 24, 78);
-    SetTextColours(app);
-    for (const PlacedText& line : kInstructionLines) WriteAt(console, line);
+    DrawFramedPage(app, 1, 2, 24, 78);
+    for (const PlacedText& line : kInstructionLines) WriteAt(app.console, line);
 }
 
 }  // namespace

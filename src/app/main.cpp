@@ -9,7 +9,7 @@
 int main() {
     if (!quol::StandardStreamsAreTerminals()) {
         std::fputs("quolvantessa: needs a terminal on standard input and output\n", stderr);
-        return 1;
+        return quol::exit_status::kFailure;
     }
     // Only the character type is the user's: it tells whether the terminal
     // speaks UTF-8. Nothing else here depends on the locale, and loading all
@@ -24,6 +24,6 @@ int main() {
         return end.status;
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "quolvantessa: %s\n", failure.what());
-        return 1;
+        return quol::exit_status::kFailure;
     }
 }

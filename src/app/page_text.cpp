@@ -11,4 +11,16 @@ void SetFrameColours(App& app) { app.console.SetColor(app.shell.FrameFg, app.she
 
 void SetTextColours(App& app) { app.console.SetColor(app.shell.TextFg, app.shell.TextBg); }
 
+void ClearPlainScreen(Console& console) {
+    console.SetColor(7, 0);
+    console.ClearScreen();
+}
+
+void DrawFramedPage(App& app, int top, int left, int bottom, int right) {
+    ClearPlainScreen(app.console);
+    SetFrameColours(app);
+    DrawDoubleBox(app.console, top, left, bottom, right);
+    SetTextColours(app);
+}
+
 }  // namespace quol

@@ -12,20 +12,10 @@
 namespace quol {
 namespace {
 
-// Page layout shared by the framed pages: black screen, frame, text inside.
-void DrawFramedPage(App& app, int top, int left, int bottom, int right) {
-    Console& console = app.console;
-    console.SetColor(7, 0);
-    console.ClearScreen();
-    SetFrameColours(app);
-    DrawDoubleBox(console, top, left, bottom, right);
-    SetTextColours(app);
-}
-
 void WriteTitlePrompt(Console& console) {
     console.SetColor(0, 7);
     console.MoveCursor(21, 27);
-    console.WriteLine("Press any key to continue");
+    console.WriteLine(kKeyPrompt);
 }
 
 const std::vector<PlacedText>& TitleNotice() {
@@ -98,11 +88,9 @@ std::vector<PlacedText> FileNamePage(const std::string& heading, const std::stri
         {0, 1, "The numbers 0-9"},
         {0, 1, "The following special characters:"},
         {0, 1, "() [] @ # $ % ^ & ! - _ ' ~"},
-        {23, 1, " Press any key to continue"},
+        {23, 1, std::string(" ") + kKeyPrompt},
     };
 }
-
-const char kKeyPrompt[] = "Press any key to continue";
 
 // Where a file was looked for, on one row: a folder too long for it loses its
 // beginning.
@@ -174,8 +162,7 @@ void ShowExitPage(App& app) {
 void ShowErrorPage(App& app) {
     Console& console = app.console;
     app.shell.TrappedError = app.trap.ErrorNumber();
-    console.SetColor(7, 0);
-    console.ClearScreen();
+    ClearPlainScreen(console);
     switch (app.shell.TrappedError) {
         case error::kBadFileNameOrNumber:
             WritePage(console, FileNamePage("Bad file name or number", "Improper File Name."));
@@ -195,8 +182,7 @@ void ShowErrorPage(App& app) {
 
 void ShowHelpFileNotice(App& app, const std::string& fileName, std::int16_t status) {
     Console& console = app.console;
-    console.SetColor(7, 0);
-    console.ClearScreen();
+    ClearPlainScreen(console);
     WritePage(console, {
                            {1, 1, "***** ERROR *****  Help file " + fileName + ": " + HelpFailure(status)},
                            {5, 1, "The help document could not be shown."},

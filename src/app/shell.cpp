@@ -2,6 +2,7 @@
 #include "app/shell.h"
 
 #include <array>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -161,10 +162,7 @@ void MenuStart(App& app) {
 
 }  // namespace
 
-void ReturnToMenuStart(Console& console) {
-    console.SetColor(7, 0);
-    console.ClearScreen();
-}
+void ReturnToMenuStart(Console& console) { ClearPlainScreen(console); }
 
 void DrawDoubleBox(Console& console, int top, int left, int bottom, int right) {
     const int inside = right - left - 1;
@@ -195,6 +193,9 @@ void MainMenu(App& app) {
 }
 
 void RunProgram(App& app) {
+    // The shell and the browser are the program's main module: the folder this
+    // file was compiled from holds all of the application's files.
+    NameModule(std::filesystem::path(__FILE__).parent_path().string(), "QUOLVANT");
     RunWithErrorTrap(
         app.console, app.trap,
         [&app] { ShowTitlePages(app); }, [&app] { MenuStart(app); },

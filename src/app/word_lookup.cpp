@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/browser.h"
+#include "app/page_text.h"
 #include "rhymes/word_finder.h"
 #include "runtime/errors.h"
 #include "runtime/strings.h"

@@ -1,11 +1,13 @@
-// One open help document as the reader holds it: the file's help header, the
-// loaded topic's header unpacked, the reader's result and where the topic's text lies.
+// An open help document as the file says it: the help header, read once when
+// the file is opened, and the topic loaded last, its header unpacked once and
+// its tables read. What the viewer does with them is the viewer's own.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
 #include "helpreader/help_format.h"
+#include "runtime/handle_files.h"
 
 namespace quol {
 
@@ -27,36 +29,40 @@ using LinkArray = std::array<LinkEntry, kLinkArraySize>;
 
 struct HelpDocument {
     HelpHeader Header;
-    TopicHeader Topic;
+    Handle FileHandle = kNoHandle;
+    bool operator==(const HelpDocument&) const = default;
+};
 
-    std::int16_t FileHandle = 0;
-    std::int16_t Status = 0;
-    std::int16_t TopicNumber = 0;
+struct TopicColours {
+    std::int16_t frame = 0;
+    std::int16_t text = 0;
+    std::int16_t link = 0;
+    std::int16_t focus = 0;
+    bool operator==(const TopicColours&) const = default;
+};
+
+// The topic loaded last: its header as stored, which the accessors unpack,
+// and where its line text lies.
+struct HelpTopic {
+    std::int16_t Number = 0;  // the topic loaded: 1 for a number outside the document
+    TopicHeader Header;
     std::int32_t TextBase = 0;  // file position of the topic's line text, minus 1
 
-    // The loaded topic's header, unpacked.
-    std::int16_t WindowTop = 0;
-    std::int16_t WindowLeft = 0;
-    std::int16_t WindowWidth = 0;
-    std::int16_t WindowHeight = 0;
-    std::int16_t FrameValue = 0;
-    std::int16_t FrameColor = 0;
-    std::int16_t TextColor = 0;
-    std::int16_t LinkColor = 0;
-    std::int16_t FocusColor = 0;
-    std::int16_t LineCount = 0;
-    std::int16_t LinkCount = 0;
-    std::int16_t InitialLink = 0;  // focused when the topic is entered afresh; 0 none
-    std::int16_t Overlay = 0;
-    std::int16_t ContinuesToNext = 0;
-    std::int16_t HistoryMode = 0;
+    // Where the file places the window; shadow: the frame style is negative.
+    WindowBounds Window() const;
+    int FrameStyle() const;
+    TopicColours Colours() const;
+    std::int16_t LineCount() const { return Setting(setting::kLineCount); }
+    std::int16_t LinkCount() const { return Setting(setting::kLinkCount); }
+    // Focused when the topic is entered afresh; 0 none.
+    std::int16_t InitialLink() const { return Setting(setting::kInitialLink); }
+    std::int16_t Overlay() const { return Setting(setting::kOverlay); }
+    std::int16_t ContinuesToNext() const { return Setting(setting::kContinuesToNext); }
+    std::int16_t HistoryMode() const { return Setting(setting::kHistoryMode); }
+    bool operator==(const HelpTopic&) const = default;
 
-    // The loaded topic's window, where the viewer shows it.
-    WindowBounds Window() const {
-        return {WindowTop, WindowLeft, WindowHeight, WindowWidth, FrameValue < 0};
-    }
-
-    bool operator==(const HelpDocument&) const = default;
+private:
+    std::int16_t Setting(std::size_t index) const { return Header.TopicSettings[index]; }
 };
 
 }  // namespace quol

@@ -29,7 +29,8 @@ constexpr int kMaxTopicTextBytes = 32766;
 // The offsets (t - 1) x 10 and (i - 1) x 8 stay below 32,768.
 constexpr int kMaxTopics = 3277;
 constexpr int kMaxLinkTargets = 4096;
-// The lowest and highest key code a link's hot key may have.
+// The lowest and highest key code a link's hot key may have: digits, the
+// characters 58-64 and the letters A-Z; the viewer takes the same range as hot keys.
 constexpr int kLowestLinkKey = 48;
 constexpr int kHighestLinkKey = 90;
 

@@ -41,43 +41,22 @@ bool IsTopicInDocument(std::int16_t topic, const HelpHeader& header) {
     return topic >= 1 && topic <= header.TopicCount;
 }
 
-void UnpackTopicHeader(HelpDocument& document) {
-    const TopicHeader& topic = document.Topic;
-    const auto& settings = topic.TopicSettings;
-    document.WindowTop = static_cast<std::int16_t>(topic.WindowOrigin / 256);
-    document.WindowLeft = static_cast<std::int16_t>(topic.WindowOrigin % 256);
-    document.WindowHeight = static_cast<std::int16_t>(topic.WindowSize / 256);
-    document.WindowWidth = static_cast<std::int16_t>(topic.WindowSize % 256);
-    document.FrameValue = topic.FrameStyle;
-    document.FrameColor = settings[setting::kFrameColor];
-    document.TextColor = settings[setting::kTextColor];
-    document.LinkColor = settings[setting::kLinkColor];
-    document.FocusColor = settings[setting::kFocusColor];
-    document.LineCount = settings[setting::kLineCount];
-    document.LinkCount = settings[setting::kLinkCount];
-    document.InitialLink = settings[setting::kInitialLink];
-    document.Overlay = settings[setting::kOverlay];
-    document.ContinuesToNext = settings[setting::kContinuesToNext];
-    document.HistoryMode = settings[setting::kHistoryMode];
-}
-
 // The viewer draws the frame, its shadow and its text without clipping.
-bool IsTopicHeaderSound(const HelpDocument& document) {
-    return document.Overlay <= kHighestOverlay && FitsScreen(document.Window());
+bool IsTopicHeaderSound(const HelpTopic& topic) {
+    return topic.Overlay() <= kHighestOverlay && FitsScreen(topic.Window());
 }
 
 // Painting a link covers the cell before it and its LinkLength cells.
-bool LinkFitsWindow(const LinkEntry& link, const HelpDocument& document) {
-    return link.LinkColumn >= 0 && link.LinkColumn + link.LinkLength <= document.WindowWidth;
+bool LinkFitsWindow(const LinkEntry& link, const HelpTopic& topic) {
+    return link.LinkColumn >= 0 && link.LinkColumn + link.LinkLength <= topic.Window().width;
 }
 
 // Follows the topic table entry at the file position to the topic header.
-void ReadTopicHeader(HelpDocument& document) {
+void ReadTopicHeader(Handle handle, HelpTopic& topic) {
     TopicTableEntry entry;
-    ReadRecordOver(document.FileHandle, entry);
-    SeekHandle(document.FileHandle, entry.BlockPos);
-    ReadRecordOver(document.FileHandle, document.Topic);
-    UnpackTopicHeader(document);
+    ReadRecordOver(handle, entry);
+    SeekHandle(handle, entry.BlockPos);
+    ReadRecordOver(handle, topic.Header);
 }
 
 // Returns false when the positions would not fit the table's 16-bit entries.
@@ -118,63 +97,51 @@ HelpHeaderLocation FindHelpHeader(Handle handle) {
     return {true, TrailerHeaderPosition(probe)};
 }
 
-void OpenHelpFile(const std::string& name, HelpDocument& document) {
-    document.Status = kStatusOk;
+std::int16_t OpenHelpFile(const std::string& name, std::int16_t firstTopic, HelpDocument& document) {
     document.FileHandle = OpenHandle(name, kAccessRead, kShareCompatibility);
-    if (IoErrorFlag() != 0) {
-        document.Status = IoErrorNumber();
-        return;
-    }
+    if (IoErrorFlag() != 0) return IoErrorNumber();
     SeekHandle(document.FileHandle, FindHelpHeader(document.FileHandle).position);
     ReadRecordOver(document.FileHandle, document.Header);
-    if (!IsTopicInDocument(document.TopicNumber, document.Header)) {
-        document.Status = kStatusTopicOutOfRange;
+    // A file that is no help file says so first, whatever its topic count.
+    if (document.Header.Signature != kHelpSignature || document.Header.FormatVersion < kFormatVersion) {
+        return kStatusNotHelpFile;
     }
-    if (document.Header.Signature != kHelpSignature ||
-        document.Header.FormatVersion < kFormatVersion) {
-        document.Status = kStatusNotHelpFile;
-    }
+    return IsTopicInDocument(firstTopic, document.Header) ? kStatusOk : kStatusTopicOutOfRange;
 }
 
-void LoadTopic(HelpDocument& document, LineTable& lineTable, LinkArray& links) {
+std::int16_t LoadTopic(const HelpDocument& document, std::int16_t number, HelpTopic& topic,
+                       LineTable& lineTable, LinkArray& links) {
     const Handle handle = document.FileHandle;
-    if (!IsTopicInDocument(document.TopicNumber, document.Header)) document.TopicNumber = 1;
-    SeekHandle(handle, EntryPosition(document.Header.TopicTablePos, document.TopicNumber,
-                                     TopicTableEntry::kSize));
-    if (IoErrorFlag() != 0) {
-        document.Status = IoErrorNumber();
-        return;
-    }
-    ReadTopicHeader(document);
-    if (!IsTopicHeaderSound(document)) {
-        document.Status = kStatusBadTopicHeader;
-        return;
-    }
+    const std::int16_t loaded = IsTopicInDocument(number, document.Header) ? number : std::int16_t{1};
+    SeekHandle(handle, EntryPosition(document.Header.TopicTablePos, loaded, TopicTableEntry::kSize));
+    if (IoErrorFlag() != 0) return IoErrorNumber();
+    topic.Number = loaded;
+    ReadTopicHeader(handle, topic);
+    if (!IsTopicHeaderSound(topic)) return kStatusBadTopicHeader;
     // Read into copies: a rejected topic leaves the tables as they were.
     LinkArray loadedLinks = links;
-    const auto topicLinks = std::span(loadedLinks).subspan(1, document.LinkCount);
+    const auto topicLinks = std::span(loadedLinks).subspan(1, topic.LinkCount());
     ReadLinksOver(handle, topicLinks);
     LineTable loadedLines;
-    const bool linesFit = ReadLineTable(handle, document.LineCount, loadedLines);
-    const bool linksFit = std::ranges::all_of(
-        topicLinks, [&](const LinkEntry& link) { return LinkFitsWindow(link, document); });
-    if (!linesFit || !linksFit) {
-        document.Status = kStatusBadTopicHeader;
-        return;
-    }
+    const bool linesFit = ReadLineTable(handle, topic.LineCount(), loadedLines);
+    const bool linksFit =
+        std::ranges::all_of(topicLinks, [&](const LinkEntry& link) { return LinkFitsWindow(link, topic); });
+    if (!linesFit || !linksFit) return kStatusBadTopicHeader;
     links = loadedLinks;
     lineTable = loadedLines;
     // The position is now just after the line entries, where line 1's text starts.
-    document.TextBase = OffsetPosition(HandlePosition(handle), -1);
+    topic.TextBase = OffsetPosition(HandlePosition(handle), -1);
+    return kStatusOk;
 }
 
-std::string FetchLine(const HelpDocument& document, std::int16_t n, const LineTable& lineTable) {
+std::string FetchLine(const HelpDocument& document, const HelpTopic& topic, std::int16_t n,
+                      const LineTable& lineTable) {
     if (n < 1 || n > kMaxLines) return {};
     const int start = std::abs(lineTable[n]);
     const int length = std::abs(lineTable[n + 1]) - start;
     if (length <= 0) return {};
     std::string text(length, ' ');
-    SeekHandle(document.FileHandle, OffsetPosition(document.TextBase, start));
+    SeekHandle(document.FileHandle, OffsetPosition(topic.TextBase, start));
     ReadIntoString(document.FileHandle, text);
     return lineTable[n] < 0 ? ExpandLine(text) : text;
 }

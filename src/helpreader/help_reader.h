@@ -1,5 +1,5 @@
 // Opening a help file, loading its topics and fetching their lines. The reader
-// never raises: every failure ends up in the document's Status.
+// never raises: every failure ends up in the Status it returns.
 #pragma once
 
 #include <cstdint>
@@ -17,19 +17,22 @@ struct HelpHeaderLocation {
 };
 HelpHeaderLocation FindHelpHeader(std::int16_t handle);
 
-// Opens the file read-only and validates its help header. Before the call the
-// caller sets TopicNumber to the starting topic; afterwards it closes
-// FileHandle with CloseHandle whatever Status says.
-void OpenHelpFile(const std::string& name, HelpDocument& document);
+// Opens the file read-only, reads its help header and checks it, and that the
+// first topic lies in the document; returns the Status. Afterwards the caller
+// closes FileHandle with CloseHandle whatever the Status, unless it is kNoHandle.
+std::int16_t OpenHelpFile(const std::string& name, std::int16_t firstTopic, HelpDocument& document);
 
-// Loads topic TopicNumber (topic 1 when it lies outside the document) into the
-// record and the two arrays, or sets Status. A topic whose header or links
-// would put the window or a link off the screen is rejected like a bad Overlay
-// byte, and leaves the arrays as they were.
-void LoadTopic(HelpDocument& document, LineTable& lineTable, LinkArray& links);
+// Loads topic `number` (topic 1 when it lies outside the document) into the
+// topic and the two arrays; returns the Status. A failed seek to the topic
+// table changes nothing. A topic whose header or links would put the window or
+// a link off the screen is rejected like a bad Overlay byte: its header stays
+// unpacked, and the arrays and TextBase stay as they were.
+std::int16_t LoadTopic(const HelpDocument& document, std::int16_t number, HelpTopic& topic,
+                       LineTable& lineTable, LinkArray& links);
 
 // The shown text of line n of the loaded topic, colour codes included; empty
 // for lines of length 0 and for every n outside 1 to LineCount.
-std::string FetchLine(const HelpDocument& document, std::int16_t n, const LineTable& lineTable);
+std::string FetchLine(const HelpDocument& document, const HelpTopic& topic, std::int16_t n,
+                      const LineTable& lineTable);
 
 }  // namespace quol

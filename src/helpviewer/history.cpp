@@ -4,22 +4,22 @@
 
 namespace quol {
 
-void PushHistory(History& history, std::int16_t& depth, const HistoryEntry& entry) {
-    history[0] = entry;
-    if (depth < kHistoryLimit) {
-        ++depth;
+void History::Push(const HistoryEntry& entry) {
+    entries_[0] = entry;
+    if (depth_ < kHistoryLimit) {
+        ++depth_;
     } else {
-        std::copy(history.begin() + 2, history.end(), history.begin() + 1);
+        std::copy(entries_.begin() + 2, entries_.end(), entries_.begin() + 1);
     }
-    history[depth] = history[0];
+    entries_[depth_] = entries_[0];
 }
 
-HistoryEntry PopHistory(History& history, std::int16_t& depth) {
-    if (depth != 0) {
-        history[0] = history[depth];
-        --depth;
+HistoryEntry History::Pop() {
+    if (depth_ != 0) {
+        entries_[0] = entries_[depth_];
+        --depth_;
     }
-    return history[0];
+    return entries_[0];
 }
 
 }  // namespace quol

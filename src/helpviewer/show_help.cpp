@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "helpreader/help_reader.h"
-#include "helpviewer/history.h"
 #include "helpviewer/topic_window.h"
 #include "helpviewer/viewer_keys.h"
 #include "runtime/handle_files.h"
@@ -19,11 +18,11 @@ struct ScreenPlace {
 // Everything one viewer call owns, all zero at its start.
 struct ViewerRun {
     HelpDocument document{};
+    HelpTopic topic{};
     ViewerState view{};
     ScreenBuffer savedScreen = ScreenBuffer(kScreenBufferCells);
     CursorState savedCursor{};
     LinkArray links{};
-    History history{};
     LineTable lineTable{};
 };
 
@@ -43,72 +42,71 @@ private:
 
 // The window's top-left corner at the place, moved up and left as far as the
 // frame and its shadow need to stay on the screen.
-void PlaceWindowAt(HelpDocument& document, ScreenPlace place) {
-    WindowBounds window = document.Window();
+WindowBounds PlacedAt(WindowBounds window, ScreenPlace place) {
     window.top = place.row;
     window.left = place.column;
-    window = PulledOntoScreen(window);
-    document.WindowTop = static_cast<std::int16_t>(window.top);
-    document.WindowLeft = static_cast<std::int16_t>(window.left);
+    return PulledOntoScreen(window);
 }
 
-void ApplyCallerColour(std::int16_t& field, std::int16_t colour) {
-    if (colour > 0) field = colour;
+void ApplyCallerColour(std::int16_t& colour, std::int16_t callers) {
+    if (callers > 0) colour = callers;
 }
 
-void ApplyCallerColours(HelpDocument& document, const CallerColours& colours) {
-    ApplyCallerColour(document.FrameColor, colours.frame);
-    ApplyCallerColour(document.TextColor, colours.text);
-    ApplyCallerColour(document.LinkColor, colours.link);
-    ApplyCallerColour(document.FocusColor, colours.focus);
+void ApplyCallerColours(TopicColours& colours, const CallerColours& callers) {
+    ApplyCallerColour(colours.frame, callers.frame);
+    ApplyCallerColour(colours.text, callers.text);
+    ApplyCallerColour(colours.link, callers.link);
+    ApplyCallerColour(colours.focus, callers.focus);
 }
 
-// Loads TopicNumber and draws its empty window; false when the load failed.
-bool EnterTopic(Console& console, ViewerRun& state, const HelpOptions& options,
-                ScreenPlace origin) {
-    HelpDocument& document = state.document;
-    LoadTopic(document, state.lineTable, state.links);
-    if (document.Status != kStatusOk) return false;
-    StartLoadedTopic(document, state.view);
-    if (options.placeAtCursor) PlaceWindowAt(document, origin);
-    if (options.colours) ApplyCallerColours(document, *options.colours);
-    if (document.Overlay == 0) {
+// Loads the topic asked for and draws its empty window; the Status of the load.
+std::int16_t EnterTopic(Console& console, ViewerRun& state, const HelpOptions& options, ScreenPlace origin) {
+    ViewerState& view = state.view;
+    const std::int16_t status =
+        LoadTopic(state.document, view.TopicNumber, state.topic, state.lineTable, state.links);
+    if (status != kStatusOk) return status;
+    StartLoadedTopic(state.topic, view);
+    if (options.placeAtCursor) view.Window = PlacedAt(view.Window, origin);
+    if (options.colours) ApplyCallerColours(view.Colours, *options.colours);
+    if (state.topic.Overlay() == 0) {
         RestoreScreen(console.screen(), state.savedScreen, state.savedCursor, false);
     }
-    DrawTopicFrame(console, document, state.view);
-    return true;
+    DrawTopicFrame(console, state.topic, view);
+    return kStatusOk;
 }
 
 // A load is asked for after every change of topic, even when the history entry
 // gone back to holds topic 0 (nothing recorded yet), which LoadTopic makes topic 1.
-void RunViewerLoop(Console& console, ViewerRun& state, const HelpOptions& options) {
-    HelpDocument& document = state.document;
+std::int16_t RunViewerLoop(Console& console, ViewerRun& state, const HelpOptions& options) {
     ViewerState& view = state.view;
     SaveScreen(console.screen(), state.savedScreen, state.savedCursor);
+    view.TopicNumber = options.firstTopic;
     view.Change = TopicChange::Load;
     view.FreshEntry = true;
     view.RecolourLinks = options.colours.has_value();
     const ScreenPlace origin{console.CursorRow(), console.CursorColumn()};
+    std::int16_t status = kStatusOk;
     do {
-        if (view.Change == TopicChange::Load && !EnterTopic(console, state, options, origin)) break;
-        DrawTopicLines(console, document, view, state.lineTable);
-        ShowLinkFocus(console, document, view, state.links);
+        if (view.Change == TopicChange::Load) {
+            status = EnterTopic(console, state, options, origin);
+            if (status != kStatusOk) break;
+        }
+        DrawTopicLines(console, state.document, state.topic, view, state.lineTable);
+        ShowLinkFocus(console, state.topic, view, state.links);
         view.LastKey = ReadViewerKey(console);
-        HandleViewerKey(console, document, view, state.links, state.history);
+        HandleViewerKey(console, state.document, state.topic, view, state.links);
     } while (view.LastKey != viewer_key::kEscape);
     RestoreScreen(console.screen(), state.savedScreen, state.savedCursor, true);
+    return status;
 }
 
 }  // namespace
 
 std::int16_t ShowHelp(Console& console, const std::string& fileName, const HelpOptions& options) {
     const auto state = std::make_unique<ViewerRun>();
-    HelpDocument& document = state->document;
-    document.TopicNumber = options.firstTopic;
-    OpenHelpFile(fileName, document);
-    const HelpFileCloser closer(document);
-    if (document.Status == kStatusOk) RunViewerLoop(console, *state, options);
-    return document.Status;
+    const std::int16_t status = OpenHelpFile(fileName, options.firstTopic, state->document);
+    const HelpFileCloser closer(state->document);
+    return status == kStatusOk ? RunViewerLoop(console, *state, options) : status;
 }
 
 }  // namespace quol

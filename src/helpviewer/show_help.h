@@ -6,17 +6,13 @@
 #include <optional>
 #include <string>
 
+#include "helpreader/help_document.h"
 #include "runtime/console.h"
 
 namespace quol {
 
 // Colours that replace each topic's own; 0 keeps the topic's.
-struct CallerColours {
-    std::int16_t frame = 0;
-    std::int16_t text = 0;
-    std::int16_t link = 0;
-    std::int16_t focus = 0;
-};
+using CallerColours = TopicColours;
 
 struct HelpOptions {
     std::int16_t firstTopic = 1;

@@ -18,40 +18,32 @@ constexpr char kScrollDownArrow = 25;
 constexpr char kScrollTrack = static_cast<char>(176);
 constexpr char kScrollThumb = static_cast<char>(219);
 
-int BottomRow(const HelpDocument& document) { return document.Window().BottomRow(); }
+int LastTextRow(const WindowBounds& window) { return window.top + window.height; }
 
-int RightColumn(const HelpDocument& document) { return document.Window().RightColumn(); }
-
-int LastTextRow(const HelpDocument& document) {
-    return document.WindowTop + document.WindowHeight;
-}
-
-int LastTextColumn(const HelpDocument& document) {
-    return document.WindowLeft + document.WindowWidth;
-}
+int LastTextColumn(const WindowBounds& window) { return window.left + window.width; }
 
 void PrintAt(Console& console, int row, int column, const std::string& text, int attribute) {
     console.MoveCursor(row, column);
     PrintAtCursor(console.screen(), text, attribute);
 }
 
-void DrawShadow(Screen& screen, const HelpDocument& document) {
-    const int bottom = BottomRow(document);
-    const int right = RightColumn(document);
-    PaintRectangle(screen, document.WindowTop + 1, right + 1, bottom, right + 2, kShadowAttribute);
-    PaintRectangle(screen, bottom + 1, document.WindowLeft + 2, bottom + 1, right + 2,
+void DrawShadow(Screen& screen, const ViewerState& view) {
+    const int bottom = view.Window.BottomRow();
+    const int right = view.Window.RightColumn();
+    PaintRectangle(screen, view.Window.top + 1, right + 1, bottom, right + 2, kShadowAttribute);
+    PaintRectangle(screen, bottom + 1, view.Window.left + 2, bottom + 1, right + 2,
                    kShadowAttribute);
 }
 
-void DrawMarks(Console& console, const HelpDocument& document, const ViewerState& view) {
-    const int markColumn = RightColumn(document) - 4;
+void DrawMarks(Console& console, const HelpTopic& topic, const ViewerState& view) {
+    const int markColumn = view.Window.RightColumn() - 4;
     // A mark takes three cells between the corners; narrower frames go without.
-    if (markColumn <= document.WindowLeft) return;
-    if (view.HistoryDepth != 0) {
-        PrintAt(console, document.WindowTop, markColumn, kUpMark, kKeepAttribute);
+    if (markColumn <= view.Window.left) return;
+    if (view.TopicHistory.Depth() != 0) {
+        PrintAt(console, view.Window.top, markColumn, kUpMark, kKeepAttribute);
     }
-    if (document.ContinuesToNext != 0) {
-        PrintAt(console, BottomRow(document), markColumn, kDownMark, kKeepAttribute);
+    if (topic.ContinuesToNext() != 0) {
+        PrintAt(console, view.Window.BottomRow(), markColumn, kDownMark, kKeepAttribute);
     }
 }
 
@@ -61,47 +53,47 @@ int ScrollArrowAttribute(int frameColor) {
     return attribute / 16 + (attribute % 16) % 8 * 16;
 }
 
-void DrawScrollBar(Console& console, const HelpDocument& document, ViewerState& view) {
+void DrawScrollBar(Console& console, const HelpTopic& topic, ViewerState& view) {
     view.ScrollThumbRow.reset();
     view.ScrollBarShown = false;
-    if (document.LineCount <= document.WindowHeight ||
-        document.WindowHeight <= kRowsWithoutScrollBar) {
+    if (topic.LineCount() <= view.Window.height ||
+        view.Window.height <= kRowsWithoutScrollBar) {
         return;
     }
     view.ScrollBarShown = true;
-    const int right = RightColumn(document);
-    const int arrows = ScrollArrowAttribute(document.FrameColor);
-    PrintAt(console, document.WindowTop + 1, right, std::string(1, kScrollUpArrow), arrows);
-    for (int row = document.WindowTop + 2; row < LastTextRow(document); ++row) {
+    const int right = view.Window.RightColumn();
+    const int arrows = ScrollArrowAttribute(view.Colours.frame);
+    PrintAt(console, view.Window.top + 1, right, std::string(1, kScrollUpArrow), arrows);
+    for (int row = view.Window.top + 2; row < LastTextRow(view.Window); ++row) {
         PrintAt(console, row, right, std::string(1, kScrollTrack), kKeepAttribute);
     }
-    PrintAt(console, LastTextRow(document), right, std::string(1, kScrollDownArrow), arrows);
+    PrintAt(console, LastTextRow(view.Window), right, std::string(1, kScrollDownArrow), arrows);
 }
 
-void ClampTopLine(const HelpDocument& document, ViewerState& view) {
-    if (view.TopLine + document.WindowHeight > document.LineCount + 1) {
-        view.TopLine = static_cast<std::int16_t>(document.LineCount - document.WindowHeight + 1);
+void ClampTopLine(const HelpTopic& topic, ViewerState& view) {
+    if (view.TopLine + view.Window.height > topic.LineCount() + 1) {
+        view.TopLine = static_cast<std::int16_t>(topic.LineCount() - view.Window.height + 1);
     }
     if (view.TopLine < 1) view.TopLine = 1;
 }
 
-void DrawLine(Console& console, const HelpDocument& document, const ViewerState& view,
+void DrawLine(Console& console, const HelpDocument& document, const HelpTopic& topic, const ViewerState& view,
               const LineTable& lineTable, int line) {
-    console.MoveCursor(ScreenRowOfLine(document, view, line), document.WindowLeft + 1);
-    std::string text = FetchLine(document, static_cast<std::int16_t>(line), lineTable);
+    console.MoveCursor(ScreenRowOfLine(view, line), view.Window.left + 1);
+    std::string text = FetchLine(document, topic, static_cast<std::int16_t>(line), lineTable);
     if (view.RecolourLinks) {
-        text = RecolourCodes(std::move(text), document.LinkColor, document.TextColor);
+        text = RecolourCodes(std::move(text), view.Colours.link, view.Colours.text);
     }
-    PrintCodedLine(console, text, document.WindowWidth, document.TextColor);
+    PrintCodedLine(console, text, view.Window.width, view.Colours.text);
 }
 
-void PlaceScrollThumb(Console& console, const HelpDocument& document, ViewerState& view) {
+void PlaceScrollThumb(Console& console, const HelpTopic& topic, ViewerState& view) {
     if (!view.ScrollBarShown) return;
-    const std::int32_t track = document.WindowHeight - 3;
-    const std::int32_t span = document.LineCount - document.WindowHeight;
-    const int row = document.WindowTop + 2 + static_cast<int>(track * (view.TopLine - 1) / span);
+    const std::int32_t track = view.Window.height - 3;
+    const std::int32_t span = topic.LineCount() - view.Window.height;
+    const int row = view.Window.top + 2 + static_cast<int>(track * (view.TopLine - 1) / span);
     if (row == view.ScrollThumbRow) return;
-    const int right = RightColumn(document);
+    const int right = view.Window.RightColumn();
     if (view.ScrollThumbRow) {
         PrintAt(console, *view.ScrollThumbRow, right, std::string(1, kScrollTrack), kKeepAttribute);
     }
@@ -111,8 +103,8 @@ void PlaceScrollThumb(Console& console, const HelpDocument& document, ViewerStat
 
 }  // namespace
 
-int ScreenRowOfLine(const HelpDocument& document, const ViewerState& view, int line) {
-    return document.WindowTop + line - view.TopLine + 1;
+int ScreenRowOfLine(const ViewerState& view, int line) {
+    return view.Window.top + line - view.TopLine + 1;
 }
 
 void SaveScreen(const Screen& screen, ScreenBuffer& buffer, CursorState& cursor) {
@@ -128,43 +120,43 @@ void RestoreScreen(Screen& screen, const ScreenBuffer& buffer, const CursorState
 
 void HideCursor(Console& console) { console.MoveCursor(std::nullopt, std::nullopt, 0); }
 
-void DrawTopicFrame(Console& console, const HelpDocument& document, ViewerState& view) {
+void DrawTopicFrame(Console& console, const HelpTopic& topic, ViewerState& view) {
     Screen& screen = console.screen();
-    const int bottom = BottomRow(document);
-    const int right = RightColumn(document);
-    ClearRectangle(screen, document.WindowTop, document.WindowLeft, bottom, right,
-                   document.TextColor);
-    DrawFrame(screen, document.WindowTop, document.WindowLeft, bottom, right,
-              std::abs(document.FrameValue), document.FrameColor);
-    if (document.FrameValue < 0) DrawShadow(screen, document);
-    DrawMarks(console, document, view);
-    DrawScrollBar(console, document, view);
+    const int bottom = view.Window.BottomRow();
+    const int right = view.Window.RightColumn();
+    ClearRectangle(screen, view.Window.top, view.Window.left, bottom, right,
+                   view.Colours.text);
+    DrawFrame(screen, view.Window.top, view.Window.left, bottom, right,
+              topic.FrameStyle(), view.Colours.frame);
+    if (view.Window.shadow) DrawShadow(screen, view);
+    DrawMarks(console, topic, view);
+    DrawScrollBar(console, topic, view);
 }
 
-void DrawTopicLines(Console& console, const HelpDocument& document, ViewerState& view,
+void DrawTopicLines(Console& console, const HelpDocument& document, const HelpTopic& topic, ViewerState& view,
                     const LineTable& lineTable) {
     if (view.TopLine == view.DrawnTopLine) return;
-    ClampTopLine(document, view);
+    ClampTopLine(topic, view);
     // The clamp can take TopLine back to the lines already shown.
     if (view.TopLine == view.DrawnTopLine) return;
     HideCursor(console);
     Screen& screen = console.screen();
-    const int top = document.WindowTop + 1;
-    const int left = document.WindowLeft + 1;
-    const int bottom = LastTextRow(document);
-    const int right = LastTextColumn(document);
+    const int top = view.Window.top + 1;
+    const int left = view.Window.left + 1;
+    const int bottom = LastTextRow(view.Window);
+    const int right = LastTextColumn(view.Window);
     const int first = view.TopLine;
-    const int last = first + document.WindowHeight - 1;
+    const int last = first + view.Window.height - 1;
     if (view.DrawnTopLine && first == *view.DrawnTopLine - 1) {
         ShiftRowsDown(screen, top, left, bottom, right, 1);
-        DrawLine(console, document, view, lineTable, first);
+        DrawLine(console, document, topic, view, lineTable, first);
     } else if (view.DrawnTopLine && first == *view.DrawnTopLine + 1) {
         ShiftRowsUp(screen, top, left, bottom, right, 1);
-        DrawLine(console, document, view, lineTable, last);
+        DrawLine(console, document, topic, view, lineTable, last);
     } else {
-        for (int line = first; line <= last; ++line) DrawLine(console, document, view, lineTable, line);
+        for (int line = first; line <= last; ++line) DrawLine(console, document, topic, view, lineTable, line);
     }
-    PlaceScrollThumb(console, document, view);
+    PlaceScrollThumb(console, topic, view);
 }
 
 void PrintCodedLine(Console& console, const std::string& text, int width, int baseAttribute) {
@@ -209,14 +201,13 @@ std::string RecolourCodes(std::string text, int linkColor, int textColor) {
     return text;
 }
 
-void PaintLink(Screen& screen, const HelpDocument& document, const ViewerState& view,
-               const LinkEntry& link, int attribute) {
-    const int row = ScreenRowOfLine(document, view, link.LinkLine);
-    if (row <= document.WindowTop || row > LastTextRow(document)) return;
+void PaintLink(Screen& screen, const ViewerState& view, const LinkEntry& link, int attribute) {
+    const int row = ScreenRowOfLine(view, link.LinkLine);
+    if (row <= view.Window.top || row > LastTextRow(view.Window)) return;
     // From the cell before the link's first character (the frame's edge for a
     // link in the first column) to its last character.
-    const int left = document.WindowLeft + link.LinkColumn;
-    const int right = std::min(left + link.LinkLength, LastTextColumn(document));
+    const int left = view.Window.left + link.LinkColumn;
+    const int right = std::min(left + link.LinkLength, LastTextColumn(view.Window));
     PaintRectangle(screen, row, left, row, right, attribute);
 }
 

@@ -26,12 +26,12 @@ void RestoreScreen(Screen& screen, const ScreenBuffer& buffer, const CursorState
 // Hides the cursor where it stands.
 void HideCursor(Console& console);
 
-// The empty window of the loaded topic; resets the scroll-bar state.
-void DrawTopicFrame(Console& console, const HelpDocument& document, ViewerState& view);
+// The empty window of the loaded topic where the viewer placed it; resets the scroll-bar state.
+void DrawTopicFrame(Console& console, const HelpTopic& topic, ViewerState& view);
 // Brings the text area up to date with TopLine, clamping it to the topic first.
 // A move by one line shifts the rows and draws only the uncovered line.
-void DrawTopicLines(Console& console, const HelpDocument& document, ViewerState& view,
-                    const LineTable& lineTable);
+void DrawTopicLines(Console& console, const HelpDocument& document, const HelpTopic& topic,
+                    ViewerState& view, const LineTable& lineTable);
 // Prints a line holding colour codes (0 and an attribute byte) at the cursor,
 // exactly width cells wide, or up to the screen's right edge.
 void PrintCodedLine(Console& console, const std::string& text, int width, int baseAttribute);
@@ -39,10 +39,9 @@ void PrintCodedLine(Console& console, const std::string& text, int width, int ba
 // to textColor.
 std::string RecolourCodes(std::string text, int linkColor, int textColor);
 // The screen row that shows a topic line at the current TopLine.
-int ScreenRowOfLine(const HelpDocument& document, const ViewerState& view, int line);
+int ScreenRowOfLine(const ViewerState& view, int line);
 // Recolours the cell before the link and its LinkLength characters; nothing
 // when the link's line is outside the window's text rows.
-void PaintLink(Screen& screen, const HelpDocument& document, const ViewerState& view,
-               const LinkEntry& link, int attribute);
+void PaintLink(Screen& screen, const ViewerState& view, const LinkEntry& link, int attribute);
 
 }  // namespace quol

@@ -25,107 +25,106 @@ void FocusPreviousLink(ViewerState& view) {
     if (view.FocusLink > 1) --view.FocusLink;
 }
 
-void FocusNextLink(const HelpDocument& document, ViewerState& view) {
-    if (view.FocusLink < document.LinkCount) ++view.FocusLink;
+void FocusNextLink(const HelpTopic& topic, ViewerState& view) {
+    if (view.FocusLink < topic.LinkCount()) ++view.FocusLink;
 }
 
 // Down and Up: the focus moves to a link in view if it can, else the text scrolls a line.
-void MoveFocusOrScroll(const HelpDocument& document, ViewerState& view, const LinkArray& links,
+void MoveFocusOrScroll(const HelpTopic& topic, ViewerState& view, const LinkArray& links,
                        int direction) {
     const std::int16_t before = view.FocusLink;
-    MoveLinkFocus(document, view, direction, links);
-    if (view.FocusLink != before && IsLinkVisible(document, view, links[view.FocusLink])) return;
+    MoveLinkFocus(topic, view, direction, links);
+    if (view.FocusLink != before && IsLinkVisible(view, links[view.FocusLink])) return;
     const bool canScroll = direction > 0
-                               ? view.TopLine + document.WindowHeight <= document.LineCount
+                               ? view.TopLine + view.Window.height <= topic.LineCount()
                                : view.TopLine > 1;
     if (canScroll) view.TopLine = static_cast<std::int16_t>(view.TopLine + direction);
 }
 
 // TopLine may drop below 1 here; DrawTopicLines clamps it.
-void PageUp(const HelpDocument& document, ViewerState& view, const LinkArray& links) {
-    view.TopLine = static_cast<std::int16_t>(view.TopLine - document.WindowHeight);
-    if (document.LinkCount == 0) return;
-    if (view.FocusLink == 0) view.FocusLink = document.LinkCount;
-    while (view.FocusLink != 1 && !IsLinkVisible(document, view, links[view.FocusLink])) {
+void PageUp(const HelpTopic& topic, ViewerState& view, const LinkArray& links) {
+    view.TopLine = static_cast<std::int16_t>(view.TopLine - view.Window.height);
+    if (topic.LinkCount() == 0) return;
+    if (view.FocusLink == 0) view.FocusLink = topic.LinkCount();
+    while (view.FocusLink != 1 && !IsLinkVisible(view, links[view.FocusLink])) {
         --view.FocusLink;
     }
 }
 
-void PageDown(const HelpDocument& document, ViewerState& view, const LinkArray& links) {
-    view.TopLine = static_cast<std::int16_t>(view.TopLine + document.WindowHeight);
-    while (view.FocusLink < document.LinkCount &&
-           !IsLinkVisible(document, view, links[view.FocusLink])) {
+void PageDown(const HelpTopic& topic, ViewerState& view, const LinkArray& links) {
+    view.TopLine = static_cast<std::int16_t>(view.TopLine + view.Window.height);
+    while (view.FocusLink < topic.LinkCount() &&
+           !IsLinkVisible(view, links[view.FocusLink])) {
         ++view.FocusLink;
     }
 }
 
-void PageUpOrGoBack(const HelpDocument& document, ViewerState& view, const LinkArray& links) {
+void PageUpOrGoBack(const HelpTopic& topic, ViewerState& view, const LinkArray& links) {
     if (view.TopLine > 1) {
-        PageUp(document, view, links);
-    } else if (view.HistoryDepth != 0) {
+        PageUp(topic, view, links);
+    } else if (view.TopicHistory.Depth() != 0) {
         view.Change = TopicChange::GoBack;
     }
 }
 
-void PageDownOrContinue(HelpDocument& document, ViewerState& view, const LinkArray& links) {
-    if (view.TopLine + document.WindowHeight <= document.LineCount) {
-        PageDown(document, view, links);
-    } else if (document.ContinuesToNext != 0) {
-        document.TopicNumber = TopicAfter(document.TopicNumber);
+void PageDownOrContinue(const HelpTopic& topic, ViewerState& view, const LinkArray& links) {
+    if (view.TopLine + view.Window.height <= topic.LineCount()) {
+        PageDown(topic, view, links);
+    } else if (topic.ContinuesToNext() != 0) {
+        view.TopicNumber = TopicAfter(view.TopicNumber);
     }
 }
 
 // Home: back to the oldest history entry, leaving the history empty.
 void GoHome(ViewerState& view) {
     view.Change = TopicChange::GoBack;
-    view.HistoryDepth = 1;
+    view.TopicHistory.KeepOnlyTheOldest();
 }
 
 // Shows the link in the link and focus colours by turns, each for one tick.
-void FlashLink(Console& console, const HelpDocument& document, const ViewerState& view,
-               const LinkEntry& link) {
+void FlashLink(Console& console, const ViewerState& view, const LinkEntry& link) {
     int attribute = 0;
     for (int frame = 0; frame < kFlashFrames; ++frame) {
-        attribute = attribute == document.LinkColor ? document.FocusColor : document.LinkColor;
-        PaintLink(console.screen(), document, view, link, attribute);
+        attribute = attribute == view.Colours.link ? view.Colours.focus : view.Colours.link;
+        PaintLink(console.screen(), view, link, attribute);
         console.WaitTicks(1);
     }
 }
 
-void GoToTarget(HelpDocument& document, ViewerState& view, std::int16_t target) {
+void GoToTarget(ViewerState& view, std::int16_t target) {
     if (target > 0) {
-        document.TopicNumber = target;
+        view.TopicNumber = target;
     } else if (target == kTargetBack) {
-        if (view.HistoryDepth != 0) view.Change = TopicChange::GoBack;
+        if (view.TopicHistory.Depth() != 0) view.Change = TopicChange::GoBack;
     } else if (target == kTargetNextTopic) {
-        document.TopicNumber = TopicAfter(document.TopicNumber);
+        view.TopicNumber = TopicAfter(view.TopicNumber);
     }
 }
 
-void FollowFocusedLink(Console& console, HelpDocument& document, ViewerState& view,
-                       const LinkArray& links) {
-    if (document.LinkCount == 0 || view.FocusLink == 0) return;
+void FollowFocusedLink(Console& console, const HelpDocument& document, const HelpTopic& topic,
+                       ViewerState& view, const LinkArray& links) {
+    if (topic.LinkCount() == 0 || view.FocusLink == 0) return;
     const LinkEntry& link = links[view.FocusLink];
     const std::int16_t target =
         ReadLinkTarget(document.FileHandle, document.Header.LinkTargetTablePos, link.LinkTarget);
-    FlashLink(console, document, view, link);
-    GoToTarget(document, view, target);
+    FlashLink(console, view, link);
+    GoToTarget(view, target);
 }
 
-void BringFocusIntoView(const HelpDocument& document, ViewerState& view, const LinkArray& links) {
+void BringFocusIntoView(ViewerState& view, const LinkArray& links) {
     if (view.FocusLink == 0) return;
     const std::int16_t line = links[view.FocusLink].LinkLine;
     if (line < view.TopLine) {
         view.TopLine = line;
-    } else if (line > view.TopLine + document.WindowHeight - 1) {
-        view.TopLine = static_cast<std::int16_t>(line - document.WindowHeight + 1);
+    } else if (line > view.TopLine + view.Window.height - 1) {
+        view.TopLine = static_cast<std::int16_t>(line - view.Window.height + 1);
     }
 }
 
 // The links after the focused one, in cyclic order, never the focused one itself.
-void FocusByHotKey(const HelpDocument& document, ViewerState& view, const LinkArray& links,
+void FocusByHotKey(const HelpTopic& topic, ViewerState& view, const LinkArray& links,
                    std::int16_t key) {
-    const int count = document.LinkCount;
+    const int count = topic.LinkCount();
     if (count == 0) return;
     for (int step = 1; step <= count; ++step) {
         const int link = (view.FocusLink + step - 1) % count + 1;
@@ -135,41 +134,41 @@ void FocusByHotKey(const HelpDocument& document, ViewerState& view, const LinkAr
             break;
         }
     }
-    BringFocusIntoView(document, view, links);
+    BringFocusIntoView(view, links);
 }
 
-void ActOnKey(Console& console, HelpDocument& document, ViewerState& view, const LinkArray& links) {
+void ActOnKey(Console& console, const HelpDocument& document, const HelpTopic& topic, ViewerState& view,
+             const LinkArray& links) {
     using namespace viewer_key;
     const std::int16_t key = view.LastKey;
     switch (key) {
         case kShiftTab: case kLeft: FocusPreviousLink(view); return;
-        case kRight: case kSpace: case kTab: FocusNextLink(document, view); return;
-        case kEnter: FollowFocusedLink(console, document, view, links); return;
-        case kDown: MoveFocusOrScroll(document, view, links, +1); return;
-        case kUp: MoveFocusOrScroll(document, view, links, -1); return;
-        case kPageUp: PageUpOrGoBack(document, view, links); return;
-        case kPageDown: PageDownOrContinue(document, view, links); return;
+        case kRight: case kSpace: case kTab: FocusNextLink(topic, view); return;
+        case kEnter: FollowFocusedLink(console, document, topic, view, links); return;
+        case kDown: MoveFocusOrScroll(topic, view, links, +1); return;
+        case kUp: MoveFocusOrScroll(topic, view, links, -1); return;
+        case kPageUp: PageUpOrGoBack(topic, view, links); return;
+        case kPageDown: PageDownOrContinue(topic, view, links); return;
         case kHome: GoHome(view); return;
         default: break;
     }
-    if (key >= kFirstHotKey && key <= kLastHotKey) FocusByHotKey(document, view, links, key);
+    if (key >= kLowestLinkKey && key <= kHighestLinkKey) FocusByHotKey(topic, view, links, key);
 }
 
 // Records the topic left, or takes the entry gone back to, after a change of
 // topic, and asks the loop to load the topic then wanted.
-void RecordTopicChange(HelpDocument& document, ViewerState& view, std::int16_t leftTopic,
-                       History& history) {
+void RecordTopicChange(const HelpTopic& topic, ViewerState& view, std::int16_t leftTopic) {
     if (view.Change == TopicChange::GoBack) {
-        const HistoryEntry entry = PopHistory(history, view.HistoryDepth);
-        document.TopicNumber = entry.TopicNumber;
+        const HistoryEntry entry = view.TopicHistory.Pop();
+        view.TopicNumber = entry.TopicNumber;
         view.FocusLink = entry.FocusLink;
         view.TopLine = entry.TopLine;
-    } else if (document.TopicNumber != leftTopic) {
-        if (document.HistoryMode != 0) {
-            const std::int16_t recorded = document.HistoryMode == kRecordAsPrevious
+    } else if (view.TopicNumber != leftTopic) {
+        if (topic.HistoryMode() != 0) {
+            const std::int16_t recorded = topic.HistoryMode() == kRecordAsPrevious
                                               ? static_cast<std::int16_t>(leftTopic - 1)
                                               : leftTopic;
-            PushHistory(history, view.HistoryDepth, {recorded, view.FocusLink, view.TopLine});
+            view.TopicHistory.Push({recorded, view.FocusLink, view.TopLine});
         }
         view.FreshEntry = true;
     } else {
@@ -179,16 +178,13 @@ void RecordTopicChange(HelpDocument& document, ViewerState& view, std::int16_t l
 }
 
 // The cursor stands on the focused link's first character.
-void PutCursorOnLink(Console& console, const HelpDocument& document, const ViewerState& view,
-                     const LinkEntry& link) {
-    console.MoveCursor(ScreenRowOfLine(document, view, link.LinkLine),
-                       document.WindowLeft + link.LinkColumn + 1, 1);
+void PutCursorOnLink(Console& console, const ViewerState& view, const LinkEntry& link) {
+    console.MoveCursor(ScreenRowOfLine(view, link.LinkLine), view.Window.left + link.LinkColumn + 1, 1);
 }
 
-void RepaintChangedFocus(Console& console, const HelpDocument& document, ViewerState& view,
-                         const LinkArray& links) {
-    bool focusVisible = IsLinkVisible(document, view, links[view.FocusLink]);
-    const bool drawnVisible = IsLinkVisible(document, view, links[view.DrawnFocusLink]);
+void RepaintChangedFocus(Console& console, ViewerState& view, const LinkArray& links) {
+    bool focusVisible = IsLinkVisible(view, links[view.FocusLink]);
+    const bool drawnVisible = IsLinkVisible(view, links[view.DrawnFocusLink]);
     if (!focusVisible) {
         view.FocusLink = view.DrawnFocusLink;
         focusVisible = drawnVisible;
@@ -197,10 +193,10 @@ void RepaintChangedFocus(Console& console, const HelpDocument& document, ViewerS
         return;
     }
     Screen& screen = console.screen();
-    if (drawnVisible) PaintLink(screen, document, view, links[view.DrawnFocusLink], document.LinkColor);
+    if (drawnVisible) PaintLink(screen, view, links[view.DrawnFocusLink], view.Colours.link);
     if (focusVisible) {
-        PaintLink(screen, document, view, links[view.FocusLink], document.FocusColor);
-        PutCursorOnLink(console, document, view, links[view.FocusLink]);
+        PaintLink(screen, view, links[view.FocusLink], view.Colours.focus);
+        PutCursorOnLink(console, view, links[view.FocusLink]);
     } else {
         HideCursor(console);
     }
@@ -217,22 +213,22 @@ std::int16_t ViewerKeyCode(const std::string& key) {
 
 std::int16_t ReadViewerKey(Console& console) { return ViewerKeyCode(console.WaitKey()); }
 
-void HandleViewerKey(Console& console, HelpDocument& document, ViewerState& view, const LinkArray& links,
-                     History& history) {
-    const std::int16_t shownTopic = document.TopicNumber;
+void HandleViewerKey(Console& console, const HelpDocument& document, const HelpTopic& topic, ViewerState& view,
+                     const LinkArray& links) {
+    const std::int16_t shownTopic = view.TopicNumber;
     view.Change = TopicChange::None;
-    ActOnKey(console, document, view, links);
-    RecordTopicChange(document, view, shownTopic, history);
+    ActOnKey(console, document, topic, view, links);
+    RecordTopicChange(topic, view, shownTopic);
 }
 
-void MoveLinkFocus(const HelpDocument& document, ViewerState& view, int direction,
+void MoveLinkFocus(const HelpTopic& topic, ViewerState& view, int direction,
                    const LinkArray& links) {
-    if (document.LinkCount == 0) {
+    if (topic.LinkCount() == 0) {
         view.DrawnFocusLink = view.FocusLink;
         return;
     }
     const std::int32_t aim = LinkPosition(links[view.FocusLink]) + direction * kLineWeight;
-    const int endLink = direction > 0 ? document.LinkCount : 1;
+    const int endLink = direction > 0 ? topic.LinkCount() : 1;
     if (direction < 0 && view.FocusLink == 0) view.FocusLink = 1;
     if (direction > 0 ? view.FocusLink >= endLink : view.FocusLink == endLink) return;
     std::int32_t best = kFarthest;
@@ -249,20 +245,20 @@ void MoveLinkFocus(const HelpDocument& document, ViewerState& view, int directio
     if (distance > best) view.FocusLink = static_cast<std::int16_t>(candidate);
 }
 
-void ShowLinkFocus(Console& console, const HelpDocument& document, ViewerState& view,
+void ShowLinkFocus(Console& console, const HelpTopic& topic, ViewerState& view,
                    const LinkArray& links) {
-    if (document.LinkCount == 0) {
+    if (topic.LinkCount() == 0) {
         HideCursor(console);
     } else {
-        RepaintChangedFocus(console, document, view, links);
+        RepaintChangedFocus(console, view, links);
     }
     view.DrawnFocusLink = view.FocusLink;
     view.DrawnTopLine = view.TopLine;
 }
 
-bool IsLinkVisible(const HelpDocument& document, const ViewerState& view, const LinkEntry& link) {
+bool IsLinkVisible(const ViewerState& view, const LinkEntry& link) {
     return link.LinkLine >= view.TopLine &&
-           link.LinkLine <= view.TopLine + document.WindowHeight - 1;
+           link.LinkLine <= view.TopLine + view.Window.height - 1;
 }
 
 }  // namespace quol

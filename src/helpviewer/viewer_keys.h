@@ -6,9 +6,9 @@
 #include <string>
 
 #include "helpreader/help_document.h"
-#include "helpviewer/history.h"
 #include "helpviewer/viewer_state.h"
 #include "runtime/console.h"
+#include "runtime/control_codes.h"
 
 namespace quol {
 
@@ -16,10 +16,10 @@ namespace quol {
 // extended keys as minus their scan code.
 namespace viewer_key {
 constexpr std::int16_t kNone = 0;
-constexpr std::int16_t kTab = 9;
-constexpr std::int16_t kEnter = 13;
-constexpr std::int16_t kEscape = 27;
-constexpr std::int16_t kSpace = 32;
+constexpr std::int16_t kTab = control::kTab;
+constexpr std::int16_t kEnter = control::kCarriageReturn;
+constexpr std::int16_t kEscape = control::kEscape;
+constexpr std::int16_t kSpace = ' ';
 constexpr std::int16_t kShiftTab = -scan::kShiftTab;
 constexpr std::int16_t kLeft = -scan::kLeft;
 constexpr std::int16_t kRight = -scan::kRight;
@@ -28,9 +28,6 @@ constexpr std::int16_t kDown = -scan::kDown;
 constexpr std::int16_t kPageUp = -scan::kPageUp;
 constexpr std::int16_t kPageDown = -scan::kPageDown;
 constexpr std::int16_t kHome = -scan::kHome;
-// Hot keys: digits, the characters 58-64 and the letters A-Z.
-constexpr std::int16_t kFirstHotKey = 48;
-constexpr std::int16_t kLastHotKey = 90;
 }  // namespace viewer_key
 
 // The code of a key in PollKey's form; 0 for no key.
@@ -38,16 +35,15 @@ std::int16_t ViewerKeyCode(const std::string& key);
 // Waits for the next key: the viewer reads a key only once the screen is up to date.
 std::int16_t ReadViewerKey(Console& console);
 
-// Acts on LastKey. A change of topic is only requested (Change): the loop loads it.
-void HandleViewerKey(Console& console, HelpDocument& document, ViewerState& view,
-                     const LinkArray& links, History& history);
+// Acts on LastKey. A change of topic is only requested (Change, TopicNumber):
+// the loop loads it.
+void HandleViewerKey(Console& console, const HelpDocument& document, const HelpTopic& topic, ViewerState& view,
+                     const LinkArray& links);
 // Moves the focus to the nearest link one line further (direction +1 or -1).
-void MoveLinkFocus(const HelpDocument& document, ViewerState& view, int direction,
-                   const LinkArray& links);
+void MoveLinkFocus(const HelpTopic& topic, ViewerState& view, int direction, const LinkArray& links);
 // Repaints the links whose look changed and puts the cursor on the focused link.
 // A focus moved out of the window falls back to the link focused before.
-void ShowLinkFocus(Console& console, const HelpDocument& document, ViewerState& view,
-                   const LinkArray& links);
-bool IsLinkVisible(const HelpDocument& document, const ViewerState& view, const LinkEntry& link);
+void ShowLinkFocus(Console& console, const HelpTopic& topic, ViewerState& view, const LinkArray& links);
+bool IsLinkVisible(const ViewerState& view, const LinkEntry& link);
 
 }  // namespace quol

@@ -11,22 +11,17 @@ namespace {
 
 constexpr char kReplacement = '?';
 
+bool IsControlCharacter(char32_t codePoint) {
+    return codePoint < 0x20 || (codePoint >= 0x7F && codePoint < 0xA0);
+}
+
 // The length of the UTF-8 character that starts at the position, or 0 when
 // the bytes there are not one (or encode a control character).
 std::size_t PrintableCharacterLength(std::string_view text, std::size_t at) {
-    const auto lead = static_cast<unsigned char>(text[at]);
-    if (lead < 0x80) return lead >= 0x20 && lead != 0x7F ? 1 : 0;
-    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
-    if (length == 0 || lead > 0xF4 || at + length > text.size()) return 0;
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80) return 0;
-    }
-    const auto second = static_cast<unsigned char>(text[at + 1]);
-    const bool c1Control = lead == 0xC2 && second < 0xA0;
-    const bool overlong = (lead == 0xE0 && second < 0xA0) || (lead == 0xF0 && second < 0x90);
-    const bool surrogateOrTooHigh =
-        (lead == 0xED && second >= 0xA0) || (lead == 0xF4 && second >= 0x90);
-    return c1Control || overlong || surrogateOrTooHigh ? 0 : length;
+    const Utf8Character character = DecodeUtf8(text.substr(at));
+    const bool printable = character.kind == Utf8Character::Kind::Valid &&
+                           !IsControlCharacter(character.codePoint);
+    return printable ? character.length : 0;
 }
 
 std::string Glyphs(const std::string& bytes, std::optional<std::size_t> width) {

@@ -1,4 +1,5 @@
-// One-dimensional arrays with an index range fixed when they are created.
+// One-dimensional arrays with an index range fixed when they are created: part
+// of the runtime's services, though the program's own tables need none.
 #pragma once
 
 #include <cstdint>

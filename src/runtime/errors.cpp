@@ -1,9 +1,32 @@
 #include "runtime/errors.h"
 
+#include <algorithm>
 #include <cctype>
 #include <string_view>
+#include <vector>
 
 namespace quol {
+namespace {
+
+constexpr std::size_t kModuleNameLength = 8;
+
+struct NamedModule {
+    std::string folder;  // with its closing '/'
+    std::string name;
+};
+
+// Named once at start-up by the layers that are one module.
+std::vector<NamedModule>& NamedModules() {
+    static std::vector<NamedModule> modules;
+    return modules;
+}
+
+std::string_view FileStem(std::string_view path) {
+    const std::string_view stem = path.substr(path.find_last_of('/') + 1);
+    return stem.substr(0, stem.find('.'));
+}
+
+}  // namespace
 
 RuntimeError::RuntimeError(int number, RaisedAt where)
     : number_(number), where_(where) {}
@@ -38,17 +61,28 @@ const char* ErrorMessage(int number) {
     }
 }
 
+void NameModule(const std::string& sourceFolder, const std::string& name) {
+    const std::string folder = sourceFolder.ends_with('/') ? sourceFolder : sourceFolder + '/';
+    std::vector<NamedModule>& modules = NamedModules();
+    const auto named = std::ranges::find(modules, folder, &NamedModule::folder);
+    if (named != modules.end()) {
+        named->name = name;
+    } else {
+        modules.push_back({folder, name});
+    }
+}
+
 std::string ModuleName(const RaisedAt& where) {
-    std::string_view path = where.file;
-    // The application layer is the one main module.
-    if (path.find("/app/") != std::string_view::npos) return "QUOLVANT";
-    std::string_view stem = path.substr(path.find_last_of('/') + 1);
-    stem = stem.substr(0, stem.find('.'));
+    const std::string_view path = where.file;
+    std::string_view stem = FileStem(path);
+    for (const NamedModule& module : NamedModules()) {
+        if (path.starts_with(module.folder)) stem = module.name;
+    }
     std::string name;
     for (char c : stem) {
         if (std::isalnum(static_cast<unsigned char>(c))) name += static_cast<char>(std::toupper(c));
     }
-    name.resize(8, ' ');
+    name.resize(kModuleNameLength, ' ');
     return name;
 }
 

@@ -4,6 +4,8 @@
 #include <exception>
 #include <string>
 
+#include "runtime/exit_status.h"
+
 namespace quol {
 
 // The numbers of the errors the services raise.
@@ -53,7 +55,7 @@ private:
 [[noreturn]] void RaiseError(int number, const char* file = __builtin_FILE(),
                              unsigned line = __builtin_LINE());
 
-// Ends the program with an exit status. Thrown, never trapped, so that every
+// Ends the program with an exit status (exit_status.h). Thrown, never trapped, so that every
 // scope between the raiser and main() releases what it holds on the way out.
 struct ProgramEnd {
     int status;
@@ -62,15 +64,18 @@ struct ProgramEnd {
 // The message of an error number, "Unprintable error" for numbers without one.
 const char* ErrorMessage(int number);
 
-// Eight-character module name of the source file an error was raised in
-// ("QUOLVANT" for the application's main module).
+// A layer that is one module names it for its source folder, as the compiler
+// was given the folder's files: errors raised in them are reported in it.
+// Naming a folder again renames it.
+void NameModule(const std::string& sourceFolder, const std::string& name);
+// Eight-character name of the module an error was raised in: the one named
+// for its file's folder, else the file's stem in capitals.
 std::string ModuleName(const RaisedAt& where);
 
 // State of the one error trap: no handler, installed and idle, or running.
 class ErrorTrapState {
 public:
     void SetErrorTrap();
-    bool Installed() const noexcept { return state_ != State::NoHandler; }
     bool Running() const noexcept { return state_ == State::Running; }
     // The number of the error being handled; 0 when none.
     int ErrorNumber() const noexcept { return number_; }

@@ -14,7 +14,8 @@ namespace quol {
 using Handle = std::int16_t;
 constexpr Handle kNoHandle = -1;
 
-// Access codes and sharing codes of OpenHandle.
+// Access codes and sharing codes of OpenHandle, all part of the runtime's file
+// services; the help reader opens for reading only.
 constexpr std::int16_t kAccessRead = 0;
 constexpr std::int16_t kAccessWrite = 1;
 constexpr std::int16_t kAccessReadWrite = 2;

@@ -61,15 +61,15 @@ void FatalErrorReport(Console& console, const RuntimeError& error) {
     console.SystemWrite(" in module " + ModuleName(error.Where()) + " at address " +
                         CodeLocation(error));
     console.SystemWrite("\r\n");
-    CloseWithKeyPress(console, kFatalExitStatus);
+    CloseWithKeyPress(console, exit_status::kFatalError);
 }
 
 void BreakProgram(Console& console) {
     console.DiscardPendingKeys();
     console.SystemWrite("*Break*");
-    CloseWithKeyPress(console, 0);
+    CloseWithKeyPress(console, exit_status::kSuccess);
 }
 
-void EndProgram() { throw ProgramEnd{0}; }
+void EndProgram() { throw ProgramEnd{exit_status::kSuccess}; }
 
 }  // namespace quol

@@ -9,8 +9,6 @@
 
 namespace quol {
 
-constexpr int kFatalExitStatus = 255;
-
 // Installs the trap, runs `start` once, then `resumePoint` over and over. A
 // numbered error abandons whatever was running; `handler` runs with the trap's
 // ErrorNumber() set, and the flow goes on at `resumePoint`. An error raised

@@ -22,12 +22,12 @@ namespace quol {
 namespace {
 
 using control::kCarriageReturn;
+using control::kEndOfFile;
 using control::kLineFeed;
-constexpr unsigned char kNul = 0;
-constexpr unsigned char kEndOfFileMark = 26;
+using control::kNul;
 
 bool IsLineControl(unsigned char c) {
-    return c == kCarriageReturn || c == kNul || c == kEndOfFileMark;
+    return c == kCarriageReturn || c == kNul || c == kEndOfFile;
 }
 
 constexpr std::size_t kBaseNameLength = 8;
@@ -192,7 +192,7 @@ public:
 
     bool AtEnd() {
         std::optional<unsigned char> next = Peek();
-        return !next || *next == kEndOfFileMark;
+        return !next || *next == kEndOfFile;
     }
 
     void AppendLine(std::string& line) {

@@ -37,6 +37,7 @@ public:
     bool AtEndOfFile(int fileNumber);
     // The next line without its line end; error 62 at the end of the file,
     // error 5 when it takes more than 32767 bytes of the file, NULs included.
+    // Part of the runtime's services; the rhyme files are read with AppendTextLine.
     std::string ReadTextLine(int fileNumber);
     // ReadTextLine's line appended to the text, so that many lines can share one
     // buffer; on an error the text may keep part of the line.

@@ -131,6 +131,41 @@ void AppendUtf8(std::string& out, char32_t c) {
     }
 }
 
+Utf8Character DecodeUtf8(std::string_view bytes) {
+    using Kind = Utf8Character::Kind;
+    if (bytes.empty()) return {};
+    const auto lead = static_cast<unsigned char>(bytes[0]);
+    if (lead < 0x80) return {Kind::Valid, lead, 1};
+    std::size_t length = 0;
+    char32_t value = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) { length = 2; value = lead & 0x1F; }
+    else if (lead >= 0xE0 && lead <= 0xEF) { length = 3; value = lead & 0x0F; }
+    else if (lead >= 0xF0 && lead <= 0xF4) { length = 4; value = lead & 0x07; }
+    else return {Kind::Invalid, 0, 1};  // a continuation byte or a lead no character has
+    for (std::size_t i = 1; i < length; ++i) {
+        if (i >= bytes.size()) return {Kind::CutOff, 0, bytes.size()};
+        const auto next = static_cast<unsigned char>(bytes[i]);
+        if ((next & 0xC0) != 0x80) return {Kind::Invalid, 0, i};
+        value = value << 6 | (next & 0x3F);
+    }
+    constexpr char32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
+    const bool overlong = value < kShortest[length];
+    const bool surrogate = value >= 0xD800 && value <= 0xDFFF;
+    if (overlong || surrogate || value > 0x10FFFF) return {Kind::Invalid, 0, length};
+    return {Kind::Valid, value, length};
+}
+
+std::optional<int> ParseDigits(std::string_view text, int largest) {
+    if (text.empty()) return std::nullopt;
+    int value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+        if (value > largest) return std::nullopt;
+    }
+    return value;
+}
+
 std::string Cp437ToUtf8(const std::string& bytes) {
     std::string out;
     for (unsigned char b : bytes) AppendUtf8(out, Cp437ToUnicode(b));

@@ -2,14 +2,16 @@
 
 #include <algorithm>
 
+#include "runtime/control_codes.h"
 #include "runtime/scan_codes.h"
+#include "terminal/glyphs.h"
 #include "terminal/key_sequences.h"
 
 namespace quol {
 namespace {
 
-constexpr unsigned char kEsc = 0x1B;
-constexpr KeyStroke kEscKey{27, 0};
+using control::kEscape;
+constexpr KeyStroke kEscKey{kEscape, 0};
 // An old-style (X10) mouse report: ESC [ M and three bytes of button and position.
 constexpr std::size_t kX10MouseReportLength = 6;
 
@@ -17,14 +19,10 @@ constexpr std::size_t kX10MouseReportLength = 6;
 
 std::chrono::milliseconds EscapeDelay(const char* value) {
     constexpr std::chrono::milliseconds kDefault{25};
-    if (value == nullptr || *value == '\0') return kDefault;
-    int ms = 0;
-    for (const char* p = value; *p; ++p) {
-        if (*p < '0' || *p > '9') return kDefault;
-        ms = ms * 10 + (*p - '0');
-        if (ms > 10000) return kDefault;
-    }
-    return std::chrono::milliseconds(ms);
+    constexpr int kLongest = 10000;
+    if (value == nullptr) return kDefault;
+    const std::optional<int> ms = ParseDigits(value, kLongest);
+    return ms ? std::chrono::milliseconds(*ms) : kDefault;
 }
 
 void KeyDecoder::Feed(std::string_view bytes) {
@@ -61,7 +59,7 @@ void KeyDecoder::Process(bool flushing) {
             if (byte >= 0x40 && byte <= 0x7E) { ++at; continue; }
         }
         std::size_t consumed = 1;
-        if (byte == kEsc) {
+        if (byte == kEscape) {
             if (DecodeEscape(rest.substr(at), flushing, consumed) == Step::NeedMore) break;
         } else if (byte >= 0x80 && charset_ == Charset::Utf8) {
             if (DecodeUtf8(rest.substr(at), flushing, consumed) == Step::NeedMore) break;
@@ -76,26 +74,11 @@ void KeyDecoder::Process(bool flushing) {
 }
 
 KeyDecoder::Step KeyDecoder::DecodeUtf8(std::string_view bytes, bool flushing, std::size_t& consumed) {
-    const auto lead = static_cast<unsigned char>(bytes[0]);
-    int length = 0;
-    char32_t value = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) { length = 2; value = lead & 0x1F; }
-    else if (lead >= 0xE0 && lead <= 0xEF) { length = 3; value = lead & 0x0F; }
-    else if (lead >= 0xF0 && lead <= 0xF4) { length = 4; value = lead & 0x07; }
-    else { consumed = 1; return Step::Done; }  // stray continuation or invalid lead: dropped
-    for (int i = 1; i < length; ++i) {
-        if (static_cast<std::size_t>(i) >= bytes.size()) {
-            if (flushing) { consumed = bytes.size(); return Step::Done; }  // cut off: dropped
-            return Step::NeedMore;
-        }
-        const auto next = static_cast<unsigned char>(bytes[i]);
-        if ((next & 0xC0) != 0x80) { consumed = static_cast<std::size_t>(i); return Step::Done; }
-        value = (value << 6) | (next & 0x3F);
-    }
-    consumed = static_cast<std::size_t>(length);
-    const bool overlong = (length == 3 && value < 0x800) || (length == 4 && value < 0x10000);
-    const bool invalid = (value >= 0xD800 && value <= 0xDFFF) || value > 0x10FFFF;
-    if (!overlong && !invalid) Emit(CharacterKey(value));
+    const Utf8Character character = quol::DecodeUtf8(bytes);
+    // Invalid bytes are dropped, and so is a character cut off when the input stops.
+    if (character.kind == Utf8Character::Kind::CutOff && !flushing) return Step::NeedMore;
+    consumed = character.length;
+    if (character.kind == Utf8Character::Kind::Valid) Emit(CharacterKey(character.codePoint));
     return Step::Done;
 }
 
@@ -104,8 +87,8 @@ KeyDecoder::Step KeyDecoder::DecodeUtf8(std::string_view bytes, bool flushing, s
 // Esc followed by the character read on its own.
 void KeyDecoder::EscapeAnd(unsigned char c, std::size_t& consumed) {
     consumed = 2;
-    if (c == 0x7F) return Emit(KeyStroke{0, scan::kAltBackspace});
-    if (c >= 0x20 && c < 0x7F) {
+    if (c == control::kDelete) return Emit(KeyStroke{0, scan::kAltBackspace});
+    if (c >= control::kFirstPrintable && c < control::kDelete) {
         if (std::uint8_t alt = AltScanCode(static_cast<char>(c))) return Emit(KeyStroke{0, alt});
     }
     Emit(kEscKey);
@@ -121,7 +104,7 @@ KeyDecoder::Step KeyDecoder::DecodeEscape(std::string_view bytes, bool flushing,
     }
     const auto second = static_cast<unsigned char>(bytes[1]);
     if (second == '[' || second == 'O') return DecodeControlSequence(bytes, flushing, consumed);
-    if (second == kEsc) {
+    if (second == kEscape) {
         Emit(kEscKey);
         consumed = 1;
         return Step::Done;

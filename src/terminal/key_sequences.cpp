@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "runtime/control_codes.h"
 #include "runtime/scan_codes.h"
 #include "terminal/glyphs.h"
 
@@ -156,7 +157,7 @@ std::optional<KeyStroke> ModifiedCharacterKey(int code, int modifiers) {
         return KeyStroke{'\t', 0};
     }
     if (code < 0x80 && HasAlt(modifiers)) {
-        if (code == 0x7F || code == 8) return Extended(scan::kAltBackspace);
+        if (code == control::kDelete || code == control::kBackspace) return Extended(scan::kAltBackspace);
         if (std::uint8_t alt = AltScanCode(static_cast<char>(code))) return Extended(alt);
     }
     if (code < 0x80 && (modifiers & kCtrl)) {
@@ -197,35 +198,36 @@ bool IsPrivateOrIntermediate(std::string_view text) {
 }  // namespace
 
 std::uint8_t AltScanCode(char character) {
-    static constexpr std::string_view kTopRow = "qwertyuiop";  // 16-25
-    static constexpr std::string_view kHomeRow = "asdfghjkl";  // 30-38
-    static constexpr std::string_view kBottomRow = "zxcvbnm";  // 44-50
+    static constexpr std::string_view kTopRow = "qwertyuiop";
+    static constexpr std::string_view kHomeRow = "asdfghjkl";
+    static constexpr std::string_view kBottomRow = "zxcvbnm";
     char c = character;
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (auto at = kTopRow.find(c); at != std::string_view::npos) return static_cast<std::uint8_t>(16 + at);
-    if (auto at = kHomeRow.find(c); at != std::string_view::npos) return static_cast<std::uint8_t>(30 + at);
-    if (auto at = kBottomRow.find(c); at != std::string_view::npos) return static_cast<std::uint8_t>(44 + at);
-    if (c >= '1' && c <= '9') return static_cast<std::uint8_t>(120 + (c - '1'));
+    if (auto at = kTopRow.find(c); at != std::string_view::npos) return static_cast<std::uint8_t>(scan::kAltQ + at);
+    if (auto at = kHomeRow.find(c); at != std::string_view::npos) return static_cast<std::uint8_t>(scan::kAltA + at);
+    if (auto at = kBottomRow.find(c); at != std::string_view::npos) return static_cast<std::uint8_t>(scan::kAltZ + at);
+    if (c >= '1' && c <= '9') return static_cast<std::uint8_t>(scan::kAlt1 + (c - '1'));
     switch (c) {
-        case '0': return 129;
-        case '-': return 130;
-        case '=': return 131;
-        case '[': return 26;
-        case ']': return 27;
-        case ';': return 39;
-        case '\'': return 40;
-        case '`': return 41;
-        case '\\': return 43;
-        case ',': return 51;
-        case '.': return 52;
-        case '/': return 53;
+        case '0': return scan::kAlt0;
+        case '-': return scan::kAltMinus;
+        case '=': return scan::kAltEquals;
+        case '[': return scan::kAltLeftBracket;
+        case ']': return scan::kAltRightBracket;
+        case ';': return scan::kAltSemicolon;
+        case '\'': return scan::kAltApostrophe;
+        case '`': return scan::kAltBackquote;
+        case '\\': return scan::kAltBackslash;
+        case ',': return scan::kAltComma;
+        case '.': return scan::kAltPeriod;
+        case '/': return scan::kAltSlash;
         default: return 0;
     }
 }
 
 KeyStroke ControlByteKey(unsigned char byte) {
     if (byte == 0x00) return Extended(scan::kCtrlAt);
-    if (byte == 0x7F || byte == 0x08) return KeyStroke{8, 0};  // Backspace, whichever byte the terminal sends
+    // Backspace, whichever byte the terminal sends.
+    if (byte == control::kDelete || byte == control::kBackspace) return KeyStroke{control::kBackspace, 0};
     return KeyStroke{byte, 0};
 }
 

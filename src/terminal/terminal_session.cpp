@@ -205,7 +205,7 @@ void TerminalSession::Write(std::string_view bytes) {
         struct pollfd fds[2] = {{STDOUT_FILENO, POLLOUT, 0}, {gWakeRead, POLLIN, 0}};
         if (::poll(fds, 2, -1) < 0) {
             if (errno == EINTR || errno == EAGAIN) continue;
-            throw ProgramEnd{129};
+            throw ProgramEnd{exit_status::kTerminalGone};
         }
         if (fds[1].revents & POLLIN) {
             // A termination signal ends here; a resize stays flagged for the next wait.
@@ -213,12 +213,12 @@ void TerminalSession::Write(std::string_view bytes) {
             DrainWake();
             continue;
         }
-        if (fds[0].revents & (POLLERR | POLLHUP | POLLNVAL)) throw ProgramEnd{129};
+        if (fds[0].revents & (POLLERR | POLLHUP | POLLNVAL)) throw ProgramEnd{exit_status::kTerminalGone};
         const ssize_t n = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
         if (n > 0) {
             bytes.remove_prefix(static_cast<std::size_t>(n));
         } else if (n < 0 && errno != EINTR && errno != EAGAIN) {
-            throw ProgramEnd{129};
+            throw ProgramEnd{exit_status::kTerminalGone};
         }
     }
 }
@@ -240,7 +240,7 @@ void TerminalSession::DrainWake() {
 }
 
 void TerminalSession::ThrowOnTerminationSignal() const {
-    if (gTerminationSignal != 0) throw ProgramEnd{128 + gTerminationSignal};
+    if (gTerminationSignal != 0) throw ProgramEnd{exit_status::BySignal(gTerminationSignal)};
 }
 
 void SessionClock::SleepUntil(Elapsed when) {
@@ -251,7 +251,7 @@ void SessionClock::SleepUntil(Elapsed when) {
         // Standard input only for a hang-up: what is typed stays there.
         struct pollfd fds[2] = {{STDIN_FILENO, 0, 0}, {session_.WakeDescriptor(), POLLIN, 0}};
         if (::poll(fds, 2, PollTimeout(left)) < 0 && errno != EINTR && errno != EAGAIN) return;
-        if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) throw ProgramEnd{129};
+        if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) throw ProgramEnd{exit_status::kTerminalGone};
         if (fds[1].revents & POLLIN) session_.DrainWake();
     }
 }

@@ -1,18 +1,14 @@
 #include "terminal/terminal_size.h"
 
+#include "terminal/glyphs.h"
+
 namespace quol {
 namespace {
 
-// A positive number of digits only, at most 9999; else 0.
+// A number of digits only, at most 9999; else 0.
 int PositiveNumber(const char* text) {
-    if (text == nullptr || *text == '\0') return 0;
-    int value = 0;
-    for (const char* p = text; *p; ++p) {
-        if (*p < '0' || *p > '9') return 0;
-        value = value * 10 + (*p - '0');
-        if (value > 9999) return 0;
-    }
-    return value;
+    constexpr int kLargest = 9999;
+    return text == nullptr ? 0 : ParseDigits(text, kLargest).value_or(0);
 }
 
 bool IsBlankGlyph(std::uint8_t code) { return code == 0 || code == ' ' || code == 255; }

@@ -5,13 +5,14 @@
 
 #include <cerrno>
 
+#include "runtime/control_codes.h"
 #include "runtime/errors.h"
 #include "terminal/tty_terminal.h"
 
 namespace quol {
 namespace {
 
-constexpr KeyStroke kCtrlC{3, 0};
+constexpr KeyStroke kCtrlC{control::kBreak, 0};
 constexpr int kMaxConsecutiveReadErrors = 16;
 
 }  // namespace
@@ -20,7 +21,7 @@ std::optional<KeyStroke> TtyTerminal::TakeKey() {
     while (std::optional<KeyStroke> key = decoder_.TakeKey()) {
         if (!size_.TooSmall()) return key;
         // Under the notice keys are dropped, not acted on later; Ctrl+C ends the program.
-        if (*key == kCtrlC) throw ProgramEnd{130};
+        if (*key == kCtrlC) throw ProgramEnd{exit_status::kInterrupted};
     }
     return std::nullopt;
 }
@@ -30,10 +31,10 @@ bool TtyTerminal::ReadInput(std::optional<Elapsed> wait) {
     const int ready = ::poll(fds, 2, PollTimeout(wait));
     if (ready < 0) {
         if (errno == EINTR || errno == EAGAIN) return false;
-        throw ProgramEnd{129};
+        throw ProgramEnd{exit_status::kTerminalGone};
     }
     if (fds[1].revents & POLLIN) session_.DrainWake();
-    if (fds[0].revents & POLLNVAL) throw ProgramEnd{129};
+    if (fds[0].revents & POLLNVAL) throw ProgramEnd{exit_status::kTerminalGone};
     if (!(fds[0].revents & (POLLIN | POLLHUP | POLLERR))) return false;
     char buffer[512];
     const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
@@ -44,10 +45,10 @@ bool TtyTerminal::ReadInput(std::optional<Elapsed> wait) {
         if (decoder_.Pending()) pendingSince_ = clock_.Now();
         return true;
     }
-    if (n == 0) throw ProgramEnd{129};  // end of input: the terminal is gone
+    if (n == 0) throw ProgramEnd{exit_status::kTerminalGone};  // end of input: the terminal is gone
     if (errno == EINTR || errno == EAGAIN) return false;
-    if (errno == EIO || (fds[0].revents & (POLLHUP | POLLERR))) throw ProgramEnd{129};
-    if (++consecutiveReadErrors_ >= kMaxConsecutiveReadErrors) throw ProgramEnd{129};
+    if (errno == EIO || (fds[0].revents & (POLLHUP | POLLERR))) throw ProgramEnd{exit_status::kTerminalGone};
+    if (++consecutiveReadErrors_ >= kMaxConsecutiveReadErrors) throw ProgramEnd{exit_status::kTerminalGone};
     return false;
 }
 

@@ -12,7 +12,7 @@
 #include "support/golden_screen.h"
 #include "support/program_run.h"
 #include "support/temp_folder.h"
-#include "terminal/scripted_terminal.h"
+#include "support/scripted_terminal.h"
 
 namespace quol {
 namespace {

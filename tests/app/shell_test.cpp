@@ -16,7 +16,7 @@
 #include "support/golden_screen.h"
 #include "support/program_run.h"
 #include "support/temp_folder.h"
-#include "terminal/scripted_terminal.h"
+#include "support/scripted_terminal.h"
 
 namespace quol {
 namespace {
@@ -426,6 +426,12 @@ TEST_F(ShellTest, DrawDoubleBoxOfTheSmallestSizes) {
     EXPECT_EQ(RowText(Shown(), 7), "╚═══╝");
     EXPECT_EQ(Attributes(6), Runs({{5, 'F'}, {75, '.'}})) << "the inside is blanked in the frame's colour";
     EXPECT_FALSE(Shown().cursor.visible);
+}
+
+// An error raised in any of the application's files is reported in its one module.
+TEST_F(ShellTest, TheApplicationNamesItsFilesModuleForTheFatalReport) {
+    EXPECT_EQ(Run(), std::nullopt);
+    EXPECT_EQ(ModuleName(RaisedAt{QUOL_APP_SOURCES "/browser.cpp", 1}), "QUOLVANT");
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include "app/shell.h"
 #include "rhymes/rhyme_index.h"
 #include "runtime/console.h"
-#include "terminal/scripted_terminal.h"
+#include "support/scripted_terminal.h"
 #include "runtime/strings.h"
 #include "support/golden_screen.h"
 #include "support/program_run.h"

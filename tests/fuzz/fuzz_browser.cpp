@@ -23,7 +23,7 @@
 #include "runtime/main_loop.h"
 #include "runtime/strings.h"
 #include "support/temp_folder.h"
-#include "terminal/scripted_terminal.h"
+#include "support/scripted_terminal.h"
 
 namespace quol {
 namespace {

@@ -31,49 +31,48 @@ const std::string& InputFile(const std::uint8_t* data, std::size_t size) {
     return name;
 }
 
-void CheckLineTable(const HelpDocument& document, const LineTable& lineTable) {
+void CheckLineTable(const HelpTopic& topic, const LineTable& lineTable) {
     Require(std::abs(lineTable[1]) == 1);
-    for (int n = 1; n <= document.LineCount; ++n) {
+    for (int n = 1; n <= topic.LineCount(); ++n) {
         Require(std::abs(lineTable[n + 1]) >= std::abs(lineTable[n]));
     }
-    Require(lineTable[document.LineCount + 1] > 0);
-    for (std::size_t n = document.LineCount + 2; n < lineTable.size(); ++n) Require(lineTable[n] == 0);
+    Require(lineTable[topic.LineCount() + 1] > 0);
+    for (std::size_t n = topic.LineCount() + 2; n < lineTable.size(); ++n) Require(lineTable[n] == 0);
 }
 
-void CheckLoadedTopic(const HelpDocument& document, const LineTable& lineTable, const LinkArray& links) {
-    Require(FitsScreen(document.Window()));
-    Require(document.Overlay == 0 || document.Overlay == 1);
-    for (int i = 1; i <= document.LinkCount; ++i) {
+void CheckLoadedTopic(const HelpTopic& topic, const LineTable& lineTable, const LinkArray& links) {
+    Require(FitsScreen(topic.Window()));
+    Require(topic.Overlay() == 0 || topic.Overlay() == 1);
+    for (int i = 1; i <= topic.LinkCount(); ++i) {
         Require(links[i].LinkColumn >= 0 &&
-                links[i].LinkColumn + links[i].LinkLength <= document.WindowWidth);
+                links[i].LinkColumn + links[i].LinkLength <= topic.Window().width);
     }
-    CheckLineTable(document, lineTable);
+    CheckLineTable(topic, lineTable);
 }
 
-void FetchEveryLine(const HelpDocument& document, const LineTable& lineTable) {
+void FetchEveryLine(const HelpDocument& document, const HelpTopic& topic, const LineTable& lineTable) {
     for (int n = -1; n <= kMaxLines + 2; ++n) {
-        const std::string line = FetchLine(document, static_cast<std::int16_t>(n), lineTable);
+        const std::string line = FetchLine(document, topic, static_cast<std::int16_t>(n), lineTable);
         Require(line.size() <= kMaxStringLength);
-        if (n < 1 || n > document.LineCount) Require(line.empty());
+        if (n < 1 || n > topic.LineCount()) Require(line.empty());
     }
 }
 
-void LoadEveryTopic(HelpDocument& document) {
+void LoadEveryTopic(const HelpDocument& document) {
+    HelpTopic topic;
     LineTable lineTable{};
     LinkArray links{};
     const int last = std::min<int>(document.Header.TopicCount, kMaxTopicsPerInput);
     // Topic 0 and the one past the end load topic 1.
-    for (int topic = 0; topic <= last + 1; ++topic) {
-        document.TopicNumber = static_cast<std::int16_t>(topic);
-        LoadTopic(document, lineTable, links);
-        if (document.Status != kStatusOk) {
-            Require(document.Status == kStatusBadTopicHeader || document.Status > 0);
-            document.Status = kStatusOk;
+    for (int number = 0; number <= last + 1; ++number) {
+        const std::int16_t status = LoadTopic(document, static_cast<std::int16_t>(number), topic, lineTable, links);
+        if (status != kStatusOk) {
+            Require(status == kStatusBadTopicHeader || status > 0);
             continue;
         }
-        Require(document.TopicNumber >= 1 && document.TopicNumber <= document.Header.TopicCount);
-        CheckLoadedTopic(document, lineTable, links);
-        FetchEveryLine(document, lineTable);
+        Require(topic.Number >= 1 && topic.Number <= document.Header.TopicCount);
+        CheckLoadedTopic(topic, lineTable, links);
+        FetchEveryLine(document, topic, lineTable);
     }
 }
 
@@ -86,10 +85,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(ExpandLine(stored).size() <= kMaxStringLength);
 
     HelpDocument document;
-    document.TopicNumber = 1;
-    OpenHelpFile(InputFile(data, size), document);
+    const std::int16_t status = OpenHelpFile(InputFile(data, size), 1, document);
     Require(document.FileHandle >= 5);
-    if (document.Status == kStatusOk) LoadEveryTopic(document);
+    if (status == kStatusOk) LoadEveryTopic(document);
     CloseHandle(document.FileHandle);
     Require(IoErrorNumber() == 0);
     return 0;

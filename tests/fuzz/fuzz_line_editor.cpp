@@ -11,7 +11,7 @@
 
 #include "runtime/console.h"
 #include "runtime/errors.h"
-#include "terminal/scripted_terminal.h"
+#include "support/scripted_terminal.h"
 
 namespace quol {
 namespace {

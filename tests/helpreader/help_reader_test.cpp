@@ -73,27 +73,25 @@ protected:
         CloseDocument();
         folder_.Write("help.hlp", bytes);
         document_ = HelpDocument{};
-        document_.TopicNumber = topic;
-        OpenHelpFile("help.hlp", document_);
+        status_ = OpenHelpFile("help.hlp", topic, document_);
     }
 
     void OpenValid(const CompiledDocument& document) {
         Open(helpc::PlainHelpFile(document));
-        ASSERT_EQ(document_.Status, kStatusOk);
+        ASSERT_EQ(status_, kStatusOk);
     }
 
-    void Load(std::int16_t topic) {
-        document_.TopicNumber = topic;
-        LoadTopic(document_, lineTable_, links_);
-    }
+    void Load(std::int16_t topic) { status_ = LoadTopic(document_, topic, topic_, lineTable_, links_); }
 
     std::string Fetch(int n) const {
-        return FetchLine(document_, static_cast<std::int16_t>(n), lineTable_);
+        return FetchLine(document_, topic_, static_cast<std::int16_t>(n), lineTable_);
     }
 
     test::TempFolder folder_;
     test::CurrentFolder inFolder_;
     HelpDocument document_;
+    HelpTopic topic_;
+    std::int16_t status_ = kStatusOk;
     LineTable lineTable_{};
     LinkArray links_{};
 };
@@ -133,7 +131,7 @@ TEST_F(ReaderTest, OpenSetsEveryStatusOfTheHeaderChecks) {
     for (const OpenCase& c : cases) {
         SCOPED_TRACE(c.what);
         Open(c.file, c.topic);
-        EXPECT_EQ(document_.Status, c.status);
+        EXPECT_EQ(status_, c.status);
         EXPECT_GE(document_.FileHandle, 5) << "the file stays open";
         CloseHandle(document_.FileHandle);
         EXPECT_EQ(IoErrorNumber(), 0);
@@ -141,31 +139,21 @@ TEST_F(ReaderTest, OpenSetsEveryStatusOfTheHeaderChecks) {
     }
 }
 
-TEST_F(ReaderTest, AFailedOpenSetsTheErrorNumberAndNoHandleOnly) {
-    HelpDocument before;
-    before.TopicNumber = 3;
-    before.TextBase = 7;
-    HelpDocument document = before;
-    OpenHelpFile("missing.hlp", document);
-    EXPECT_EQ(document.Status, 53);
-    EXPECT_EQ(document.FileHandle, kNoHandle);
-    document.Status = before.Status;
-    document.FileHandle = before.FileHandle;
-    EXPECT_EQ(document, before);
-
-    OpenHelpFile("", document);
-    EXPECT_EQ(document.Status, 64);
-    OpenHelpFile("nodir/help.hlp", document);
-    EXPECT_EQ(document.Status, 76);
+TEST_F(ReaderTest, AFailedOpenGivesTheErrorNumberAndNoHandleOnly) {
+    HelpDocument document;
+    document.Header.TopicCount = 3;
+    const HelpDocument before = document;
+    EXPECT_EQ(OpenHelpFile("missing.hlp", 1, document), 53);
+    EXPECT_EQ(document, before) << "no handle and the header untouched";
+    EXPECT_EQ(OpenHelpFile("", 1, document), 64);
+    EXPECT_EQ(OpenHelpFile("nodir/help.hlp", 1, document), 76);
 }
 
 TEST_F(ReaderTest, AHelpFileTheUserMayNotWriteOpens) {
     folder_.Write("locked.hlp", helpc::PlainHelpFile(FiveTopics()));
     const test::UnwritableFile locked("locked.hlp");
     if (!locked.Holds()) GTEST_SKIP() << "cannot make a file unwritable here";
-    document_.TopicNumber = 1;
-    OpenHelpFile("locked.hlp", document_);
-    EXPECT_EQ(document_.Status, kStatusOk);
+    EXPECT_EQ(OpenHelpFile("locked.hlp", 1, document_), kStatusOk);
     Load(1);
     EXPECT_EQ(Fetch(1), "Topic 1");
 }
@@ -176,7 +164,7 @@ TEST_F(ReaderTest, AShortPlainFileHasItsHeaderAtZero) {
     const std::string file = helpc::PlainHelpFile(document);
     ASSERT_LT(file.size(), 188u);
     Open(file + std::string(100 - file.size(), '\0'));
-    EXPECT_EQ(document_.Status, kStatusOk);
+    EXPECT_EQ(status_, kStatusOk);
     EXPECT_EQ(document_.Header.TopicCount, 1);
     Load(1);
     EXPECT_EQ(Fetch(1), "Hi");
@@ -187,11 +175,11 @@ TEST_F(ReaderTest, AppendedHelpDataIsFoundThroughTheTrailerWithAbsolutePositions
     const std::string file = helpc::AppendedHelpFile(prefix, FiveTopics());
     ASSERT_EQ(file.substr(file.size() - 188, 6), "\xFB\xFC\x00\x10\x00\x00"s);
     Open(file, 2);
-    ASSERT_EQ(document_.Status, kStatusOk);
+    ASSERT_EQ(status_, kStatusOk);
     EXPECT_EQ(document_.Header.TopicTablePos, 4096 + 68);
     Load(4);
     EXPECT_EQ(Fetch(1), "Topic 4");
-    EXPECT_GT(document_.TextBase, 4096);
+    EXPECT_GT(topic_.TextBase, 4096);
 }
 
 TEST_F(ReaderTest, APlainFileNeverShowsTheTrailerSignature) {
@@ -201,7 +189,7 @@ TEST_F(ReaderTest, APlainFileNeverShowsTheTrailerSignature) {
     const std::string file = helpc::PlainHelpFile(document);
     EXPECT_NE(file.substr(file.size() - 188, 2), "\xFB\xFC");
     Open(file);
-    EXPECT_EQ(document_.Status, kStatusOk);
+    EXPECT_EQ(status_, kStatusOk);
     Load(1);
     EXPECT_EQ(Fetch(1).substr(0, 3), "\xFB\xFCx");
 }
@@ -211,25 +199,27 @@ TEST_F(ReaderTest, LoadUnpacksTheTopicHeader) {
     CompiledTopic& topic = document.topics[2];
     topic.header.WindowOrigin = 5 << 8 | 10;
     topic.header.WindowSize = 8 << 8 | 40;
-    topic.header.FrameStyle = 3;
+    topic.header.FrameStyle = -3;
     topic.header.TopicSettings = {0x4F, 0x70, 0x0E, 0xF1, 1, 0, 0, 1, 1, 2};
     OpenValid(document);
     Load(3);
-    EXPECT_EQ(document_.Status, kStatusOk);
-    EXPECT_EQ(document_.Topic, topic.header);
-    const std::vector<std::int16_t> unpacked = {
-        document_.WindowTop,  document_.WindowLeft, document_.WindowHeight,   document_.WindowWidth,
-        document_.FrameValue, document_.FrameColor, document_.TextColor,      document_.LinkColor,
-        document_.FocusColor, document_.LineCount,  document_.LinkCount,      document_.Overlay,
-        document_.ContinuesToNext, document_.HistoryMode};
-    EXPECT_EQ(unpacked, (std::vector<std::int16_t>{5, 10, 8, 40, 3, 0x4F, 0x70, 0x0E, 0xF1, 1, 0, 1, 1, 2}));
+    EXPECT_EQ(status_, kStatusOk);
+    EXPECT_EQ(topic_.Header, topic.header);
+    EXPECT_EQ(topic_.Number, 3);
+    const WindowBounds window = topic_.Window();
+    const TopicColours colours = topic_.Colours();
+    const std::vector<int> unpacked = {
+        window.top,    window.left,        window.height,        window.width,     window.shadow,
+        topic_.FrameStyle(), colours.frame, colours.text,        colours.link,     colours.focus,
+        topic_.LineCount(),  topic_.LinkCount(), topic_.Overlay(), topic_.ContinuesToNext(), topic_.HistoryMode()};
+    EXPECT_EQ(unpacked, (std::vector<int>{5, 10, 8, 40, 1, 3, 0x4F, 0x70, 0x0E, 0xF1, 1, 0, 1, 1, 2}));
 }
 
 TEST_F(ReaderTest, TopicNumbersOutsideTheDocumentLoadTopicOne) {
     OpenValid(FiveTopics());
     for (std::int16_t topic : {0, 6, -3}) {
         Load(topic);
-        EXPECT_EQ(document_.TopicNumber, 1);
+        EXPECT_EQ(topic_.Number, 1);
         EXPECT_EQ(Fetch(1), "Topic 1");
     }
 }
@@ -277,7 +267,7 @@ TEST_F(ReaderTest, ATopicWithoutLinesOrLinks) {
     document.topics[0] = MakeTopic({});
     OpenValid(document);
     Load(1);
-    EXPECT_EQ(document_.Status, kStatusOk);
+    EXPECT_EQ(status_, kStatusOk);
     LineTable expected{};
     expected[1] = 1;
     EXPECT_EQ(lineTable_, expected);
@@ -296,7 +286,7 @@ TEST_F(ReaderTest, LinkArrayKeepsEntriesBeyondTheNewLinkCount) {
     OpenValid(document);
     Load(1);
     Load(2);
-    EXPECT_EQ(document_.LinkCount, 2);
+    EXPECT_EQ(topic_.LinkCount(), 2);
     EXPECT_EQ(links_[1], two[0]);
     EXPECT_EQ(links_[2], two[1]);
     for (int i = 3; i <= 5; ++i) EXPECT_EQ(links_[i], five[i - 1]) << i;
@@ -315,7 +305,7 @@ TEST_F(ReaderTest, LoadUnpacksTheInitialLinkAsStored) {
         document.topics[0].header.TopicSettings[setting::kInitialLink] = initial;
         OpenValid(document);
         Load(1);
-        EXPECT_EQ(document_.InitialLink, initial);
+        EXPECT_EQ(topic_.InitialLink(), initial);
     }
 }
 
@@ -331,20 +321,20 @@ protected:
         change(document.topics[1]);
         OpenValid(document);
         Load(1);
-        before_ = document_;
+        before_ = topic_;
         lineTableBefore_ = lineTable_;
         linksBefore_ = links_;
         Load(2);
     }
 
     void ExpectRejectedWithTablesKept() {
-        EXPECT_EQ(document_.Status, kStatusBadTopicHeader);
+        EXPECT_EQ(status_, kStatusBadTopicHeader);
         EXPECT_EQ(lineTable_, lineTableBefore_);
         EXPECT_EQ(links_, linksBefore_);
-        EXPECT_EQ(document_.TextBase, before_.TextBase);
+        EXPECT_EQ(topic_.TextBase, before_.TextBase);
     }
 
-    HelpDocument before_;
+    HelpTopic before_;
     LineTable lineTableBefore_{};
     LinkArray linksBefore_{};
 };
@@ -352,14 +342,14 @@ protected:
 TEST_F(RejectedTopicTest, AnOverlayByteAboveOneIsRejectedWithTheNewHeaderUnpacked) {
     LoadChanged([](CompiledTopic& t) { t.header.TopicSettings[setting::kOverlay] = 2; });
     ExpectRejectedWithTablesKept();
-    EXPECT_EQ(document_.Overlay, 2);
-    EXPECT_EQ(document_.LineCount, 2);
-    EXPECT_EQ(document_.LinkCount, 2);
+    EXPECT_EQ(topic_.Overlay(), 2);
+    EXPECT_EQ(topic_.LineCount(), 2);
+    EXPECT_EQ(topic_.LinkCount(), 2);
 }
 
 TEST_F(RejectedTopicTest, OverlayOneIsAccepted) {
     LoadChanged([](CompiledTopic& t) { t.header.TopicSettings[setting::kOverlay] = 1; });
-    EXPECT_EQ(document_.Status, kStatusOk);
+    EXPECT_EQ(status_, kStatusOk);
     EXPECT_EQ(Fetch(1), "second");
 }
 
@@ -396,9 +386,9 @@ TEST_F(RejectedTopicTest, AWindowMustFitTheScreenWithItsShadow) {
             t.header.TopicSettings[setting::kLinkCount] = 0;
         });
         if (c.accepted) {
-            EXPECT_EQ(document_.Status, kStatusOk);
+            EXPECT_EQ(status_, kStatusOk);
         } else {
-            EXPECT_EQ(document_.Status, kStatusBadTopicHeader);
+            EXPECT_EQ(status_, kStatusBadTopicHeader);
             EXPECT_EQ(lineTable_, lineTableBefore_);
         }
     }
@@ -413,7 +403,7 @@ TEST_F(RejectedTopicTest, ALinkOutsideItsWindowIsRejected) {
         SCOPED_TRACE(std::to_string(c.column) + "+" + std::to_string(c.length));
         LoadChanged([&](CompiledTopic& t) { t.links[1] = MakeLink(2, c.column, 1, c.length, 'T'); });
         if (c.accepted) {
-            EXPECT_EQ(document_.Status, kStatusOk);
+            EXPECT_EQ(status_, kStatusOk);
             EXPECT_EQ(links_[2].LinkColumn, c.column);
         } else {
             ExpectRejectedWithTablesKept();
@@ -430,7 +420,7 @@ TEST_F(RejectedTopicTest, TextBeyond32766BytesIsRejected) {
             t.header.TopicSettings[setting::kLineCount] = 129;
         });
         if (last == 126) {
-            EXPECT_EQ(document_.Status, kStatusOk);
+            EXPECT_EQ(status_, kStatusOk);
             EXPECT_EQ(lineTable_[130], 32767);
             EXPECT_EQ(Fetch(129), std::string(126, 'y'));
         } else {
@@ -443,14 +433,10 @@ TEST_F(ReaderTest, AFailedSeekToTheTopicTableSetsTheErrorAndChangesNothingElse) 
     OpenValid(FiveTopics());
     Load(2);
     CloseHandle(document_.FileHandle);
-    const HelpDocument before = document_;
+    const HelpTopic before = topic_;
     const LineTable lineTableBefore = lineTable_;
-    document_.TopicNumber = 3;
-    LoadTopic(document_, lineTable_, links_);
-    EXPECT_EQ(document_.Status, 52);
-    document_.Status = before.Status;
-    document_.TopicNumber = before.TopicNumber;
-    EXPECT_EQ(document_, before);
+    EXPECT_EQ(LoadTopic(document_, 3, topic_, lineTable_, links_), 52);
+    EXPECT_EQ(topic_, before);
     EXPECT_EQ(lineTable_, lineTableBefore);
     document_.FileHandle = kNoHandle;
 }
@@ -464,7 +450,7 @@ TEST_F(ReaderTest, MissingLineEntriesReadAsSpacesAndMissingTextAsSpaces) {
     file.resize(lineEntries + 3);
     Open(file);
     Load(1);
-    EXPECT_EQ(document_.Status, kStatusOk);
+    EXPECT_EQ(status_, kStatusOk);
     EXPECT_EQ(lineTable_[2], 4);
     EXPECT_EQ(lineTable_[3], 4 + 3) << "line 2's length arrived, its flag did not";
     EXPECT_EQ(lineTable_[4], 4 + 3 + 32) << "line 3's entry is two spaces";
@@ -493,7 +479,7 @@ TEST_F(ReaderTest, LinksCutShortKeepTheBytesThatDidNotArrive) {
     Open(file);
     Load(1);
     Load(2);
-    EXPECT_EQ(document_.Status, kStatusOk);
+    EXPECT_EQ(status_, kStatusOk);
     const LinkEntry expected = {fresh.LinkLine, fresh.LinkColumn, old.LinkTarget, old.LinkLength,
                                 old.LinkKey};
     EXPECT_EQ(links_[1], expected);

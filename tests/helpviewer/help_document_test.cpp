@@ -34,7 +34,8 @@ int ShownColumns(const std::string& line) {
 }
 
 struct LoadedTopic {
-    HelpDocument header;  // the document right after the load
+    std::int16_t status;
+    HelpTopic header;  // the topic right after the load
     std::vector<std::string> lines;
     std::vector<LinkEntry> links;
     std::vector<std::int16_t> linkTargets;
@@ -53,22 +54,18 @@ std::string ShownText(const std::string& line) {
 // Every topic of the document, loaded in turn.
 class HelpDocumentTest : public testing::Test {
 protected:
-    HelpDocumentTest() {
-        document.TopicNumber = 1;
-        OpenHelpFile(kHelpFileName, document);
-    }
+    HelpDocumentTest() { status = OpenHelpFile(kHelpFileName, 1, document); }
     ~HelpDocumentTest() override {
         if (document.FileHandle != kNoHandle) CloseHandle(document.FileHandle);
     }
 
     LoadedTopic Load(std::int16_t topic) {
-        document.TopicNumber = topic;
-        LoadTopic(document, lineTable, links);
-        LoadedTopic loaded{document, {}, {}, {}};
-        for (std::int16_t line = 1; line <= document.LineCount; ++line) {
-            loaded.lines.push_back(FetchLine(document, line, lineTable));
+        LoadedTopic loaded{};
+        loaded.status = LoadTopic(document, topic, loaded.header, lineTable, links);
+        for (std::int16_t line = 1; line <= loaded.header.LineCount(); ++line) {
+            loaded.lines.push_back(FetchLine(document, loaded.header, line, lineTable));
         }
-        for (int link = 1; link <= document.LinkCount; ++link) {
+        for (int link = 1; link <= loaded.header.LinkCount(); ++link) {
             loaded.links.push_back(links[static_cast<std::size_t>(link)]);
             loaded.linkTargets.push_back(TargetOf(loaded.links.back()));
         }
@@ -83,6 +80,7 @@ protected:
     // The document is opened by its short name, as the program opens it.
     const CurrentFolder runFolder_{QUOL_RUN_DIR};
     HelpDocument document{};
+    std::int16_t status = kStatusOk;
     LineTable lineTable{};
     LinkArray links{};
 };
@@ -90,15 +88,15 @@ protected:
 // The load refuses a window off the screen; what it lets through is a line
 // wider than its window, which the viewer cuts at the frame.
 TEST_F(HelpDocumentTest, HasTwentyOrMoreTopicsWithShadowsWhoseLinesFitTheirWindows) {
-    ASSERT_EQ(document.Status, kStatusOk);
+    ASSERT_EQ(status, kStatusOk);
     EXPECT_GE(document.Header.TopicCount, 20);
     for (std::int16_t topic = 1; topic <= document.Header.TopicCount; ++topic) {
         SCOPED_TRACE("topic " + std::to_string(topic));
         const LoadedTopic loaded = Load(topic);
-        ASSERT_EQ(loaded.header.Status, kStatusOk);
+        ASSERT_EQ(loaded.status, kStatusOk);
         EXPECT_TRUE(loaded.header.Window().shadow);
         for (std::size_t line = 0; line < loaded.lines.size(); ++line) {
-            EXPECT_LE(ShownColumns(loaded.lines[line]), loaded.header.WindowWidth)
+            EXPECT_LE(ShownColumns(loaded.lines[line]), loaded.header.Window().width)
                 << "line " << line + 1;
         }
     }
@@ -115,13 +113,13 @@ TEST_F(HelpDocumentTest, LinksAreTheOnlyColouredText) {
             for (std::size_t at = line.find(kColourCode); at != std::string::npos;
                  at = line.find(kColourCode, at + 2)) {
                 ASSERT_LT(at + 1, line.size());
-                const int expected = codes % 2 == 0 ? loaded.header.LinkColor : loaded.header.TextColor;
+                const int expected = codes % 2 == 0 ? loaded.header.Colours().link : loaded.header.Colours().text;
                 EXPECT_EQ(static_cast<unsigned char>(line[at + 1]), expected);
                 ++codes;
             }
             EXPECT_EQ(codes % 2, 0) << "a link runs past its line";
         }
-        EXPECT_EQ(codes, 2 * loaded.header.LinkCount);
+        EXPECT_EQ(codes, 2 * loaded.header.LinkCount());
     }
 }
 
@@ -135,7 +133,7 @@ TEST_F(HelpDocumentTest, NoTextLineReachesTheFrame) {
             const std::string shown = ShownText(loaded.lines[line]);
             if (shown.empty()) continue;
             EXPECT_EQ(shown.front(), ' ') << shown;
-            EXPECT_LT(std::ssize(shown), loaded.header.WindowWidth) << shown;
+            EXPECT_LT(std::ssize(shown), loaded.header.Window().width) << shown;
         }
     }
 }
@@ -144,10 +142,10 @@ TEST_F(HelpDocumentTest, NoTextLineReachesTheFrame) {
 TEST_F(HelpDocumentTest, EveryOverlayShowsAllOfItsText) {
     int overlays = 0;
     for (std::int16_t topic = 1; topic <= document.Header.TopicCount; ++topic) {
-        const HelpDocument shown = Load(topic).header;
-        if (shown.Overlay == 0) continue;
+        const HelpTopic shown = Load(topic).header;
+        if (shown.Overlay() == 0) continue;
         ++overlays;
-        EXPECT_LE(shown.LineCount, shown.WindowHeight) << "topic " << topic;
+        EXPECT_LE(shown.LineCount(), shown.Window().height) << "topic " << topic;
     }
     EXPECT_GT(overlays, 0);
 }
@@ -186,7 +184,7 @@ TEST_F(HelpDocumentTest, EveryTopicIsReachedFromTheFirstAndCanBeLeftBackwards) {
             if (target > 0) next.push_back(target);
             if (target == kTargetNextTopic) next.push_back(topic + 1);
         }
-        if (loaded.header.ContinuesToNext != 0) {
+        if (loaded.header.ContinuesToNext() != 0) {
             someTopicContinues = true;
             next.push_back(topic + 1);
         }
@@ -194,7 +192,7 @@ TEST_F(HelpDocumentTest, EveryTopicIsReachedFromTheFirstAndCanBeLeftBackwards) {
             const bool leadsBack = std::ranges::any_of(loaded.linkTargets, [](std::int16_t target) {
                 return target == kTargetBack || target == 1;
             });
-            EXPECT_TRUE(leadsBack || loaded.header.ContinuesToNext != 0)
+            EXPECT_TRUE(leadsBack || loaded.header.ContinuesToNext() != 0)
                 << "topic " << topic << " has no way back";
         }
         for (int target : next) {

@@ -108,17 +108,13 @@ INSTANTIATE_TEST_SUITE_P(
 // Reading the fixture with the reader, without the viewer loop.
 class LoadedTopicTest : public ViewerSession {
 protected:
-    LoadedTopicTest() {
-        document.TopicNumber = 1;
-        OpenHelpFile(kFixtureName, document);
-    }
+    LoadedTopicTest() { status = OpenHelpFile(kFixtureName, 1, document); }
 
-    void Load(std::int16_t topic) {
-        ASSERT_EQ(document.Status, kStatusOk);
-        document.TopicNumber = topic;
-        LoadTopic(document, lineTable, links);
-        ASSERT_EQ(document.Status, kStatusOk);
-        DrawTopicFrame(console, document, view);
+    void Load(std::int16_t number) {
+        ASSERT_EQ(status, kStatusOk);
+        ASSERT_EQ(LoadTopic(document, number, topic, lineTable, links), kStatusOk);
+        StartLoadedTopic(topic, view);
+        DrawTopicFrame(console, topic, view);
     }
     ~LoadedTopicTest() override {
         if (document.FileHandle != kNoHandle) CloseHandle(document.FileHandle);
@@ -126,11 +122,13 @@ protected:
 
     void Draw(std::int16_t topLine) {
         view.TopLine = topLine;
-        DrawTopicLines(console, document, view, lineTable);
+        DrawTopicLines(console, document, topic, view, lineTable);
         view.DrawnTopLine = view.TopLine;
     }
 
     HelpDocument document{};
+    std::int16_t status = kStatusOk;
+    HelpTopic topic{};
     ViewerState view{};
     LineTable lineTable{};
     LinkArray links{};

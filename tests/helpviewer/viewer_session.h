@@ -15,7 +15,7 @@
 #include "support/current_folder.h"
 #include "support/golden_screen.h"
 #include "support/temp_folder.h"
-#include "terminal/scripted_terminal.h"
+#include "support/scripted_terminal.h"
 
 namespace quol::test {
 

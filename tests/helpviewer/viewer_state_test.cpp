@@ -16,8 +16,8 @@ struct StartCase {
     std::int16_t topLine;
 };
 
-// A topic of three links; the viewer stood at link focusBefore, line 9, with
-// line 4 and link 3 drawn.
+// Topic 4 of three links; the viewer stood at link focusBefore, line 9, with
+// line 4 and link 3 drawn, in another topic's window and colours.
 TEST(StartLoadedTopicTest, AFreshEntryStartsAtTheInitialLinkAReturnKeepsItsPlace) {
     const StartCase cases[] = {
         {"fresh entry", true, 2, 3, 2, 1},
@@ -27,18 +27,28 @@ TEST(StartLoadedTopicTest, AFreshEntryStartsAtTheInitialLinkAReturnKeepsItsPlace
         {"return to a link the topic does not have", false, 2, 7, 0, 9},
         {"return with a negative focus", false, 2, -1, 0, 9},
     };
-    HelpDocument document;
-    document.LinkCount = 3;
+    HelpTopic topic;
+    topic.Number = 4;
+    topic.Header.WindowOrigin = 5 << 8 | 10;
+    topic.Header.TopicSettings[setting::kFrameColor] = 0x1F;
+    topic.Header.TopicSettings[setting::kLinkCount] = 3;
     for (const StartCase& c : cases) {
         SCOPED_TRACE(c.what);
-        document.InitialLink = c.initialLink;
+        topic.Header.TopicSettings[setting::kInitialLink] = static_cast<std::uint8_t>(c.initialLink);
         ViewerState view;
+        view.TopicNumber = 2;
+        view.Window.top = 1;
+        view.Colours.frame = 0x70;
         view.FreshEntry = c.fresh;
         view.FocusLink = c.focusBefore;
         view.TopLine = 9;
         view.DrawnTopLine = 4;
         view.DrawnFocusLink = 3;
-        StartLoadedTopic(document, view);
+        StartLoadedTopic(topic, view);
+        EXPECT_EQ(view.TopicNumber, 4);
+        EXPECT_EQ(view.Window.top, 5);
+        EXPECT_EQ(view.Window.left, 10);
+        EXPECT_EQ(view.Colours, topic.Colours());
         EXPECT_EQ(view.FocusLink, c.focus);
         EXPECT_EQ(view.TopLine, c.topLine);
         EXPECT_FALSE(view.FreshEntry);

@@ -142,7 +142,8 @@ TEST_F(WordFinderTest, WordsTheBrowserCannotShowAreNotFound) {
 }
 
 TEST_F(WordFinderTest, CloseSpellingsAreTheNearestThreeThenThoseOfTheSameFirstLetterAndLength) {
-    folder.Write("I.1", "-D  as in tied\r\ntied\r\n-M  as in time\r\ntime\r\n-R  as in tier\r\ntier\r\n");
+    folder.Write("I.1", "-D  as in tied\r\ntied\r\n-M  as in time\r\ntime\r\n-R  as in tier\r\ntier\r\n"
+                        "-EM  as in item\r\nitem\r\n");
     const WordFinder finder = Finder();
     struct Case {
         std::string typed;
@@ -152,7 +153,9 @@ TEST_F(WordFinderTest, CloseSpellingsAreTheNearestThreeThenThoseOfTheSameFirstLe
         {"rad", {"red", "read", "bed"}},   // red keeps the length
         {"Lov'e", {"dove", "above", "shove"}},
         {"lvoe", {"love", "dove"}},         // two letters swapped are one slip
-        {"tiem", {"time", "tied", "tier"}}, // one edit each: the swap leads
+        // One edit each: the swap that keeps the first letter leads, and item,
+        // the same letters from another first letter, comes after tied and tier.
+        {"tiem", {"time", "tied", "tier"}},
         {"sohev", {"shove"}},               // two swaps
         {"sead", {"seed", "bead", "read"}}, // one edit each: the same first letter leads
         {"zzzzzz", {}},

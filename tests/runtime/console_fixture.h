@@ -9,7 +9,7 @@
 
 #include "runtime/console.h"
 #include "runtime/screen.h"
-#include "terminal/scripted_terminal.h"
+#include "support/scripted_terminal.h"
 
 namespace quol::test {
 

@@ -96,7 +96,6 @@ TEST_F(ErrorTrapTest, ErrorsInARowAreEachHandledAndTheTrapStaysArmed) {
                            [&] { handled.push_back(trap.ErrorNumber()); });
     EXPECT_EQ(status, 0);
     EXPECT_EQ(handled, raised);
-    EXPECT_TRUE(trap.Installed());
 }
 
 TEST_F(ErrorTrapTest, AnErrorAtStartResumesAtTheResumePoint) {

@@ -12,7 +12,7 @@
 #include "app/shell.h"
 #include "support/golden_screen.h"
 #include "support/temp_folder.h"
-#include "terminal/scripted_terminal.h"
+#include "support/scripted_terminal.h"
 
 namespace quol::test {
 

@@ -1,4 +1,5 @@
-// The glyph a cell code shows as, with and without a UTF-8 locale.
+// The glyph a cell code shows as, with and without a UTF-8 locale, and the
+// UTF-8 decoder its users share.
 #include "terminal/glyphs.h"
 
 #include <gtest/gtest.h>
@@ -55,6 +56,38 @@ TEST(Glyphs, GlyphsWithoutUtf8) {
         const char a = AsciiLookAlike(static_cast<std::uint8_t>(code));
         EXPECT_GE(a, 0x20) << code;
         EXPECT_LT(a, 0x7F) << code;
+    }
+}
+
+// What each kind of broken input takes decides what the key decoder drops and
+// where it reads on.
+TEST(Glyphs, DecodeUtf8) {
+    using K = Utf8Character::Kind;
+    struct Row {
+        const char* name;
+        std::string_view bytes;
+        Utf8Character decoded;
+    };
+    const Row rows[] = {
+        {"ASCII, the rest left", "ab", {K::Valid, U'a', 1}},
+        {"two bytes", "\xc3\xa9", {K::Valid, U'\u00E9', 2}},
+        {"three bytes", "\xe2\x82\xac!", {K::Valid, U'\u20AC', 3}},
+        {"four bytes", "\xf0\x9f\x98\x80", {K::Valid, U'\U0001F600', 4}},
+        {"highest code point", "\xf4\x8f\xbf\xbf", {K::Valid, U'\U0010FFFF', 4}},
+        {"lone continuation", "\x80" "a", {K::Invalid, 0, 1}},
+        {"overlong lead C0", "\xc0\x80", {K::Invalid, 0, 1}},
+        {"lead above F4", "\xf5\x80\x80\x80", {K::Invalid, 0, 1}},
+        {"broken after the lead", "\xe2" "a", {K::Invalid, 0, 1}},
+        {"broken after two bytes", "\xe2\x82" "a", {K::Invalid, 0, 2}},
+        {"overlong three bytes", "\xe0\x80\x80", {K::Invalid, 0, 3}},
+        {"overlong four bytes", "\xf0\x8f\xbf\xbf", {K::Invalid, 0, 4}},
+        {"surrogate", "\xed\xa0\x80", {K::Invalid, 0, 3}},
+        {"above U+10FFFF", "\xf4\x90\x80\x80", {K::Invalid, 0, 4}},
+        {"cut off", "\xf0\x9f\x98", {K::CutOff, 0, 3}},
+        {"nothing", "", {K::CutOff, 0, 0}},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(DecodeUtf8(row.bytes), row.decoded) << row.name;
     }
 }
 

@@ -165,6 +165,8 @@ TEST(KeyDecoder, ModifiedKeys) {
         {"Ctrl+PgUp rxvt", "\x1b[5^", {X(132)}},
         {"Ctrl+PgDn rxvt", "\x1b[6^", {X(118)}},
         {"Shift+Ins rxvt", "\x1b[2$", {X(82)}},
+        {"Ctrl+Shift+PgUp rxvt: Ctrl wins", "\x1b[5@", {X(132)}},
+        {"Ctrl+Shift+F1 rxvt", "\x1b[11@", {X(94)}},
         {"Shift+Up rxvt", "\x1b[a", {X(72)}},
         {"Shift+Left rxvt", "\x1b[d", {X(75)}},
         {"Shift+Up xterm: plain scan", "\x1b[1;2A", {X(72)}},

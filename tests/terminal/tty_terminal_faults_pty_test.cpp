@@ -69,26 +69,63 @@ TEST(TtyTerminalFaults, ASignalOrAHangUpEndsASleepAtOnce) {
     }
 }
 
+// Starts the body and waits for its ready screen and the cursor hidden; `mark`
+// is where the output then stands.
+bool StartWithTheCursorHidden(Child& child, const Body& body, std::size_t& mark) {
+    StartChild(child, body);
+    if (!child.ReadUntil("READY", 5s)) return false;
+    child.ReadUntil("\033[?25l", 1s);
+    mark = child.output.size();
+    return true;
+}
+
+// Cooked mode, echo and output processing back, and the cursor shown again
+// after the output from `mark` on.
+void ExpectTerminalRestored(const Child& child, std::size_t mark) {
+    const termios after = SlaveSettings(child);
+    EXPECT_TRUE(after.c_lflag & ICANON);
+    EXPECT_TRUE(after.c_lflag & ECHO);
+    EXPECT_TRUE(after.c_oflag & OPOST);
+    EXPECT_NE(child.output.find("\033[?25h", mark), std::string::npos) << "cursor shown again";
+}
+
 TEST(TtyTerminalFaults, EverySignalThatEndsTheProcessRestoresTheTerminal) {
     for (int signo : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGPIPE, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU, SIGXFSZ,
                       SIGVTALRM, SIGPROF, SIGTRAP, SIGSYS, SIGRTMIN + 1}) {
         SCOPED_TRACE(strsignal(signo));
         Child child;
-        StartChild(child, WaitWithTheCursorHidden);
-        ASSERT_TRUE(child.ReadUntil("READY", 5s));
-        child.ReadUntil("\033[?25l", 1s);
-        const std::size_t mark = child.output.size();
+        std::size_t mark = 0;
+        ASSERT_TRUE(StartWithTheCursorHidden(child, WaitWithTheCursorHidden, mark));
         ::kill(child.pid, signo);
         ASSERT_TRUE(child.WaitEnd(3s));
         const bool crash = signo == SIGTRAP || signo == SIGSYS;
         if (crash) EXPECT_TRUE(WIFSIGNALED(child.status) && WTERMSIG(child.status) == signo);
         else EXPECT_EQ(child.ExitCode(), 128 + signo);
-        const termios after = SlaveSettings(child);
-        EXPECT_TRUE(after.c_lflag & ICANON);
-        EXPECT_TRUE(after.c_lflag & ECHO);
-        EXPECT_TRUE(after.c_oflag & OPOST);
-        EXPECT_NE(child.output.find("\033[?25h", mark), std::string::npos) << "cursor shown again";
+        ExpectTerminalRestored(child, mark);
     }
+}
+
+// Shows the ready screen with the cursor hidden, then never asks the terminal
+// for anything again: an ending signal is never acted on, so only a second one
+// can end the process.
+int NeverWaitOnTheTerminal(TtyTerminal& t) {
+    Screen screen = ReadyScreen();
+    screen.cursor.visible = false;
+    t.Show(screen);
+    for (;;) ::pause();
+}
+
+// Two different signals, so that neither merges into the other while pending.
+TEST(TtyTerminalFaults, ASecondEndingSignalEndsAtOnceAndStillRestoresTheTerminal) {
+    Child child;
+    std::size_t mark = 0;
+    ASSERT_TRUE(StartWithTheCursorHidden(child, NeverWaitOnTheTerminal, mark));
+    ::kill(child.pid, SIGTERM);
+    ::kill(child.pid, SIGUSR1);
+    ASSERT_TRUE(child.WaitEnd(30s)) << "still alive after two ending signals";
+    EXPECT_TRUE(child.ExitCode() == 128 + SIGTERM || child.ExitCode() == 128 + SIGUSR1)
+        << "exit status " << child.ExitCode();
+    ExpectTerminalRestored(child, mark);
 }
 
 TEST(TtyTerminalFaults, ANonBlockingTerminalThatDoesNotReadCostsNoCpuAndKeepsItsFlags) {

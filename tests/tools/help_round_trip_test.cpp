@@ -109,16 +109,18 @@ std::int16_t TargetOf(const HelpDocument& document, const LinkEntry& link) {
     return target;
 }
 
-void ExpectTopic(const HelpDocument& d, const LineTable& lineTable, const LinkArray& links,
+void ExpectTopic(const HelpDocument& d, const HelpTopic& t, const LineTable& lineTable, const LinkArray& links,
                  const ExpectedTopic& e) {
-    EXPECT_EQ(std::vector<int>({d.WindowLeft, d.WindowTop, d.WindowWidth, d.WindowHeight,
-                                d.FrameValue, d.FrameColor, d.TextColor, d.LinkColor, d.FocusColor,
-                                d.InitialLink, d.Overlay, d.ContinuesToNext, d.HistoryMode}),
+    const WindowBounds window = t.Window();
+    const TopicColours colours = t.Colours();
+    EXPECT_EQ(std::vector<int>({window.left, window.top, window.width, window.height, t.Header.FrameStyle,
+                                colours.frame, colours.text, colours.link, colours.focus, t.InitialLink(),
+                                t.Overlay(), t.ContinuesToNext(), t.HistoryMode()}),
               std::vector<int>({e.left, e.top, e.width, e.height, e.frameValue, e.frameColor,
                                 e.textColor, e.linkColor, e.focusColor, e.initialLink, e.overlay,
                                 e.continues, e.history}));
-    ASSERT_EQ(d.LinkCount, static_cast<int>(e.links.size()));
-    for (int i = 1; i <= d.LinkCount; ++i) {
+    ASSERT_EQ(t.LinkCount(), static_cast<int>(e.links.size()));
+    for (int i = 1; i <= t.LinkCount(); ++i) {
         const LinkEntry& link = links[i];
         const ExpectedLink& expected = e.links[i - 1];
         SCOPED_TRACE("link " + std::to_string(i));
@@ -126,11 +128,11 @@ void ExpectTopic(const HelpDocument& d, const LineTable& lineTable, const LinkAr
                   std::vector<int>({expected.line, expected.column, expected.length, expected.key}));
         EXPECT_EQ(TargetOf(d, link), expected.target);
     }
-    ASSERT_EQ(d.LineCount, static_cast<int>(e.lines.size()));
-    for (int n = 1; n <= d.LineCount; ++n) {
+    ASSERT_EQ(t.LineCount(), static_cast<int>(e.lines.size()));
+    for (int n = 1; n <= t.LineCount(); ++n) {
         SCOPED_TRACE("line " + std::to_string(n));
         const std::string& shown = e.lines[n - 1];
-        EXPECT_EQ(FetchLine(d, static_cast<std::int16_t>(n), lineTable), shown);
+        EXPECT_EQ(FetchLine(d, t, static_cast<std::int16_t>(n), lineTable), shown);
         // Stored compressed exactly when that is shorter.
         const std::size_t compressedSize = CompressLine(shown).size();
         const int storedLength = std::abs(lineTable[n + 1]) - std::abs(lineTable[n]);
@@ -156,20 +158,17 @@ TEST_P(RoundTripTest, EveryFieldAndLineReadsBackAsTheSourceSaysInBothContainers)
                                        : PlainHelpFile(compiled));
 
     HelpDocument document;
-    document.TopicNumber = 1;
-    OpenHelpFile("help.hlp", document);
-    ASSERT_EQ(document.Status, kStatusOk);
+    ASSERT_EQ(OpenHelpFile("help.hlp", 1, document), kStatusOk);
     EXPECT_EQ(FindHelpHeader(document.FileHandle).appended, appended);
     const auto expected = ExpectedTopics();
     ASSERT_EQ(document.Header.TopicCount, static_cast<int>(expected.size()));
+    HelpTopic topic;
     LineTable lineTable{};
     LinkArray links{};
     for (std::size_t t = 1; t <= expected.size(); ++t) {
         SCOPED_TRACE("topic " + std::to_string(t));
-        document.TopicNumber = static_cast<std::int16_t>(t);
-        LoadTopic(document, lineTable, links);
-        ASSERT_EQ(document.Status, kStatusOk);
-        ExpectTopic(document, lineTable, links, expected[t - 1]);
+        ASSERT_EQ(LoadTopic(document, static_cast<std::int16_t>(t), topic, lineTable, links), kStatusOk);
+        ExpectTopic(document, topic, lineTable, links, expected[t - 1]);
     }
     CloseHandle(document.FileHandle);
 }

@@ -72,13 +72,12 @@ TEST_F(HelpToolsTest, WritesAPlainFileOrAppendsToACopyOfAnother) {
     for (const char* name : {"plain.hlp", "joined.exe"}) {
         SCOPED_TRACE(name);
         HelpDocument document;
-        document.TopicNumber = 2;
-        OpenHelpFile(name, document);
-        ASSERT_EQ(document.Status, kStatusOk);
+        ASSERT_EQ(OpenHelpFile(name, 2, document), kStatusOk);
+        HelpTopic topic;
         LineTable lineTable{};
         LinkArray links{};
-        LoadTopic(document, lineTable, links);
-        EXPECT_EQ(FetchLine(document, 1, lineTable), "Bye \xDB");
+        ASSERT_EQ(LoadTopic(document, 2, topic, lineTable, links), kStatusOk);
+        EXPECT_EQ(FetchLine(document, topic, 1, lineTable), "Bye \xDB");
         CloseHandle(document.FileHandle);
     }
 }

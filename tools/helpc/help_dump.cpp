@@ -45,19 +45,21 @@ void DumpHeader(const HelpDocument& document, std::ostream& out) {
         << ", LinkTargetTablePos " << header.LinkTargetTablePos << '\n';
 }
 
-void DumpTopicSettings(const HelpDocument& d, std::ostream& out) {
-    out << "  window: left " << d.WindowLeft << ", top " << d.WindowTop << ", width "
-        << d.WindowWidth << ", height " << d.WindowHeight << "; frame style "
-        << std::abs(d.FrameValue) << (d.FrameValue < 0 ? " with shadow" : "") << '\n';
-    out << "  colours: frame " << Hex2(d.FrameColor) << ", text " << Hex2(d.TextColor)
-        << ", link " << Hex2(d.LinkColor) << ", focus " << Hex2(d.FocusColor) << '\n';
-    out << "  lines " << d.LineCount << ", links " << d.LinkCount << ", initial link "
-        << d.InitialLink << ", overlay " << d.Overlay << ", continues " << d.ContinuesToNext
-        << ", history mode " << d.HistoryMode << '\n';
+void DumpTopicSettings(const HelpTopic& t, std::ostream& out) {
+    const WindowBounds window = t.Window();
+    const TopicColours colours = t.Colours();
+    out << "  window: left " << window.left << ", top " << window.top << ", width " << window.width
+        << ", height " << window.height << "; frame style " << t.FrameStyle()
+        << (window.shadow ? " with shadow" : "") << '\n';
+    out << "  colours: frame " << Hex2(colours.frame) << ", text " << Hex2(colours.text) << ", link "
+        << Hex2(colours.link) << ", focus " << Hex2(colours.focus) << '\n';
+    out << "  lines " << t.LineCount() << ", links " << t.LinkCount() << ", initial link " << t.InitialLink()
+        << ", overlay " << t.Overlay() << ", continues " << t.ContinuesToNext() << ", history mode "
+        << t.HistoryMode() << '\n';
 }
 
-void DumpLinks(const HelpDocument& document, const LinkArray& links, std::ostream& out) {
-    for (int i = 1; i <= document.LinkCount; ++i) {
+void DumpLinks(const HelpDocument& document, const HelpTopic& topic, const LinkArray& links, std::ostream& out) {
+    for (int i = 1; i <= topic.LinkCount(); ++i) {
         const LinkEntry& link = links[i];
         out << "  link " << i << ": line " << link.LinkLine << ", column " << link.LinkColumn
             << ", length " << int{link.LinkLength} << ", key "
@@ -66,30 +68,29 @@ void DumpLinks(const HelpDocument& document, const LinkArray& links, std::ostrea
     }
 }
 
-void DumpLines(const HelpDocument& document, const LineTable& lineTable, std::ostream& out) {
-    for (int n = 1; n <= document.LineCount; ++n) {
+void DumpLines(const HelpDocument& document, const HelpTopic& topic, const LineTable& lineTable,
+               std::ostream& out) {
+    for (int n = 1; n <= topic.LineCount(); ++n) {
         const int stored = std::abs(lineTable[n + 1]) - std::abs(lineTable[n]);
         out << "  line " << n << " (" << stored << " bytes" << (lineTable[n] < 0 ? ", compressed" : "")
-            << "): " << VisibleLine(FetchLine(document, static_cast<std::int16_t>(n), lineTable))
+            << "): " << VisibleLine(FetchLine(document, topic, static_cast<std::int16_t>(n), lineTable))
             << '\n';
     }
 }
 
 // Loads and writes one topic; returns false when it did not load.
-bool DumpTopic(HelpDocument& document, LineTable& lineTable, LinkArray& links, int topic,
-               std::ostream& out) {
-    document.TopicNumber = static_cast<std::int16_t>(topic);
-    document.Status = kStatusOk;
-    LoadTopic(document, lineTable, links);
-    out << "topic " << topic;
-    if (document.Status != kStatusOk) {
-        out << ": status " << document.Status << ", " << StatusMeaning(document.Status) << '\n';
+bool DumpTopic(const HelpDocument& document, HelpTopic& topic, LineTable& lineTable, LinkArray& links,
+               int number, std::ostream& out) {
+    const std::int16_t status = LoadTopic(document, static_cast<std::int16_t>(number), topic, lineTable, links);
+    out << "topic " << number;
+    if (status != kStatusOk) {
+        out << ": status " << status << ", " << StatusMeaning(status) << '\n';
         return false;
     }
     out << '\n';
-    DumpTopicSettings(document, out);
-    DumpLinks(document, links, out);
-    DumpLines(document, lineTable, out);
+    DumpTopicSettings(topic, out);
+    DumpLinks(document, topic, links, out);
+    DumpLines(document, topic, lineTable, out);
     return true;
 }
 
@@ -112,20 +113,20 @@ std::string VisibleLine(const std::string& shown) {
 
 bool DumpHelpFile(const std::string& name, std::ostream& out) {
     HelpDocument document;
-    document.TopicNumber = 1;
-    OpenHelpFile(name, document);
+    const std::int16_t status = OpenHelpFile(name, 1, document);
     if (document.FileHandle == kNoHandle) {
-        out << name << ": status " << document.Status << ", " << StatusMeaning(document.Status) << '\n';
+        out << name << ": status " << status << ", " << StatusMeaning(status) << '\n';
         return false;
     }
     DumpHeader(document, out);
-    const bool opened = document.Status == kStatusOk;
+    const bool opened = status == kStatusOk;
     bool allLoaded = opened;
-    if (!opened) out << "status " << document.Status << ", " << StatusMeaning(document.Status) << '\n';
+    if (!opened) out << "status " << status << ", " << StatusMeaning(status) << '\n';
+    HelpTopic topic;
     LineTable lineTable{};
     LinkArray links{};
-    for (int topic = 1; opened && topic <= document.Header.TopicCount; ++topic) {
-        allLoaded = DumpTopic(document, lineTable, links, topic, out) && allLoaded;
+    for (int number = 1; opened && number <= document.Header.TopicCount; ++number) {
+        allLoaded = DumpTopic(document, topic, lineTable, links, number, out) && allLoaded;
     }
     CloseHandle(document.FileHandle);
     return allLoaded;

@@ -52,9 +52,9 @@ std::optional<int> ParseFrameCharacter(std::string_view text) {
         if (*number > 255) return std::nullopt;
         return *number;
     }
-    const auto decoded = DecodeUtf8(text);
-    if (!decoded || decoded->length != text.size()) return std::nullopt;
-    const auto code = UnicodeToCp437(decoded->codePoint);
+    const Utf8Character decoded = DecodeUtf8(text);
+    if (decoded.kind != Utf8Character::Kind::Valid || decoded.length != text.size()) return std::nullopt;
+    const auto code = UnicodeToCp437(decoded.codePoint);
     if (!code) return std::nullopt;
     return *code;
 }

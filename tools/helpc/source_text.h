@@ -1,5 +1,5 @@
 // What the help source's parsers share: their result type, and the words,
-// numbers and UTF-8 characters they read.
+// and numbers they read.
 #pragma once
 
 #include <cstddef>
@@ -45,13 +45,6 @@ WordList Words(std::string_view text);
 // A decimal or 0x-prefixed hexadecimal number without sign, at most a million,
 // so that no arithmetic on it can overflow.
 std::optional<int> ParseNumber(std::string_view text);
-
-struct DecodedCharacter {
-    char32_t codePoint;
-    std::size_t length;
-};
-// The UTF-8 character the text starts with; none when it is not valid UTF-8.
-std::optional<DecodedCharacter> DecodeUtf8(std::string_view text);
 
 bool IsAsciiAlphanumeric(std::uint8_t c);
 

@@ -63,16 +63,16 @@ private:
     }
 
     Parsed<Token> Character() {
-        const auto decoded = DecodeUtf8(text_.substr(at_));
-        if (!decoded) return SourceError{"the line is not valid UTF-8"};
-        const char32_t c = decoded->codePoint;
+        const Utf8Character decoded = DecodeUtf8(text_.substr(at_));
+        if (decoded.kind != Utf8Character::Kind::Valid) return SourceError{"the line is not valid UTF-8"};
+        const char32_t c = decoded.codePoint;
         if (c < 0x20 || c == 0x7F) {
             return SourceError{"control character 0x" + Hex(c, 2) + " in the text"};
         }
         const auto code = c < 0x7F ? std::optional<std::uint8_t>(static_cast<std::uint8_t>(c))
                                    : UnicodeToCp437(c);
         if (!code) return SourceError{"character U+" + Hex(c, 4) + " is not in code page 437"};
-        at_ += decoded->length;
+        at_ += decoded.length;
         return Byte(*code);
     }
 
