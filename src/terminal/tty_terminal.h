@@ -45,6 +45,7 @@ public:
     void Show(const Screen& screen) override;
     std::optional<KeyStroke> NextKey(std::optional<Elapsed> deadline) override;
     void Bell() override;
+    void KeepTypedAhead(std::size_t keys) override { decoder_.KeepTypedAhead(keys); }
     Clock& Time() override { return clock_; }
 
     // True when both standard input and standard output are terminals; main
