@@ -65,6 +65,7 @@ void ReportUnreadFiles(const WordFinder& finder, const std::filesystem::path& fo
         Complain((folder / file.fileName).string() + ": " + ErrorMessage(file.errorNumber) +
                  (limit.empty() ? "" : ", " + limit) + "; its words are left out");
     }
+    for (const CutList& cut : finder.CutLists()) Complain((folder / cut.fileName).string() + ": " + cut.notice);
 }
 
 // Writes every word's groups; the status says whether each word was found.

@@ -50,15 +50,19 @@ public:
     // Reads the next line of the open file into the buffer.
     void ReadLine(TextFiles& files, int fileNumber);
     void Reserve(std::size_t bytes) { text_.reserve(bytes); }
+    // The bytes of all the lines, line ends left out.
+    std::size_t Bytes() const { return text_.size(); }
 
 private:
     std::string text_;
     std::vector<std::uint32_t> lineEnds_;  // where each line ends in text_
 };
 
-// The file's first 1000 lines at most; a file larger than the tables can hold
-// is refused with error 7 before it is read. The file is closed however this ends.
-RhymeText LoadRhymeText(TextFiles& files, const std::string& fileName);
+// The file's first 1000 lines at most; a file larger than the tables can hold,
+// or than `maxBytes`, is refused with error 7 before it is read. The file is
+// closed however this ends.
+RhymeText LoadRhymeText(TextFiles& files, const std::string& fileName,
+                        std::uintmax_t maxBytes = kMaxRhymeFileBytes);
 std::vector<std::string> LoadRhymeLines(TextFiles& files, const std::string& fileName);
 
 // The limit a data file is over, for the error its load raised: "a line over

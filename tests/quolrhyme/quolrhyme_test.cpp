@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "rhymes/rhyme_index.h"
+#include "rhymes/word_finder.h"
 #include "support/temp_folder.h"
 
 namespace quol {
@@ -262,6 +263,15 @@ TEST_F(QuolrhymeTest, AMissingOrMalformedFileIsNamedAndTheOtherFilesStillAnswer)
                                         "left out\n");
     EXPECT_EQ(outcome.out,
               "read: single rhyme (1), vowel EH, group -D as in red, file EH.1\nrhymes: bed, read, red\n");
+    EXPECT_EQ(outcome.status, 0);
+}
+
+TEST_F(QuolrhymeTest, AListCutForALimitIsNamedWithTheLimit) {
+    std::string many = "-W  as in w\r\n";
+    for (std::size_t i = 0; i <= kMaxWordsOfAList; ++i) many += "w" + std::to_string(i) + (i % 3000 == 2999 ? "\r\n" : ", ");
+    lists.Write("OW.1", many + "\r\n");
+    const Outcome outcome = Quolrhyme({"read"});
+    EXPECT_EQ(outcome.err, "quolrhyme: " + lists.Path().string() + "/OW.1: only its first 20000 words are looked up\n");
     EXPECT_EQ(outcome.status, 0);
 }
 
