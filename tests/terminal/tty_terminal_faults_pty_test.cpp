@@ -218,7 +218,12 @@ TEST(TtyTerminalFaults, APasteAtALineArrivesInOrderWholeUpToItsWidthWithItsEnter
         if (!shown) ::kill(child.pid, SIGKILL);  // so that the paste's write ends
         paste.join();
         ASSERT_TRUE(shown) << "the cut line shown";
-        if (!c.endedByThePaste) child.Send("\r");
+        // An Enter typed while the rest of the paste still fills the keys typed
+        // ahead is dropped with it: another one, until the line ends.
+        for (int enters = 0; !c.endedByThePaste && enters < 20; ++enters) {
+            child.Send("\r");
+            if (child.ReadUntil("LINE[", 500ms, beforePaste)) break;
+        }
         ASSERT_TRUE(child.ReadUntil("LINE[", 10s, beforePaste));
         const std::size_t start = child.output.find("LINE[") + 5;
         ASSERT_TRUE(child.ReadUntil("]", 5s, start));
