@@ -204,7 +204,10 @@ TEST(TtyTerminalTakeover, AStartThatHangsInTheTerminfoEntryEndsOnCtrlCWithAMessa
     }
     Child child;
     const std::string terminfo = folder.path().string();
-    StartChild(child, FirstKeyCode, 25, 80, nullptr, [&terminfo] { ::setenv("TERMINFO", terminfo.c_str(), 1); });
+    StartChild(child, FirstKeyCode, 25, 80, nullptr, [&terminfo] {
+        ::setenv("TERMINFO", terminfo.c_str(), 1);
+        ::signal(SIGINT, SIG_DFL);  // as a shell gives it to a job in the foreground, even when the tests run in the background
+    });
     ASSERT_TRUE(child.WaitAsleepWithoutReading(5s)) << "opening the FIFO";
     EXPECT_TRUE(Cooked(SlaveSettings(child))) << "nothing taken over before the entry is loaded";
     child.Send("\003");
