@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -252,6 +253,19 @@ TEST_F(ReaderTest, FetchLineReturnsPlainCompressedEmptyAndOutOfRangeLines) {
     EXPECT_EQ(Fetch(3), "      He---");
     EXPECT_EQ(Fetch(4), "") << "an empty line flagged compressed";
     for (int n : {0, -1, 5, 255, 256, 300}) EXPECT_EQ(Fetch(n), "") << n;
+}
+
+TEST_F(ReaderTest, ALineThatCannotBeReadIsEmptyWithTheIoErrorSet) {
+    CompiledDocument document;
+    document.topics.push_back(TenZeroSevenTopic());
+    OpenValid(document);
+    Load(1);
+    // The file cut short after the topic was loaded: line 1 lies past its end.
+    const std::filesystem::path file = folder_.Path() / "help.hlp";
+    std::filesystem::resize_file(file, std::filesystem::file_size(file) - 12);
+    EXPECT_EQ(Fetch(1), "") << "no half line";
+    EXPECT_EQ(IoErrorFlag(), -1);
+    EXPECT_EQ(IoErrorNumber(), 62) << "input past end of file";
 }
 
 TEST_F(ReaderTest, FetchLineKeepsColourCodes) {
