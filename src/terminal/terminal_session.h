@@ -7,7 +7,8 @@
 // that ends the program at once. A crash signal restores the terminal and is
 // raised again. Every way out restores the settings, the descriptors' flags
 // and writes the farewell without waiting on a terminal that does not read.
-// SIGTSTP gives the terminal back as a way out does and stops the process;
+// SIGTSTP gives the terminal back as a way out does and stops the process, at
+// the next wait or sleep (a write under way is finished first);
 // SIGCONT (after that stop, or after a SIGSTOP) takes it over again.
 #pragma once
 
