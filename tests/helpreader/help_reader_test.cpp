@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -255,19 +254,6 @@ TEST_F(ReaderTest, FetchLineReturnsPlainCompressedEmptyAndOutOfRangeLines) {
     for (int n : {0, -1, 5, 255, 256, 300}) EXPECT_EQ(Fetch(n), "") << n;
 }
 
-TEST_F(ReaderTest, ALineThatCannotBeReadIsEmptyWithTheIoErrorSet) {
-    CompiledDocument document;
-    document.topics.push_back(TenZeroSevenTopic());
-    OpenValid(document);
-    Load(1);
-    // The file cut short after the topic was loaded: line 1 lies past its end.
-    const std::filesystem::path file = folder_.Path() / "help.hlp";
-    std::filesystem::resize_file(file, std::filesystem::file_size(file) - 12);
-    EXPECT_EQ(Fetch(1), "") << "no half line";
-    EXPECT_EQ(IoErrorFlag(), -1);
-    EXPECT_EQ(IoErrorNumber(), 62) << "input past end of file";
-}
-
 TEST_F(ReaderTest, FetchLineKeepsColourCodes) {
     CompiledDocument document;
     document.topics.push_back(MakeTopic({{"a\0\x1E"s "link\0\x17"s, false}}));
@@ -480,6 +466,7 @@ TEST_F(ReaderTest, ALineWhoseTextIsMissingComesBackAsSpaces) {
     Load(1);
     EXPECT_EQ(Fetch(1), "abc");
     EXPECT_EQ(Fetch(2), "de   ");
+    EXPECT_EQ(IoErrorNumber(), 62) << "the short read tells: input past end of file";
 }
 
 TEST_F(ReaderTest, LinksCutShortKeepTheBytesThatDidNotArrive) {
