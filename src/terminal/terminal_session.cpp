@@ -43,8 +43,13 @@ int gWakeRead = -1, gWakeWrite = -1;
 int gTerminalLock = -1;
 struct termios gSavedSettings;
 int gSavedInputFlags = 0, gSavedOutputFlags = 0;
-struct sigaction gPreviousActions[kMaxSignal];
-bool gHandled[kMaxSignal] = {};
+
+// The actions a set of handlers replaced, to be put back.
+struct ReplacedActions {
+    struct sigaction previous[kMaxSignal];
+    bool replaced[kMaxSignal] = {};
+};
+ReplacedActions gSessionActions;
 
 // The farewell in two buffers: the main flow fills the one not in use (which
 // may grow it), then switches, so a handler never reads a half-written one.
@@ -114,11 +119,11 @@ void OnCrashSignal(int signo) {
     // Hand the signal to whoever had it before (the default action, or a
     // sanitizer's report), then raise it again. Should the handler not come
     // back, SA_RESETHAND already made this one the default.
-    ::sigaction(signo, &gPreviousActions[signo], nullptr);
+    ::sigaction(signo, &gSessionActions.previous[signo], nullptr);
     ::raise(signo);
 }
 
-void Install(int signo, void (*handler)(int), int flags) {
+void Install(int signo, void (*handler)(int), int flags, ReplacedActions& actions = gSessionActions) {
     struct sigaction action;
     std::memset(&action, 0, sizeof action);
     action.sa_handler = handler;
@@ -129,8 +134,16 @@ void Install(int signo, void (*handler)(int), int flags) {
     // A signal ignored on purpose (nohup, a parent's choice) stays ignored.
     if (previous.sa_handler == SIG_IGN) return;
     // A signal that cannot be handled keeps its default action and is not restored.
-    if (::sigaction(signo, &action, &gPreviousActions[signo]) != 0) return;
-    gHandled[signo] = true;
+    if (::sigaction(signo, &action, &actions.previous[signo]) != 0) return;
+    actions.replaced[signo] = true;
+}
+
+void RestoreHandlers(ReplacedActions& actions = gSessionActions) {
+    for (int signo = 1; signo < kMaxSignal; ++signo) {
+        // Fails only for a bad signal number or action, which were valid when saved.
+        if (actions.replaced[signo]) ::sigaction(signo, &actions.previous[signo], nullptr);
+        actions.replaced[signo] = false;
+    }
 }
 
 void InstallHandlers() {
@@ -141,14 +154,6 @@ void InstallHandlers() {
     Install(SIGWINCH, OnFlagSignal<gResized>, SA_RESTART);
     Install(SIGTSTP, OnFlagSignal<gStopAsked>, SA_RESTART);
     Install(SIGCONT, OnFlagSignal<gContinued>, SA_RESTART);
-}
-
-void RestoreHandlers() {
-    for (int signo = 1; signo < kMaxSignal; ++signo) {
-        // Fails only for a bad signal number or action, which were valid when saved.
-        if (gHandled[signo]) ::sigaction(signo, &gPreviousActions[signo], nullptr);
-        gHandled[signo] = false;
-    }
 }
 
 // Stops the process as SIGTSTP's default action does. In an orphaned process
@@ -218,14 +223,16 @@ void LockTerminal() {
     if (taken) throw std::runtime_error("another copy of the program is using this terminal (a stopped one: fg)");
 }
 
-// Blocking descriptors and raw mode, from the settings saved at the start.
-void TakeTerminalOver() {
+// Blocking descriptors and raw mode, from the settings saved at the start;
+// the step that failed (errno telling why), or nullptr.
+const char* TakeTerminalOver() {
     // Another program may have left the terminal non-blocking: waits and writes block here.
     if (::fcntl(STDIN_FILENO, F_SETFL, gSavedInputFlags & ~O_NONBLOCK) != 0 ||
         ::fcntl(STDOUT_FILENO, F_SETFL, gSavedOutputFlags & ~O_NONBLOCK) != 0)
-        throw SystemFailure("cannot make the terminal blocking");
+        return "cannot make the terminal blocking";
     const struct termios raw = RawSettings(gSavedSettings);
-    if (::tcsetattr(STDIN_FILENO, TCSANOW, &raw) != 0) throw SystemFailure("cannot set the terminal's raw mode");
+    if (::tcsetattr(STDIN_FILENO, TCSANOW, &raw) != 0) return "cannot set the terminal's raw mode";
+    return nullptr;
 }
 
 // Everything the session holds given back, in the reverse order of taking.
@@ -267,11 +274,10 @@ TerminalSession::TerminalSession() {
     gFarewellInUse = 0;
     gInstalled = 1;
     InstallHandlers();
-    try {
-        TakeTerminalOver();
-    } catch (...) {
+    if (const char* failed = TakeTerminalOver()) {
+        const std::runtime_error failure = SystemFailure(failed);
         EndSession();
-        throw;
+        throw failure;
     }
 }
 
@@ -326,7 +332,8 @@ bool TerminalSession::TakeOverAgainWhenContinued() {
     }
     if (!gContinued) return false;
     gContinued = 0;
-    TakeTerminalOver();
+    // A hang-up continues the process too: a terminal that cannot be taken again is gone.
+    if (TakeTerminalOver() != nullptr) throw ProgramEnd{129};
     return true;
 }
 
@@ -362,8 +369,7 @@ void SessionClock::SleepUntil(Elapsed when) {
 namespace {
 
 std::string gStartUpMessage;
-struct sigaction gStartUpPrevious[kMaxSignal];
-bool gStartUpHandled[kMaxSignal] = {};
+ReplacedActions gStartUpActions;
 
 void OnStartUpSignal(int signo) {
     // Nothing to restore yet: the terminal is not taken over. A failed write
@@ -376,25 +382,10 @@ void OnStartUpSignal(int signo) {
 
 StartUpSignals::StartUpSignals(std::string_view doing) {
     gStartUpMessage = std::string(program_invocation_short_name) + ": " + std::string(doing) + ": interrupted\n";
-    struct sigaction action;
-    std::memset(&action, 0, sizeof action);
-    action.sa_handler = OnStartUpSignal;
-    sigemptyset(&action.sa_mask);
-    for (int signo : kTerminationSignals) {
-        struct sigaction previous;
-        // A signal ignored on purpose stays ignored; one that cannot be handled keeps its default.
-        if (::sigaction(signo, nullptr, &previous) != 0 || previous.sa_handler == SIG_IGN) continue;
-        gStartUpHandled[signo] = ::sigaction(signo, &action, &gStartUpPrevious[signo]) == 0;
-    }
+    for (int signo : kTerminationSignals) Install(signo, OnStartUpSignal, 0, gStartUpActions);
 }
 
-StartUpSignals::~StartUpSignals() {
-    for (int signo = 1; signo < kMaxSignal; ++signo) {
-        // Fails only for a bad signal number or action, which were valid when saved.
-        if (gStartUpHandled[signo]) ::sigaction(signo, &gStartUpPrevious[signo], nullptr);
-        gStartUpHandled[signo] = false;
-    }
-}
+StartUpSignals::~StartUpSignals() { RestoreHandlers(gStartUpActions); }
 
 bool TerminalSession::TakeResize() {
     if (!gResized) return false;
