@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,11 +59,12 @@ private:
     std::vector<std::uint32_t> lineEnds_;  // where each line ends in text_
 };
 
-// The file's first 1000 lines at most; a file larger than the tables can hold,
-// or than `maxBytes`, is refused with error 7 before it is read. The file is
-// closed however this ends.
-RhymeText LoadRhymeText(TextFiles& files, const std::string& fileName,
-                        std::uintmax_t maxBytes = kMaxRhymeFileBytes);
+// The file's first 1000 lines at most; a file larger than the tables can hold
+// is refused with error 7 before it is read. The file is closed however this ends.
+RhymeText LoadRhymeText(TextFiles& files, const std::string& fileName);
+// The same, but nothing, the file left unread, when it holds more than `maxBytes`.
+std::optional<RhymeText> LoadRhymeTextWithin(TextFiles& files, const std::string& fileName,
+                                             std::uintmax_t maxBytes);
 std::vector<std::string> LoadRhymeLines(TextFiles& files, const std::string& fileName);
 
 // The limit a data file is over, for the error its load raised: "a line over

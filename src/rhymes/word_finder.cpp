@@ -176,21 +176,22 @@ WordFinder::WordFinder(TextFiles& files) : words_(kExpectedWords, kExpectedLette
     for (std::string_view type : kRhymeTypes) {
         for (std::string_view code : kVowelCodes) {
             const std::string name = RhymeFileName(std::string(code), std::string(type));
+            std::optional<RhymeText> text;
             try {
-                // A list larger than what is left is refused before it is read.
-                files_.push_back({std::string(type), std::string(code),
-                                  LoadRhymeText(files, name, bytesLeft),
-                                  static_cast<std::uint32_t>(places_.size())});
+                // A list larger than what is left is not read at all.
+                text = LoadRhymeTextWithin(files, name, bytesLeft);
             } catch (const RuntimeError& error) {
-                if (error.Number() == error::kOutOfMemory) {
-                    cut_.push_back({name, "left out: past the " + std::to_string(kMaxBytesOfAllLists) +
-                                              " bytes all lists may hold"});
-                } else {
-                    unread_.push_back({name, error.Number()});
-                }
+                unread_.push_back({name, error.Number()});
                 continue;
             }
-            bytesLeft -= files_.back().text.Bytes();
+            if (!text) {
+                cut_.push_back({name, "left out: past the " + std::to_string(kMaxBytesOfAllLists) +
+                                          " bytes all lists may hold"});
+                continue;
+            }
+            bytesLeft -= text->Bytes();
+            files_.push_back({std::string(type), std::string(code), std::move(*text),
+                              static_cast<std::uint32_t>(places_.size())});
             IndexWords(static_cast<std::uint16_t>(files_.size() - 1));
         }
     }
