@@ -275,6 +275,18 @@ TEST_F(QuolrhymeTest, AListCutForALimitIsNamedWithTheLimit) {
     EXPECT_EQ(outcome.status, 0);
 }
 
+// The limit is named even where no list is left to read: it may be the reason.
+TEST_F(QuolrhymeTest, AFolderWhoseOnlyListPassesTheBytesOfAllListsNamesItBeforeSayingNoneWasRead) {
+    for (const auto& entry : std::filesystem::directory_iterator(lists.Path())) std::filesystem::remove(entry.path());
+    lists.Write("A.1", "");
+    std::filesystem::resize_file(lists.Path() / "A.1", kMaxBytesOfAllLists + 1);
+    const Outcome outcome = Quolrhyme({"read"});
+    const std::string folder = lists.Path().string();
+    EXPECT_EQ(outcome.err, "quolrhyme: " + folder + "/A.1: left out: past the 4194304 bytes all lists may hold\n"
+                           "quolrhyme: the data folder " + folder + " holds no readable word list (A.1 ... UR.3)\n");
+    EXPECT_EQ(outcome.status, 2);
+}
+
 struct UsageCase {
     std::vector<std::string> arguments;
     std::string error;
