@@ -333,7 +333,7 @@ bool TerminalSession::TakeOverAgainWhenContinued() {
     if (!gContinued) return false;
     gContinued = 0;
     // A hang-up continues the process too: a terminal that cannot be taken again is gone.
-    if (TakeTerminalOver() != nullptr) throw ProgramEnd{129};
+    if (TakeTerminalOver() != nullptr) throw ProgramEnd{exit_status::kTerminalGone};
     return true;
 }
 
