@@ -113,6 +113,12 @@ std::vector<PlacedText> FileNotFoundPage(const App& app) {
     };
 }
 
+// The errors of reaching a file, whose page says where it was looked for.
+bool IsAccessError(int number) {
+    return number == error::kPathFileAccessError || number == error::kPermissionDenied ||
+           number == error::kPathNotFound;
+}
+
 // Any other number: what happened, in the words of the error table, the
 // limit a rhyme file is over where that is the cause, and that the program
 // goes on.
@@ -129,6 +135,7 @@ std::vector<PlacedText> OtherErrorPage(const App& app) {
     page.insert(page.end(), {{0, 1, ""},
                              {0, 1, "The program goes on: the main menu follows, ready for another lookup."},
                              {23, 1, kKeyPrompt}});
+    if (IsAccessError(app.shell.TrappedError)) page.push_back({7, 1, LookedFor(app.lookupFile, app.files.DriveRoot())});
     return page;
 }
 

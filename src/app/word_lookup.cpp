@@ -95,6 +95,14 @@ std::string UnreadListsNote(const std::vector<UnreadFile>& unread) {
     return names.empty() ? std::string{} : Joined("Lists not read: ", names, ", ");
 }
 
+// A list cut for a limit may hold the word too; its notice names the limit.
+// Lists not read come first: they may hold it whole.
+std::string LeftOutListsNote(const WordFinder& finder) {
+    if (!finder.UnreadFiles().empty() || finder.CutLists().empty()) return UnreadListsNote(finder.UnreadFiles());
+    const CutList& cut = finder.CutLists().front();
+    return cut.fileName + ": " + cut.notice;
+}
+
 // "1 night", "2 nigh": each spelling with the key that opens it.
 std::vector<std::string> Numbered(const std::vector<std::string>& spellings) {
     std::vector<std::string> numbered;
@@ -106,7 +114,7 @@ std::vector<std::string> Numbered(const std::vector<std::string>& spellings) {
 
 // The close spellings that fit the row, each to be chosen by its number.
 std::vector<std::string> OfferedSpellings(const std::string& word, const WordFinder& finder) {
-    if (!finder.UnreadFiles().empty()) return {};
+    if (!finder.UnreadFiles().empty() || !finder.CutLists().empty()) return {};
     std::vector<std::string> spellings = finder.CloseSpellings(word);
     spellings.resize(std::min(spellings.size(), kMaxNumberedSpellings));
     spellings.resize(ItemsThatFit(kTryLead, Numbered(spellings), kSpellingGap));
@@ -122,9 +130,8 @@ std::string KeyPrompt(std::size_t spellingCount) {
 std::vector<std::string> UnknownWordNotice(const std::string& word, const WordFinder& finder,
                                            const std::vector<std::string>& spellings) {
     std::vector<std::string> notice = {word + " is not in the word lists."};
-    const std::string note = !spellings.empty()
-                                 ? Joined(kTryLead, Numbered(spellings), kSpellingGap)
-                                 : UnreadListsNote(finder.UnreadFiles());
+    const std::string note = !spellings.empty() ? Joined(kTryLead, Numbered(spellings), kSpellingGap)
+                                                : LeftOutListsNote(finder);
     if (!note.empty()) notice.push_back(note);
     notice.push_back(KeyPrompt(spellings.size()));
     return notice;

@@ -142,6 +142,8 @@ std::string FetchLine(const HelpDocument& document, const HelpTopic& topic, std:
     if (length <= 0) return {};
     std::string text(length, ' ');
     SeekHandle(document.FileHandle, OffsetPosition(topic.TextBase, start));
+    // A short read leaves blanks where the text did not arrive, as a line
+    // whose text is missing reads; the I/O error state tells a caller that cares.
     ReadIntoString(document.FileHandle, text);
     return lineTable[n] < 0 ? ExpandLine(text) : text;
 }

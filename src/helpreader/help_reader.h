@@ -31,7 +31,9 @@ std::int16_t LoadTopic(const HelpDocument& document, std::int16_t number, HelpTo
                        LineTable& lineTable, LinkArray& links);
 
 // The shown text of line n of the loaded topic, colour codes included; empty
-// for lines of length 0 and for every n outside 1 to LineCount.
+// for lines of length 0 and for every n outside 1 to LineCount. Text that
+// cannot be read comes back as blanks, with the I/O error state (IoErrorFlag)
+// set.
 std::string FetchLine(const HelpDocument& document, const HelpTopic& topic, std::int16_t n,
                       const LineTable& lineTable);
 

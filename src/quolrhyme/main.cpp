@@ -67,6 +67,11 @@ void ReportUnreadFiles(const WordFinder& finder, const std::filesystem::path& fo
     }
 }
 
+// Said before a folder is found to hold no list read: the limits may be why.
+void ReportCutLists(const WordFinder& finder, const std::filesystem::path& folder) {
+    for (const CutList& cut : finder.CutLists()) Complain((folder / cut.fileName).string() + ": " + cut.notice);
+}
+
 // Writes every word's groups; the status says whether each word was found.
 int LookUp(const WordFinder& finder, const Options& options) {
     const std::optional<std::size_t> width = options.json ? std::nullopt : TerminalWidth();
@@ -117,6 +122,7 @@ int Run(const std::vector<std::string>& arguments) {
     }
     TextFiles files(folder.path);
     const WordFinder finder(files);
+    ReportCutLists(finder, folder.path);
     if (finder.FilesRead() == 0) {
         Complain("the data folder " + folder.path.string() +
                  " holds no readable word list (A.1 ... UR.3)");

@@ -104,10 +104,16 @@ void RhymeText::ReadLine(TextFiles& files, int fileNumber) {
 }
 
 RhymeText LoadRhymeText(TextFiles& files, const std::string& fileName) {
+    return *LoadRhymeTextWithin(files, fileName, kMaxRhymeFileBytes);
+}
+
+std::optional<RhymeText> LoadRhymeTextWithin(TextFiles& files, const std::string& fileName,
+                                             std::uintmax_t maxBytes) {
     files.OpenTextFile(fileName, kRhymeFileNumber);
     ClosesFilesOnExit closer(files);
     const std::uintmax_t length = files.FileLength(kRhymeFileNumber);
     if (length > kMaxRhymeFileBytes) RaiseError(error::kOutOfMemory);
+    if (length > maxBytes) return std::nullopt;
     RhymeText text;
     // The lines take no more than the file's bytes, so the buffer is not moved.
     text.Reserve(static_cast<std::size_t>(length));

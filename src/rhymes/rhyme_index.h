@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,6 +51,8 @@ public:
     // Reads the next line of the open file into the buffer.
     void ReadLine(TextFiles& files, int fileNumber);
     void Reserve(std::size_t bytes) { text_.reserve(bytes); }
+    // The bytes of all the lines, line ends left out.
+    std::size_t Bytes() const { return text_.size(); }
 
 private:
     std::string text_;
@@ -59,6 +62,9 @@ private:
 // The file's first 1000 lines at most; a file larger than the tables can hold
 // is refused with error 7 before it is read. The file is closed however this ends.
 RhymeText LoadRhymeText(TextFiles& files, const std::string& fileName);
+// The same, but nothing, the file left unread, when it holds more than `maxBytes`.
+std::optional<RhymeText> LoadRhymeTextWithin(TextFiles& files, const std::string& fileName,
+                                             std::uintmax_t maxBytes);
 std::vector<std::string> LoadRhymeLines(TextFiles& files, const std::string& fileName);
 
 // The limit a data file is over, for the error its load raised: "a line over

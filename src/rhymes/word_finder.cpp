@@ -172,17 +172,26 @@ std::vector<std::string> PerfectRhymes(const FoundGroup& group, const std::strin
 WordFinder::WordFinder(TextFiles& files) : words_(kExpectedWords, kExpectedLetters) {
     lastPlaces_.reserve(kExpectedWords);
     places_.reserve(kExpectedWords);
+    std::uintmax_t bytesLeft = kMaxBytesOfAllLists;
     for (std::string_view type : kRhymeTypes) {
         for (std::string_view code : kVowelCodes) {
             const std::string name = RhymeFileName(std::string(code), std::string(type));
+            std::optional<RhymeText> text;
             try {
-                files_.push_back({std::string(type), std::string(code),
-                                  LoadRhymeText(files, name),
-                                  static_cast<std::uint32_t>(places_.size())});
+                // A list larger than what is left is not read at all.
+                text = LoadRhymeTextWithin(files, name, bytesLeft);
             } catch (const RuntimeError& error) {
                 unread_.push_back({name, error.Number()});
                 continue;
             }
+            if (!text) {
+                cut_.push_back({name, "left out: past the " + std::to_string(kMaxBytesOfAllLists) +
+                                          " bytes all lists may hold"});
+                continue;
+            }
+            bytesLeft -= text->Bytes();
+            files_.push_back({std::string(type), std::string(code), std::move(*text),
+                              static_cast<std::uint32_t>(places_.size())});
             IndexWords(static_cast<std::uint16_t>(files_.size() - 1));
         }
     }
@@ -192,18 +201,24 @@ void WordFinder::IndexWords(std::uint16_t file) {
     const RhymeText& text = files_[file].text;
     std::optional<std::uint16_t> header;
     std::string keys;  // room for the key of any word of the line, so that no key allocates
-    for (std::uint16_t i = 0; i < text.LineCount(); ++i) {
+    std::size_t words = 0;
+    for (std::uint16_t i = 0; i < text.LineCount() && words <= kMaxWordsOfAList; ++i) {
         const std::string_view line = text.Line(i);
         if (IsGroupHeader(line)) {
             header = i;
         } else if (header) {
             keys.resize(line.size());
             ForEachWord(line, [&](std::string_view word) {
+                if (++words > kMaxWordsOfAList) return;
                 const char* end = WriteWordKey(word, keys.data());
                 AddPlace({keys.data(), static_cast<std::size_t>(end - keys.data())}, file,
                          *header, i);
             });
         }
+    }
+    if (words > kMaxWordsOfAList) {
+        cut_.push_back({RhymeFileName(files_[file].vowelCode, files_[file].rhymeType),
+                        "only its first " + std::to_string(kMaxWordsOfAList) + " words are looked up"});
     }
 }
 

@@ -38,6 +38,19 @@ struct UnreadFile {
     int errorNumber = 0;
 };
 
+// What the finder keeps at most, so that no set of lists takes the program's
+// time or memory: the words of one list, and the bytes of the lists' lines
+// together (some ten times the shipped lists' largest and all of them).
+constexpr std::size_t kMaxWordsOfAList = 20000;
+constexpr std::uintmax_t kMaxBytesOfAllLists = std::uintmax_t{4} << 20;
+
+// A word list kept in part, or left out, for one of those limits; the
+// notice names the limit: "only its first 20000 words are looked up".
+struct CutList {
+    std::string fileName;
+    std::string notice;
+};
+
 // The groups of the rhyme type ("1", "2" or "3"), in their order.
 std::vector<FoundGroup> OfRhymeType(std::vector<FoundGroup> groups, const std::string& rhymeType);
 
@@ -62,7 +75,8 @@ std::vector<std::string> PerfectRhymes(const FoundGroup& group, const std::strin
 class WordFinder {
 public:
     // Reads every word list of the set through the browser's loader; a file
-    // that fails is left out and listed in UnreadFiles().
+    // that fails is left out and listed in UnreadFiles(), one past a limit
+    // is cut or left out and listed in CutLists().
     explicit WordFinder(TextFiles& files);
 
     // Every group that holds the word, by rhyme type, then in vowel-code order;
@@ -76,6 +90,7 @@ public:
     const std::vector<UnreadFile>& UnreadFiles() const { return unread_; }
     // The lines of the file as they were read; none for a file not read.
     std::vector<std::string> FileLines(const std::string& fileName) const;
+    const std::vector<CutList>& CutLists() const { return cut_; }
     // The number of word lists read.
     std::size_t FilesRead() const { return files_.size(); }
 
@@ -107,6 +122,7 @@ private:
     std::vector<std::uint32_t> lastPlaces_;  // by word number
     std::vector<WordPlace> places_;
     std::vector<UnreadFile> unread_;
+    std::vector<CutList> cut_;
 };
 
 }  // namespace quol

@@ -84,11 +84,18 @@ bool SwitchesInsertOff(EditKey key) {
 
 class Console::LineEditor {
 public:
-    // The line starts as `initial`, as much of it as is allowed, the cursor after it.
+    // The line starts as `initial`, as much of it as is allowed, the cursor
+    // after it. While the line is edited, a whole line and its Enter may wait
+    // typed ahead: a pasted line arrives whole, a longer one cut at the width.
     LineEditor(Console& console, std::size_t maxLength, const std::string& initial)
         : console_(console), maxLength_(maxLength), startRow_(console.screen_.cursor.row),
           startColumn_(console.screen_.cursor.column), text_(initial.substr(0, maxLength)),
-          position_(text_.size()) {}
+          position_(text_.size()) {
+        console_.terminal_.KeepTypedAhead(std::max(maxLength_ + 1, kKeyboardBufferKeys));
+    }
+    ~LineEditor() { console_.terminal_.KeepTypedAhead(kKeyboardBufferKeys); }
+    LineEditor(const LineEditor&) = delete;
+    LineEditor& operator=(const LineEditor&) = delete;
 
     std::string Run() {
         for (;;) {

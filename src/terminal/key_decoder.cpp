@@ -43,7 +43,7 @@ std::optional<KeyStroke> KeyDecoder::TakeKey() {
 }
 
 void KeyDecoder::Emit(std::optional<KeyStroke> key) {
-    if (key && keys_.size() < kMaxTypedAhead) keys_.push_back(*key);
+    if (key && keys_.size() < maxTypedAhead_) keys_.push_back(*key);
 }
 
 void KeyDecoder::Process(bool flushing) {

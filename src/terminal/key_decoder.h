@@ -38,12 +38,13 @@ public:
     void Flush();
 
     std::optional<KeyStroke> TakeKey();
+    // Keys typed ahead: at first as many as the PC's keyboard buffer holds;
+    // the keys decoded while that many wait are dropped. Keys already
+    // waiting stay when the limit shrinks.
+    void KeepTypedAhead(std::size_t keys) { maxTypedAhead_ = keys; }
 
     // Escape and control sequences longer than this are swallowed unread.
     static constexpr std::size_t kMaxSequence = 64;
-    // Keys typed ahead: as many as the PC's keyboard buffer holds; the keys
-    // typed while it is full are dropped.
-    static constexpr std::size_t kMaxTypedAhead = 15;
 
 private:
     enum class Step { NeedMore, Done };
@@ -60,6 +61,7 @@ private:
     std::string held_;
     bool discarding_ = false;  // inside an over-long sequence, dropping to its end
     std::deque<KeyStroke> keys_;
+    std::size_t maxTypedAhead_ = kKeyboardBufferKeys;
 };
 
 }  // namespace quol

@@ -7,11 +7,16 @@
 // that ends the program at once. A crash signal restores the terminal and is
 // raised again. Every way out restores the settings, the descriptors' flags
 // and writes the farewell without waiting on a terminal that does not read.
+// SIGTSTP gives the terminal back as a way out does and stops the process, at
+// the next wait or sleep (a write under way is finished first);
+// SIGCONT (after that stop, or after a SIGSTOP) takes it over again.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "runtime/clock.h"
 
@@ -20,7 +25,9 @@ namespace quol {
 class TerminalSession {
 public:
     // Throws std::runtime_error when standard input or output is no terminal,
-    // or std::logic_error when another session is alive.
+    // when they are two terminals, when another copy of the program holds the
+    // terminal or when raw mode cannot be set; std::logic_error when another
+    // session of this process is alive.
     TerminalSession();
     ~TerminalSession();
     TerminalSession(const TerminalSession&) = delete;
@@ -41,6 +48,10 @@ public:
     void ThrowOnTerminationSignal() const;
     // True once after each resize signal.
     bool TakeResize();
+    // Acts on a stop asked for (SIGTSTP): gives the terminal back and stops.
+    // True once the process has been continued and raw mode is set again:
+    // what the terminal showed is lost, the caller draws it all again.
+    bool TakeOverAgainWhenContinued();
 
     static bool StandardStreamsAreTerminals();
 };
@@ -53,15 +64,31 @@ int PollTimeout(std::optional<Elapsed> wait);
 // before the last key) is a wait of the session: it ends at once, with
 // ProgramEnd, for a termination signal or a terminal gone. Keys typed
 // meanwhile stay at the terminal, typed ahead.
+// A stop asked for during a sleep is acted on at once; `takenOverAgain` runs
+// once the terminal is taken over again.
 class SessionClock final : public Clock {
 public:
-    explicit SessionClock(TerminalSession& session) : session_(session) {}
+    SessionClock(TerminalSession& session, std::function<void()> takenOverAgain)
+        : session_(session), takenOverAgain_(std::move(takenOverAgain)) {}
     Elapsed Now() override { return steady_.Now(); }
     void SleepUntil(Elapsed when) override;
 
 private:
     SteadyClock steady_;
     TerminalSession& session_;
+    std::function<void()> takenOverAgain_;
+};
+
+// While it lives, a termination signal ends the process at once with status
+// 128 + signal and writes "<program>: <doing>: interrupted" on standard
+// error: for a start that may hang before the terminal is taken over (a
+// terminfo entry that is a FIFO), so that Ctrl+C still ends it with a word.
+class StartUpSignals {
+public:
+    explicit StartUpSignals(std::string_view doing);
+    ~StartUpSignals();
+    StartUpSignals(const StartUpSignals&) = delete;
+    StartUpSignals& operator=(const StartUpSignals&) = delete;
 };
 
 }  // namespace quol

@@ -55,6 +55,10 @@ bool TtyTerminal::ReadInput(std::optional<Elapsed> wait) {
 std::optional<KeyStroke> TtyTerminal::NextKey(std::optional<Elapsed> deadline) {
     for (;;) {
         session_.ThrowOnTerminationSignal();
+        if (session_.TakeOverAgainWhenContinued()) {
+            TakeOverAgain();
+            continue;
+        }
         if (session_.TakeResize()) {
             TakeNewSize();
             continue;

@@ -29,10 +29,15 @@ TerminalSize QuerySize(const TerminalCapabilities& caps) {
                       caps.columns);
 }
 
+TerminalCapabilities LoadEntryEndingOnSignal() {
+    const StartUpSignals endOnSignal("loading the terminal type's entry");
+    return LoadTerminalEntry();
+}
+
 }  // namespace
 
 TtyTerminal::TtyTerminal()
-    : caps_(LoadTerminalEntry()), escapeDelay_(EscapeDelay(std::getenv("ESCDELAY"))) {
+    : caps_(LoadEntryEndingOnSignal()), escapeDelay_(EscapeDelay(std::getenv("ESCDELAY"))) {
     utf8_ = LocaleIsUtf8();
     decoder_ = KeyDecoder(utf8_ ? KeyDecoder::Charset::Utf8 : KeyDecoder::Charset::Latin1);
     size_ = QuerySize(caps_);
@@ -42,6 +47,13 @@ TtyTerminal::TtyTerminal()
 }
 
 TtyTerminal::~TtyTerminal() = default;
+
+void TtyTerminal::TakeOverAgain() {
+    // The farewell reset the attributes and the cursor; the shell may have written anything since.
+    shown_ = ShownState{};
+    session_.Write(caps_.smkx + caps_.enacs);
+    TakeNewSize();
+}
 
 void TtyTerminal::TakeNewSize() {
     size_ = QuerySize(caps_);

@@ -1,12 +1,16 @@
 // The real terminal: our own screen writer over the terminfo entry of TERM,
 // and our own reading and decoding of the key bytes on standard input.
 //
-// The constructor takes the terminal over (raw mode, keypad transmit mode);
+// The constructor loads the terminfo entry, then takes the terminal over (raw
+// mode, keypad transmit mode); a termination signal while the entry loads
+// ends the program with a message (StartUpSignals).
 // the program draws on the normal screen, so its last screen stays in its
 // colours with the shell's prompt below the last row drawn. No child process
 // is started and no file is written. The destructor, like every other way out
 // (terminal_session.h), gives the terminal back: cursor visible and of the
-// default shape, attributes off, cooked mode.
+// default shape, attributes off, cooked mode. A stop (SIGTSTP) gives it back
+// the same way; once continued, the terminal is taken over again and the
+// whole screen drawn again. Ctrl+Z typed is a key, as raw mode reads it.
 //
 // On a terminal smaller than 80 x 25 a notice replaces the grid; keys typed
 // under it are dropped, and Ctrl+C ends the program (ProgramEnd{130}). A
@@ -30,8 +34,9 @@ namespace quol {
 class TtyTerminal final : public Terminal {
 public:
     // Throws std::runtime_error when the terminal cannot be used (standard
-    // input or output not a terminal, TERM unknown or unable to place the
-    // cursor), std::logic_error when another instance is alive.
+    // input or output not a terminal, or two; held by another copy of the
+    // program; TERM unknown or unable to place the cursor), std::logic_error
+    // when another instance is alive.
     TtyTerminal();
     ~TtyTerminal() override;
     TtyTerminal(const TtyTerminal&) = delete;
@@ -40,6 +45,7 @@ public:
     void Show(const Screen& screen) override;
     std::optional<KeyStroke> NextKey(std::optional<Elapsed> deadline) override;
     void Bell() override;
+    void KeepTypedAhead(std::size_t keys) override { decoder_.KeepTypedAhead(keys); }
     Clock& Time() override { return clock_; }
 
     // True when both standard input and standard output are terminals; main
@@ -48,6 +54,8 @@ public:
 
 private:
     void TakeNewSize();
+    // After a stop: keypad mode and the line-drawing set again, everything drawn again.
+    void TakeOverAgain();
     void Draw();
     void ShowSmallNotice();
     void UpdateFarewell();
@@ -57,9 +65,9 @@ private:
     // ProgramEnd{129} when the terminal is gone.
     bool ReadInput(std::optional<Elapsed> wait);
 
+    TerminalCapabilities caps_;  // loaded first: a start that hangs there leaves the terminal as it was
     TerminalSession session_;
-    SessionClock clock_{session_};
-    TerminalCapabilities caps_;
+    SessionClock clock_{session_, [this] { TakeOverAgain(); }};
     bool utf8_ = true;  // the locale's character set is UTF-8
     TerminalSize size_;
     ShownState shown_;

@@ -117,6 +117,7 @@ TEST_F(HostileFilesTest, AFolderAPipeOrADeviceIsRefusedAsAnAccessError) {
         const ProgramRun run(folder, keys);
         EXPECT_EQ(run.app().shell.TrappedError, kPathFileAccessError);
         EXPECT_EQ(run.Row(1), "***** ERROR *****  Path/File access error");
+        EXPECT_EQ(run.Row(7), "Looked for OW.1 in the folder " + folder.Path().string());
         EXPECT_EQ(run.Row(10), "The lookup in the rhyme file OW.1 was abandoned.");
         EXPECT_EQ(ProgramRun(folder, keys + " ").Row(9), kMainMenuRow);
         ExpectNextLookupWorks(keys + " ");

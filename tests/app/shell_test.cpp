@@ -377,7 +377,8 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorPageCase{5, "AT.2",
                       OtherNumberPage("Illegal function call", "The lookup in the rhyme file AT.2")},
         ErrorPageCase{75, "A.1",
-                      OtherNumberPage("Path/File access error", "The lookup in the rhyme file A.1")},
+                      With(OtherNumberPage("Path/File access error", "The lookup in the rhyme file A.1"),
+                           {{7, "Looked for A.1 in the folder %FOLDER%"}})},
         ErrorPageCase{62, "", OtherNumberPage("Input past end of file", "The lookup")},
         ErrorPageCase{99, "", OtherNumberPage("Unprintable error", "The lookup")}));
 

@@ -12,6 +12,7 @@
 
 #include "app/shell.h"
 #include "rhymes/rhyme_index.h"
+#include "rhymes/word_finder.h"
 #include "runtime/console.h"
 #include "support/scripted_terminal.h"
 #include "runtime/strings.h"
@@ -312,6 +313,13 @@ TEST_F(WordLookupTest, AListOverALimitIsNamedWithTheLimit) {
     std::filesystem::resize_file(folder.Path() / "OY.1", kMaxRhymeFileBytes + 1);
     ExpectRows(Run("1hot\r"),
                {{23, "╚═══════════════╝     OY.1 could not be read: it has over 32769000 bytes"}});
+}
+
+TEST_F(WordLookupTest, AWordNotFoundNamesAListCutForALimitAndTheLimit) {
+    std::string many = "-W  as in w\r\n";
+    for (std::size_t i = 0; i <= kMaxWordsOfAList; ++i) many += "w" + std::to_string(i) + (i % 3000 == 2999 ? "\r\n" : ", ");
+    folder.Write("OW.1", many + "\r\n");
+    ExpectRows(Run("1hot\r"), {{23, "╚═══════════════╝     OW.1: only its first 20000 words are looked up"}});
 }
 
 struct NoticeCase {

@@ -24,7 +24,7 @@ std::vector<KeyStroke> TakeAll(KeyDecoder& decoder) {
         Require(key->code != 0 || key->scan != 0);
         keys.push_back(*key);
     }
-    Require(keys.size() <= KeyDecoder::kMaxTypedAhead);
+    Require(keys.size() <= kKeyboardBufferKeys);
     return keys;
 }
 
@@ -48,6 +48,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
     const auto whole = quol::Decode(charset, bytes, bytes.size() + 1);
     // The buffer's limit drops keys depending on when they are taken: compare below it.
-    if (whole.size() < KeyDecoder::kMaxTypedAhead) quol::Require(quol::Decode(charset, bytes, chunk) == whole);
+    if (whole.size() < quol::kKeyboardBufferKeys) quol::Require(quol::Decode(charset, bytes, chunk) == whole);
     return 0;
 }

@@ -466,6 +466,7 @@ TEST_F(ReaderTest, ALineWhoseTextIsMissingComesBackAsSpaces) {
     Load(1);
     EXPECT_EQ(Fetch(1), "abc");
     EXPECT_EQ(Fetch(2), "de   ");
+    EXPECT_EQ(IoErrorNumber(), 62) << "the short read tells: input past end of file";
 }
 
 TEST_F(ReaderTest, LinksCutShortKeepTheBytesThatDidNotArrive) {

@@ -59,6 +59,7 @@ public:
     void Show(const Screen& screen) override;
     std::optional<KeyStroke> NextKey(std::optional<Elapsed> deadline) override;
     void Bell() override { scripted.Bell(); }
+    void KeepTypedAhead(std::size_t keys) override { scripted.KeepTypedAhead(keys); }
     Clock& Time() override { return scripted.Time(); }
 
     ScriptedTerminal scripted;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "rhymes/rhyme_index.h"
+#include "rhymes/word_finder.h"
 #include "support/temp_folder.h"
 
 namespace quol {
@@ -263,6 +264,27 @@ TEST_F(QuolrhymeTest, AMissingOrMalformedFileIsNamedAndTheOtherFilesStillAnswer)
     EXPECT_EQ(outcome.out,
               "read: single rhyme (1), vowel EH, group -D as in red, file EH.1\nrhymes: bed, read, red\n");
     EXPECT_EQ(outcome.status, 0);
+}
+
+TEST_F(QuolrhymeTest, AListCutForALimitIsNamedWithTheLimit) {
+    std::string many = "-W  as in w\r\n";
+    for (std::size_t i = 0; i <= kMaxWordsOfAList; ++i) many += "w" + std::to_string(i) + (i % 3000 == 2999 ? "\r\n" : ", ");
+    lists.Write("OW.1", many + "\r\n");
+    const Outcome outcome = Quolrhyme({"read"});
+    EXPECT_EQ(outcome.err, "quolrhyme: " + lists.Path().string() + "/OW.1: only its first 20000 words are looked up\n");
+    EXPECT_EQ(outcome.status, 0);
+}
+
+// The limit is named even where no list is left to read: it may be the reason.
+TEST_F(QuolrhymeTest, AFolderWhoseOnlyListPassesTheBytesOfAllListsNamesItBeforeSayingNoneWasRead) {
+    for (const auto& entry : std::filesystem::directory_iterator(lists.Path())) std::filesystem::remove(entry.path());
+    lists.Write("A.1", "");
+    std::filesystem::resize_file(lists.Path() / "A.1", kMaxBytesOfAllLists + 1);
+    const Outcome outcome = Quolrhyme({"read"});
+    const std::string folder = lists.Path().string();
+    EXPECT_EQ(outcome.err, "quolrhyme: " + folder + "/A.1: left out: past the 4194304 bytes all lists may hold\n"
+                           "quolrhyme: the data folder " + folder + " holds no readable word list (A.1 ... UR.3)\n");
+    EXPECT_EQ(outcome.status, 2);
 }
 
 struct UsageCase {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -187,6 +188,50 @@ TEST_F(WordFinderTest, AFileThatCannotBeReadIsListedAndTheOthersAreStillFound) {
     EXPECT_EQ(unreadOy, (Lines{"OY.1 5", "OY.2 75", "OY.3 53"}));
     EXPECT_EQ(finder.UnreadFiles().size(), 45u - 4u);
     EXPECT_EQ(finder.Find("love").size(), 1u);
+}
+
+// A group of numbered words "w00000", "w00001", ..., 4000 to a line.
+std::string NumberedWords(int count) {
+    std::string text = "-W  as in w00000\r\n";
+    for (int i = 0; i < count; ++i) {
+        char word[8];
+        std::snprintf(word, sizeof word, "w%05d", i);
+        text += word;
+        text += (i + 1) % 4000 == 0 || i + 1 == count ? "\r\n" : ", ";
+    }
+    return text;
+}
+
+TEST_F(WordFinderTest, AListOfTooManyWordsIsLookedUpAsFarAsTheLimitWithANotice) {
+    folder.Write("OW.1", NumberedWords(static_cast<int>(kMaxWordsOfAList) + 10));
+    const WordFinder finder = Finder();
+    EXPECT_EQ(finder.Find("w00000").size(), 1u);
+    EXPECT_EQ(finder.Find("w19999").size(), 1u) << "the last word within the limit";
+    EXPECT_TRUE(finder.Find("w20000").empty()) << "the first past it";
+    ASSERT_EQ(finder.CutLists().size(), 1u);
+    EXPECT_EQ(finder.CutLists()[0].fileName, "OW.1");
+    EXPECT_EQ(finder.CutLists()[0].notice, "only its first 20000 words are looked up");
+    EXPECT_EQ(finder.Find("love").size(), 1u) << "the lists after it still read";
+}
+
+TEST_F(WordFinderTest, AListPastTheBytesAllListsMayHoldIsLeftOutWithANoticeAndSmallerOnesStillFit) {
+    // Two lists of 3.2 MB: the second is more than the 4 MiB left after the first.
+    const std::string filler = std::string(3200, 'x') + "\r\n";
+    std::string large = "-T  as in bite\r\nbite, night\r\n";
+    for (int i = 0; i < 998; ++i) large += filler;
+    folder.Write("A.1", large);
+    std::string secondLarge = large;
+    secondLarge.replace(secondLarge.find("night"), 5, "kite!");
+    folder.Write("A.2", secondLarge);
+    folder.Write("A.3", "-G  as in bag\r\nbag, flag\r\n");
+    const WordFinder finder = Finder();
+    EXPECT_EQ(finder.Find("night").size(), 1u);
+    EXPECT_TRUE(finder.Find("kite!").empty());
+    EXPECT_EQ(finder.Find("flag").size(), 1u) << "a small list after it still fits";
+    ASSERT_EQ(finder.CutLists().size(), 1u);
+    EXPECT_EQ(finder.CutLists()[0].fileName, "A.2");
+    EXPECT_EQ(finder.CutLists()[0].notice, "left out: past the 4194304 bytes all lists may hold");
+    for (const UnreadFile& file : finder.UnreadFiles()) EXPECT_NE(file.fileName, "A.2") << "not an unreadable list";
 }
 
 }  // namespace

@@ -27,6 +27,8 @@ public:
     std::optional<KeyStroke> NextKey(std::optional<Elapsed> deadline) override;
     void Bell() override { ++bells_; }
     Clock& Time() override { return clock_; }
+    // The script's keys are typed as the program asks for them: none wait.
+    void KeepTypedAhead(std::size_t) override {}
 
     const Screen& Shown() const { return shown_; }
     int ShowCount() const { return showCount_; }

@@ -328,9 +328,21 @@ TEST(KeyDecoder, KeepsAKeyboardBuffersWorthOfTypedAheadKeys) {
     decoder.Feed(std::string(40, '\r'));
     decoder.Feed("\x1b[A");
     const std::vector<KeyStroke> keys = TakeAll(decoder);
-    EXPECT_EQ(keys, std::vector<KeyStroke>(KeyDecoder::kMaxTypedAhead, K(13))) << "the first 15 kept, the rest dropped";
+    EXPECT_EQ(keys, std::vector<KeyStroke>(kKeyboardBufferKeys, K(13))) << "the first 15 kept, the rest dropped";
     decoder.Feed("q");
     EXPECT_EQ(decoder.TakeKey(), K('q')) << "room again once taken";
+}
+
+TEST(KeyDecoder, KeepsAsManyKeysAsALineAsksForInOrderAndThoseWaitingWhenTheLimitShrinks) {
+    KeyDecoder decoder;
+    decoder.KeepTypedAhead(41);
+    std::string typed;
+    for (int i = 0; i < 60; ++i) typed += static_cast<char>('a' + i % 26);
+    decoder.Feed(typed);
+    decoder.KeepTypedAhead(kKeyboardBufferKeys);
+    std::string kept;
+    for (const KeyStroke& key : TakeAll(decoder)) kept += static_cast<char>(key.code);
+    EXPECT_EQ(kept, typed.substr(0, 41));
 }
 
 TEST(KeyDecoder, AltScanCodes) {

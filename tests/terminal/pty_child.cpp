@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -104,14 +105,17 @@ bool Child::WaitEndWithoutReading(std::chrono::milliseconds time) {
     return ended;
 }
 
-bool Child::WaitAsleepWithoutReading(std::chrono::milliseconds time) const {
+bool Child::WaitAsleepWithoutReading(std::chrono::milliseconds time) const { return WaitForState(pid, 'S', time); }
+
+bool WaitForState(pid_t pid, char state, std::chrono::milliseconds time) {
+    const std::string wanted = std::string(") ") + state;
     const auto end = std::chrono::steady_clock::now() + time;
     while (std::chrono::steady_clock::now() < end) {
         // The state is the field after the command's name in parentheses.
         std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
         const std::string line{std::istreambuf_iterator<char>(stat), {}};
         const std::size_t nameEnd = line.rfind(')');
-        if (nameEnd != std::string::npos && line.compare(nameEnd, 3, ") S") == 0) return true;
+        if (nameEnd != std::string::npos && line.compare(nameEnd, 3, wanted) == 0) return true;
         std::this_thread::sleep_for(10ms);
     }
     return false;
@@ -145,7 +149,9 @@ void StartChild(Child& child, Body body, int rows, int columns, const char* escd
             code = body(terminal);
         } catch (const ProgramEnd& end) {
             code = end.status;
-        } catch (...) {
+        } catch (const std::exception& failure) {
+            // On the pty's stderr, for the test to read.
+            std::fprintf(stderr, "%s\n", failure.what());
             code = 99;
         }
         ::_exit(afterEnd ? afterEnd(code) : code);

@@ -53,11 +53,16 @@ struct Child {
 
 // Forks a child on a new pty of this size with TERM=xterm-256color and a
 // UTF-8 locale; it runs `body` on a TtyTerminal and exits with its result
-// (a ProgramEnd's status, 99 for another exception). `prepare` runs in the
+// (a ProgramEnd's status, 99 for another exception, whose message goes to
+// stderr). `prepare` runs in the
 // child first; `afterEnd`, when given, runs once the terminal is given back
 // and turns that code into the exit status.
 void StartChild(Child& child, Body body, int rows = 25, int columns = 80, const char* escdelay = nullptr,
                 const std::function<void()>& prepare = {}, const std::function<int(int)>& afterEnd = {});
+
+// Waits until the process is in this state of /proc/PID/stat ('S' asleep,
+// 'T' stopped); false after `time`.
+bool WaitForState(pid_t pid, char state, std::chrono::milliseconds time);
 
 // The slave's settings as the master reports them.
 termios SlaveSettings(const Child& child);

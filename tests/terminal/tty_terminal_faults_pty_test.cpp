@@ -4,10 +4,15 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <thread>
+
+#include "runtime/console.h"
 
 #include "pty_child.h"
 
@@ -166,6 +171,65 @@ TEST(TtyTerminalFaults, KeysTypedAheadStopAtAKeyboardBuffersWorth) {
     child.Send(std::string(40, '\r'));
     ASSERT_TRUE(child.WaitEnd(5s));
     EXPECT_EQ(child.ExitCode(), 15);
+}
+
+// Waits until standard input holds at least this many bytes, so that they
+// reach the program in one burst, as a paste does.
+void WaitForPendingInput(std::size_t bytes) {
+    int pending = 0;
+    while (::ioctl(STDIN_FILENO, FIONREAD, &pending) == 0 && static_cast<std::size_t>(pending) < bytes)
+        std::this_thread::sleep_for(5ms);
+}
+
+TEST(TtyTerminalFaults, APasteAtALineArrivesInOrderWholeUpToItsWidthWithItsEnter) {
+    const std::string forty = "pneumonoultramicroscopicsilicovolcanoses";
+    std::string huge;
+    for (std::size_t i = 0; i < 100000; ++i) huge += static_cast<char>('a' + i % 26);
+    const struct {
+        int width;
+        std::string paste;
+        std::string line;
+        bool endedByThePaste;  // else cut: the line waits for an Enter of its own
+    } cases[] = {
+        {15, "anthropologists\r", "anthropologists", true},
+        {40, forty + "\r", forty, true},
+        {15, "anesthesiologist\r", "anesthesiologis", false},
+        {40, huge, huge.substr(0, 40), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        Child child;
+        // The pty's input buffer holds 4 KiB; the rest of a longer paste waits for room.
+        const std::size_t burst = std::min<std::size_t>(c.paste.size(), 4000);
+        StartChild(child, [&c, burst](TtyTerminal& t) {
+            Console console(t);
+            console.WriteText("READY");
+            console.MoveCursor(5, kScreenColumns - c.width);
+            console.Present();
+            WaitForPendingInput(burst);
+            const std::string line = console.ReadLineOnRow("");
+            std::fprintf(stderr, "LINE[%s]\n", line.c_str());
+            return 0;
+        });
+        ASSERT_TRUE(child.ReadUntil("READY", 5s));
+        const std::size_t beforePaste = child.output.size();
+        std::thread paste([&] { child.Send(c.paste); });
+        const bool shown = c.endedByThePaste || child.ReadUntil(c.line, 10s, beforePaste);
+        if (!shown) ::kill(child.pid, SIGKILL);  // so that the paste's write ends
+        paste.join();
+        ASSERT_TRUE(shown) << "the cut line shown";
+        // An Enter typed while the rest of the paste still fills the keys typed
+        // ahead is dropped with it: another one, until the line ends.
+        for (int enters = 0; !c.endedByThePaste && enters < 20; ++enters) {
+            child.Send("\r");
+            if (child.ReadUntil("LINE[", 500ms, beforePaste)) break;
+        }
+        ASSERT_TRUE(child.ReadUntil("LINE[", 10s, beforePaste));
+        const std::size_t start = child.output.find("LINE[") + 5;
+        ASSERT_TRUE(child.ReadUntil("]", 5s, start));
+        EXPECT_EQ(child.output.substr(start, child.output.find(']', start) - start), c.line);
+        ASSERT_TRUE(child.WaitEnd(5s));
+    }
 }
 
 TEST(TtyTerminalFaults, ATerminalOfUnknownSizeIsTakenToBe80By25AndSaysSoAtTheEnd) {

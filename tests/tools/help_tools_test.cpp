@@ -52,6 +52,15 @@ TEST_F(HelpToolsTest, AnErrorIsReportedAsFileLineMessageAndNoFileIsWritten) {
     EXPECT_FALSE(std::filesystem::exists("help.hlp.partial"));
 }
 
+// A full disk may refuse only the last bytes, which the close writes.
+TEST_F(HelpToolsTest, AWriteThatFailsOnlyAtTheCloseFailsAndLeavesNoFile) {
+    std::filesystem::create_symlink("/dev/full", "help.hlp.partial");
+    EXPECT_EQ(Run(QUOLHELPC, "-o help.hlp help.txt"), 1);
+    EXPECT_EQ(test::ReadFileBytes("err.txt"), "help.hlp: cannot write the file\n");
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status("help.hlp")));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status("help.hlp.partial")));
+}
+
 TEST_F(HelpToolsTest, AMissingSourceOrBadArgumentsFail) {
     EXPECT_EQ(Run(QUOLHELPC, "-o help.hlp missing.txt"), 1);
     EXPECT_EQ(test::ReadFileBytes("err.txt"), "missing.txt: cannot read the file\n");

@@ -51,18 +51,21 @@ std::optional<std::string> ReadFile(const std::string& path) {
     return content.str();
 }
 
-// Writes beside the target and renames, so a failed write leaves no output file.
+// Writes beside the target and renames, so a failed write leaves no output
+// file; the close is checked too, since the last bytes may only fail there.
 bool WriteFile(const std::string& path, const std::string& bytes) {
     const std::string partial = path + ".partial";
-    {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!out) return false;
-    }
+    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
     std::error_code error;
-    std::filesystem::rename(partial, path, error);
-    if (error) std::filesystem::remove(partial, error);
-    return !error;
+    if (out) std::filesystem::rename(partial, path, error);
+    if (!out || error) {
+        std::error_code ignored;  // nothing left to report: the write already failed
+        std::filesystem::remove(partial, ignored);
+        return false;
+    }
+    return true;
 }
 
 void ReportErrors(const std::string& source, quol::helpc::Diagnostics errors) {
