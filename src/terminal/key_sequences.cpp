@@ -14,6 +14,10 @@ constexpr int kShift = 1, kAlt = 2, kCtrl = 4, kMeta = 8;
 
 constexpr KeyStroke Extended(std::uint8_t scan) { return KeyStroke{0, scan}; }
 constexpr KeyStroke kNoKey{};
+// The first code point past the C1 controls, and the key that stands in for a
+// character CP437 has no code for.
+constexpr char32_t kFirstNonControl = 0xA0;
+constexpr std::uint8_t kStandIn = '?';
 
 struct NavKey {
     std::uint8_t plain, ctrl, alt;
@@ -234,7 +238,10 @@ KeyStroke ControlByteKey(unsigned char byte) {
 std::optional<KeyStroke> CharacterKey(char32_t codePoint) {
     if (codePoint < 0x80) return ControlByteKey(static_cast<unsigned char>(codePoint));
     if (auto code = UnicodeToCp437(codePoint)) return KeyStroke{*code, 0};
-    return std::nullopt;
+    // A C1 control is no key; any other character the screen cannot show still
+    // arrives, as a stand-in, so that a typed line says it held something.
+    if (codePoint < kFirstNonControl) return std::nullopt;
+    return KeyStroke{kStandIn, 0};
 }
 
 std::optional<KeyStroke> SequenceKey(char introducer, std::string_view parameters, char final) {

@@ -18,8 +18,8 @@ std::uint8_t AltScanCode(char character);
 // A byte below 0x80 as a key: NUL is Ctrl+@, DEL and BS are Backspace (8),
 // the others are themselves (Enter is CR, 13).
 KeyStroke ControlByteKey(unsigned char byte);
-// A character typed: ASCII as ControlByteKey, others as their CP437 code;
-// nullopt for a character CP437 lacks.
+// A character typed: ASCII as ControlByteKey, others as their CP437 code; a
+// character CP437 lacks as '?'; nullopt for a C1 control (U+0080 to U+009F).
 std::optional<KeyStroke> CharacterKey(char32_t codePoint);
 
 // The key of "ESC introducer parameters final", introducer '[' (CSI) or 'O'
