@@ -3,6 +3,8 @@ BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
+# CI sets it ON: a warning fails the build there, never on a user's newer compiler.
+QUOL_WERROR ?= OFF
 
 # The Debian packages each command needs; the tests need all that CI installs.
 BUILD_PACKAGES = cmake make g++ libncurses-dev
@@ -10,7 +12,7 @@ TEST_PACKAGES = $(shell cat .ci/packages)
 PACKAGE_PACKAGES = $(BUILD_PACKAGES) dpkg-dev file
 check_packages = @sh tools/check-packages.sh
 # The tests are built only for `make test`; a plain build needs no GoogleTest.
-configure = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUOL_TESTS=$(1)
+configure = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUOL_TESTS=$(1) -DQUOL_WERROR=$(QUOL_WERROR)
 
 .PHONY: build run test test-normal test-sanitize bench install package clean
 
@@ -35,7 +37,7 @@ test-normal:
 test-sanitize:
 	$(check_packages) $(TEST_PACKAGES)
 	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++-14 \
-	  -DQUOL_TESTS=ON -DQUOL_SANITIZE=ON -DQUOL_FUZZ=ON -DQUOL_FUZZ_SECONDS=$(FUZZ_SECONDS)
+	  -DQUOL_TESTS=ON -DQUOL_WERROR=$(QUOL_WERROR) -DQUOL_SANITIZE=ON -DQUOL_FUZZ=ON -DQUOL_FUZZ_SECONDS=$(FUZZ_SECONDS)
 	cmake --build $(SANITIZE_BUILD) -j$(JOBS)
 	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j$(JOBS)
 
