@@ -226,19 +226,6 @@ void TurnPage(Console& console, std::size_t& page, const PageRange& range, bool 
     page = next ? page + 1 : page - 1;
 }
 
-// The group the typed letters ask for, or the one-line notice that the file has none.
-std::vector<GroupPart> TypedGroupParts(const std::vector<std::string>& rhymeLines,
-                                       const std::string& typed, std::size_t& found) {
-    const LineSpan span = FindTypedGroupSpan(rhymeLines, typed);
-    if (span.count == 0) {
-        found = 0;
-        return {GroupPart{1, "-" + SearchLetters(typed), {}}};
-    }
-    GroupParts group = PartsOfGroup(rhymeLines, span);
-    found = group.found;
-    return std::move(group.parts);
-}
-
 std::vector<std::string> LoadCurrentRhymeFile(App& app) {
     app.lookupFile = RhymeFileName(app.shell.VowelCode, app.shell.MenuKey);
     try {
@@ -250,6 +237,18 @@ std::vector<std::string> LoadCurrentRhymeFile(App& app) {
 }
 
 }  // namespace
+
+std::vector<GroupPart> TypedGroupParts(const std::vector<std::string>& rhymeLines,
+                                       const std::string& typed, std::size_t& found) {
+    const LineSpan span = FindTypedGroupSpan(rhymeLines, typed);
+    if (span.count == 0) {
+        found = 0;
+        return {GroupPart{1, "-" + SearchLetters(typed), {}}};
+    }
+    GroupParts group = PartsOfGroup(rhymeLines, span);
+    found = group.found;
+    return std::move(group.parts);
+}
 
 void BrowseRhymeFile(App& app) {
     SearchUntilDeclined(app, LoadCurrentRhymeFile(app));

@@ -19,6 +19,12 @@ void BrowseRhymeFile(App& app);
 // file app.lookupFile names.
 void SearchUntilDeclined(App& app, const std::vector<std::string>& rhymeLines);
 
+// The group the typed search letters (without the "-") ask for, found as the
+// index's search finds it, and in found the index of the part they name; or a
+// part without lines, which the group page shows as the file's "No group" notice.
+std::vector<GroupPart> TypedGroupParts(const std::vector<std::string>& rhymeLines,
+                                       const std::string& typed, std::size_t& found);
+
 // A group's pages as a typed word shows them: the word's own set marked (rows
 // of the group's word lines over all its parts), notices about the word on
 // the frame's top edge, more of them and the A key's note on its bottom edge.

@@ -1,6 +1,7 @@
 #include "app/word_lookup.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -79,6 +80,78 @@ std::string Joined(const std::string& prefix, const std::vector<std::string>& it
     std::string joined = prefix;
     for (std::size_t i = 0; i < items.size(); ++i) joined += (i == 0 ? "" : separator) + items[i];
     return joined;
+}
+
+// A group the word's pages lead to: one that holds the word, or a group of
+// another file that the header of such a group points to ("; also AT.2 -R").
+struct WordGroup {
+    FoundGroup group;
+    std::string pointer;  // "AT.2 -R", as the header writes it; empty for the word's own
+};
+
+// Many speakers say a pointed-to group's words as the word's own.
+const std::string kPointedGroups = "for many speakers: ";
+
+// The vowel code and rhyme type of a list's file name; nothing for a name
+// that is none of the 45 lists.
+std::optional<std::pair<std::string, std::string>> ListOfFileName(const std::string& fileName) {
+    for (std::string_view type : kRhymeTypes) {
+        for (std::string_view code : kVowelCodes) {
+            if (RhymeFileName(std::string(code), std::string(type)) == fileName) {
+                return std::pair{std::string(code), std::string(type)};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+// The group a pointer names, searched for in the lines the finder read of its
+// file as the index's search finds typed letters; nothing for a pointer that
+// names no list or no letters.
+std::optional<WordGroup> PointedGroup(const WordFinder& finder, const std::string& pointer) {
+    const std::size_t blank = pointer.find(' ');
+    if (blank == std::string::npos) return std::nullopt;
+    const std::string fileName = pointer.substr(0, blank);
+    const std::string letters = SearchLetters(pointer.substr(blank + 1));
+    const auto list = ListOfFileName(fileName);
+    if (!list || letters.size() < 2 || letters[0] != '-') return std::nullopt;
+    WordGroup pointed{.group = {}, .pointer = pointer};
+    FoundGroup& group = pointed.group;
+    group.vowelCode = list->first;
+    group.rhymeType = list->second;
+    group.fileName = fileName;
+    group.parts = TypedGroupParts(finder.FileLines(fileName), letters.substr(1), group.part);
+    group.letters = group.parts.front().letters;
+    return pointed;
+}
+
+bool ShowsSameGroup(const FoundGroup& a, const FoundGroup& b) {
+    return a.fileName == b.fileName && a.letters == b.letters;
+}
+
+// The word's own groups, then the groups their headers point to, each once.
+std::vector<WordGroup> GroupsOfWord(const WordFinder& finder, const std::vector<FoundGroup>& own) {
+    std::vector<WordGroup> groups;
+    for (const FoundGroup& group : own) groups.push_back({group, {}});
+    for (const FoundGroup& group : own) {
+        for (const std::string& pointer : group.seeAlso) {
+            std::optional<WordGroup> pointed = PointedGroup(finder, pointer);
+            const bool shown = pointed && std::ranges::any_of(groups, [&](const WordGroup& g) {
+                                   return ShowsSameGroup(g.group, pointed->group);
+                               });
+            if (pointed && !shown) groups.push_back(std::move(*pointed));
+        }
+    }
+    return groups;
+}
+
+// What A opens next; a pointed-to group is named with those after it, all of
+// which are pointed-to groups too.
+std::string NextGroupNote(const std::vector<WordGroup>& groups, std::size_t next) {
+    if (groups[next].pointer.empty()) return AlsoInNote(groups[next].group);
+    std::vector<std::string> pointers;
+    for (std::size_t i = next; i < groups.size(); ++i) pointers.push_back(groups[i].pointer);
+    return Joined("A: also, " + kPointedGroups, pointers, ", ");
 }
 
 // A list that could not be read may be the one that holds the word: saying so
@@ -160,16 +233,19 @@ std::size_t ChosenNumber(const std::string& key, std::size_t count) {
 }
 
 // Shows each group in turn as A asks, until another key answers.
-void BrowseFoundGroups(App& app, const std::string& word, const std::vector<FoundGroup>& groups) {
+void BrowseWordGroups(App& app, const std::string& word, const std::vector<WordGroup>& groups) {
     const std::string chosenType = app.shell.MenuKey;
     for (std::size_t shown = 0;;) {
-        const FoundGroup& group = groups[shown];
+        const FoundGroup& group = groups[shown].group;
         app.shell.VowelCode = group.vowelCode;
         app.shell.MenuKey = group.rhymeType;
         app.lookupFile = group.fileName;
         const std::size_t next = (shown + 1) % groups.size();
-        const WordNotices notices = NoticesOfWord(
-            word, group, chosenType, groups.size() > 1 ? AlsoInNote(groups[next]) : "");
+        const std::string keyNote = groups.size() > 1 ? NextGroupNote(groups, next) : "";
+        const WordNotices notices =
+            groups[shown].pointer.empty()
+                ? NoticesOfWord(word, group, chosenType, keyNote)
+                : WordNotices{"Also, " + kPointedGroups + groups[shown].pointer, keyNote};
         const GroupView view{.parts = group.parts,
                              .found = group.part,
                              .marked = group.rhymes,
@@ -211,7 +287,7 @@ std::optional<std::string> LookUpTypedWord(App& app, const std::string& typed) {
     const WordFinder& finder = WordLists(app);
     const std::vector<FoundGroup> groups = ChosenTypeFirst(finder.Find(word), app.shell.MenuKey);
     if (!groups.empty()) {
-        BrowseFoundGroups(app, word, groups);
+        BrowseWordGroups(app, word, GroupsOfWord(finder, groups));
         return std::nullopt;
     }
     const std::vector<std::string> spellings = OfferedSpellings(word, finder);

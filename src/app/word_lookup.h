@@ -1,5 +1,5 @@
-// A word typed at the vowel-sound prompt: the group page of the group that
-// holds it, or a notice that it is in no list.
+// A word typed at the vowel-sound prompt: the group pages of the groups that
+// hold it and of those their headers point to, or a notice that it is in no list.
 #pragma once
 
 #include <optional>

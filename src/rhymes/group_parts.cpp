@@ -44,6 +44,7 @@ GroupParts SinglePart(const std::vector<std::string>& lines, const LineSpan& fou
 }  // namespace
 
 std::optional<PartNumber> HeaderPartNumber(std::string_view header) {
+    header = header.substr(0, header.find(kSeeAlsoLead));
     const std::size_t open = header.rfind('(');
     if (open == std::string_view::npos) return std::nullopt;
     std::string_view text = header.substr(open + 1);

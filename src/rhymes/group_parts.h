@@ -21,8 +21,13 @@ struct PartNumber {
     std::size_t count = 1;  // n
 };
 
-// The header's "(k of n)", with 1 <= k <= n <= the file's group limit;
-// nothing for a header without one or with numbers that make no sense.
+// Where a header's pointers to other files' groups of the same sound begin;
+// they follow its "(k of n)": "-R  as in very (1 of 2); also A.2 -R, AT.2 -R".
+inline constexpr std::string_view kSeeAlsoLead = "; also ";
+
+// The header's "(k of n)", at its end or before its pointers, with
+// 1 <= k <= n <= the file's group limit; nothing for a header without one or
+// with numbers that make no sense.
 std::optional<PartNumber> HeaderPartNumber(std::string_view header);
 
 struct GroupPart {

@@ -15,7 +15,6 @@ namespace {
 constexpr std::size_t kMaxCloseSpellings = 3;
 constexpr std::size_t kMaxEdits = 2;
 constexpr std::string_view kExampleLead = "as in ";
-constexpr std::string_view kSeeAlsoLead = "; also ";
 constexpr std::string_view kSeeAlsoSeparator = ", ";
 // Typed after a word that is spelled like a vowel code, so that it is taken as a word.
 constexpr char kWordMark = '!';

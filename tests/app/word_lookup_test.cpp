@@ -268,6 +268,57 @@ INSTANTIATE_TEST_SUITE_P(
                     MarkCase{"1plate\r", "-T2  as in gate (2 of 2)", 4, {4}},
                     MarkCase{"1plate\r ", "-T2  as in gate (2 of 2)", 4, {4}}));
 
+// A header's pointers to other files' groups of the same sound are further
+// groups of the word, each opened by the index's search in the lines the
+// finder read; A goes on to them after the word's own.
+class PointedGroupTest : public WordLookupTest {
+protected:
+    PointedGroupTest() {
+        folder.Write("EH.2", "-R  as in very; also AT.2 -R, A.2 -R\r\nmer'ry, ver'y\r\n");
+        folder.Write("AT.2", "-P  as in happy\r\nhap'py\r\n-R  as in marry\r\nmar'ry, car'ry\r\n");
+    }
+};
+
+TEST_F(PointedGroupTest, AGoesOnToEachGroupTheHeaderPointsToAndBack) {
+    const std::string very = "-R  as in very; also AT.2 -R, A.2 -R";
+    ExpectRows(Run("2very\r"), {{1, kFrameTop},
+                                 {2, Framed(very)},
+                                 {3, Framed("mer'ry, ver'y")},
+                                 {5, BottomEdge("A: also, for many speakers: AT.2 -R, A.2 -R")}});
+    const ProgramRun marry = Run("2very\ra");
+    ExpectRows(marry, {{1, TopEdge("Also, for many speakers: AT.2 -R")},
+                       {2, Framed("-R  as in marry")},
+                       {3, Framed("mar'ry, car'ry")},
+                       {4, kQuestionRow},
+                       {5, BottomEdge("A: also, for many speakers: A.2 -R")}});
+    // The word is not among these words: nothing is marked.
+    EXPECT_EQ(test::AttributeRow(marry.terminal().Shown(), 3, kLegend),
+              test::Runs({{1, 'F'}, {14, 'T'}, {65, 'F'}}));
+    // A.2 lacks the group: its notice, and the way on.
+    ExpectRows(Run("2very\raa"), {{1, TopEdge("Also, for many speakers: A.2 -R")},
+                                   {2, Framed("No group -R in A.2")},
+                                   {4, BottomEdge("A: also in EH.2, group -R")}});
+    ExpectRows(Run("2very\raaa"), {{2, Framed(very)}});
+    // Y searches the file of the group shown.
+    ExpectRows(Run("2very\ray"), {{2, "║   Search Letters for (at)  ║"}, {4, "║ -r                         ║"}});
+    ExpectRows(Run("2very\rayr\r"), {{2, Framed("-R  as in marry")}, {1, kFrameTop}});
+}
+
+// A pointer to one of the word's own groups or to a group already named is
+// not repeated; one that names no list, or no letters, is left out.
+TEST_F(PointedGroupTest, EachGroupIsOpenedOnceAndAPointerToNoListIsLeftOut) {
+    folder.Write("EH.2", "-R  as in very; also AT.2 -R, A.2 -R, QQ.2 -R, A.2\r\nmer'ry, ver'y\r\n");
+    folder.Write("AT.2", "-R  as in marry; also EH.2 -R, A.2 -R\r\nmar'ry, ver'y\r\n");
+    folder.Write("A.2", "-R  as in fairy\r\nfai'ry\r\n");
+    ExpectRows(Run("2very\r"), {{2, Framed("-R  as in marry; also EH.2 -R, A.2 -R")},
+                                 {5, BottomEdge("A: also in EH.2, group -R")}});
+    ExpectRows(Run("2very\ra"), {{2, Framed("-R  as in very; also AT.2 -R, A.2 -R, QQ.2 -R, A.2")},
+                                  {5, BottomEdge("A: also, for many speakers: A.2 -R")}});
+    ExpectRows(Run("2very\raa"), {{1, TopEdge("Also, for many speakers: A.2 -R")},
+                                   {2, Framed("-R  as in fairy")},
+                                   {5, BottomEdge("A: also in AT.2, group -R")}});
+}
+
 // A group too tall for one screen opens at the screen that holds the word.
 TEST_F(WordLookupTest, ATallGroupOpensAtTheScreenThatHoldsTheWord) {
     std::string tall = "-D  as in read\r\n";

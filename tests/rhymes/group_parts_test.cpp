@@ -24,6 +24,8 @@ TEST(HeaderPartNumber, ReadsAClosingKOfNThatMakesSense) {
         {"-T  as in wait (0 of 3)", 0, 0},
         {"-T  as in wait (1 of 101)", 0, 0},  // more parts than a file has groups
         {"-T  as in wait (1 of 3) later", 0, 0},
+        {"-R  as in very (1 of 2); also A.2 -R, AT.2 -R", 1, 2},
+        {"-R  as in very; also A.2 -R (1 of 2)", 0, 0},
         {"-T  as in wait (1 of 3", 0, 0},
         {"-T  as in wait (one of 3)", 0, 0},
         {"-T  as in wait (1234 of 5)", 0, 0},

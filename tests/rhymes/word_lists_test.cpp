@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "rhymes/group_parts.h"
 #include "rhymes/rhyme_index.h"
 #include "runtime/strings.h"
 #include "runtime/text_files.h"
@@ -114,6 +115,21 @@ TEST_P(WordListTest, EveryHeaderIsFoundByItsOwnLetters) {
             FindGroup(lines, MakeSearchKey(LowerCase(HeaderLetters(header))));
         ASSERT_FALSE(group.empty()) << header;
         EXPECT_EQ(group.front(), header) << "typing " << LowerCase(HeaderLetters(header));
+    }
+}
+
+// A later part's letters end in its number; whatever follows its "(k of n)",
+// every part of its group is there.
+TEST_P(WordListTest, EveryPartOfASplitGroupIsInItsGroup) {
+    for (const std::string& header : Headers()) {
+        const std::string letters = HeaderLetters(header);
+        const GroupParts group = PartsOfGroup(lines, FindNamedGroupSpan(lines, letters));
+        if (std::isdigit(static_cast<unsigned char>(letters.back()))) {
+            EXPECT_GT(group.parts.size(), 1u) << header;
+        }
+        for (const GroupPart& part : group.parts) {
+            EXPECT_FALSE(part.lines.empty()) << part.letters << " of " << header;
+        }
     }
 }
 
