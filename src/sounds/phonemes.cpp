@@ -1,0 +1,122 @@
+#include "sounds/phonemes.h"
+
+#include <array>
+#include <cstdlib>
+
+namespace quol::sounds {
+namespace {
+
+enum class Kind : std::uint8_t { kVowel, kConsonant };
+
+// Vowels: height 0 (open) to 4 (close), backness 0 (front) to 2 (back), and the
+// glide a diphthong or r-coloured vowel ends in. Consonants: place 0 (lips) to
+// 7 (glottis), manner, voicing.
+enum Glide : std::uint8_t { kNoGlide, kToY, kToW, kToR };
+enum Manner : std::uint8_t { kStop, kAffricate, kFricative, kNasal, kLiquid, kGlide };
+
+struct Sound {
+    std::string_view name;
+    Kind kind;
+    std::uint8_t heightOrPlace;
+    std::uint8_t backnessOrManner;
+    std::uint8_t glideOrVoiced;
+};
+
+constexpr std::array<Sound, 39> kSounds{{
+    {"AA", Kind::kVowel, 0, 2, kNoGlide}, {"AE", Kind::kVowel, 1, 0, kNoGlide},
+    {"AH", Kind::kVowel, 1, 1, kNoGlide}, {"AO", Kind::kVowel, 1, 2, kNoGlide},
+    {"AW", Kind::kVowel, 0, 1, kToW},     {"AY", Kind::kVowel, 0, 1, kToY},
+    {"EH", Kind::kVowel, 2, 0, kNoGlide}, {"ER", Kind::kVowel, 2, 1, kToR},
+    {"EY", Kind::kVowel, 2, 0, kToY},     {"IH", Kind::kVowel, 3, 0, kNoGlide},
+    {"IY", Kind::kVowel, 4, 0, kNoGlide}, {"OW", Kind::kVowel, 2, 2, kToW},
+    {"OY", Kind::kVowel, 1, 2, kToY},     {"UH", Kind::kVowel, 3, 2, kNoGlide},
+    {"UW", Kind::kVowel, 4, 2, kNoGlide},
+    {"B", Kind::kConsonant, 0, kStop, 1},      {"CH", Kind::kConsonant, 4, kAffricate, 0},
+    {"D", Kind::kConsonant, 3, kStop, 1},      {"DH", Kind::kConsonant, 2, kFricative, 1},
+    {"F", Kind::kConsonant, 1, kFricative, 0}, {"G", Kind::kConsonant, 6, kStop, 1},
+    {"HH", Kind::kConsonant, 7, kFricative, 0}, {"JH", Kind::kConsonant, 4, kAffricate, 1},
+    {"K", Kind::kConsonant, 6, kStop, 0},      {"L", Kind::kConsonant, 3, kLiquid, 1},
+    {"M", Kind::kConsonant, 0, kNasal, 1},     {"N", Kind::kConsonant, 3, kNasal, 1},
+    {"NG", Kind::kConsonant, 6, kNasal, 1},    {"P", Kind::kConsonant, 0, kStop, 0},
+    {"R", Kind::kConsonant, 4, kLiquid, 1},    {"S", Kind::kConsonant, 3, kFricative, 0},
+    {"SH", Kind::kConsonant, 4, kFricative, 0}, {"T", Kind::kConsonant, 3, kStop, 0},
+    {"TH", Kind::kConsonant, 2, kFricative, 0}, {"V", Kind::kConsonant, 1, kFricative, 1},
+    {"W", Kind::kConsonant, 0, kGlide, 1},     {"Y", Kind::kConsonant, 5, kGlide, 1},
+    {"Z", Kind::kConsonant, 3, kFricative, 1}, {"ZH", Kind::kConsonant, 4, kFricative, 1},
+}};
+
+constexpr std::uint8_t kAH = 2;
+constexpr std::uint8_t kIH = 9;
+constexpr int kConsonantAddOrDrop = 3;
+constexpr int kVowelAddOrDrop = 4;
+constexpr int kGlideDiffers = 2;
+
+int Distance(std::uint8_t a, std::uint8_t b) { return std::abs(int{a} - int{b}); }
+
+// Unstressed AH and IH are the two ways the dictionary writes a weak vowel.
+bool BothWeak(const Phone& ours, const Phone& theirs) {
+    const bool oursWeak = ours.sound == kAH || ours.sound == kIH;
+    const bool theirsWeak = theirs.sound == kAH || theirs.sound == kIH;
+    return oursWeak && theirsWeak && (ours.stress == 0 || theirs.stress == 0);
+}
+
+int VowelCost(const Phone& ours, const Phone& theirs) {
+    if (BothWeak(ours, theirs)) return 1;
+    const Sound& a = kSounds[ours.sound];
+    const Sound& b = kSounds[theirs.sound];
+    return Distance(a.heightOrPlace, b.heightOrPlace) +
+           Distance(a.backnessOrManner, b.backnessOrManner) +
+           (a.glideOrVoiced != b.glideOrVoiced ? kGlideDiffers : 0);
+}
+
+// Stop, affricate and fricative lie in a row: neighbours cost 1, others 2.
+int MannerCost(std::uint8_t a, std::uint8_t b) {
+    if (a == b) return 0;
+    const bool obstruents = a <= kFricative && b <= kFricative;
+    return obstruents && Distance(a, b) == 1 ? 1 : 2;
+}
+
+int ConsonantCost(const Phone& ours, const Phone& theirs) {
+    const Sound& a = kSounds[ours.sound];
+    const Sound& b = kSounds[theirs.sound];
+    const int places = Distance(a.heightOrPlace, b.heightOrPlace);
+    return (places == 0 ? 0 : places == 1 ? 1 : 2) +
+           MannerCost(a.backnessOrManner, b.backnessOrManner) +
+           (a.glideOrVoiced != b.glideOrVoiced ? 1 : 0);
+}
+
+}  // namespace
+
+std::optional<Phone> ParsePhone(std::string_view text) {
+    std::int8_t stress = Phone::kConsonant;
+    if (!text.empty() && text.back() >= '0' && text.back() <= '2') {
+        stress = static_cast<std::int8_t>(text.back() - '0');
+        text.remove_suffix(1);
+    }
+    for (std::size_t i = 0; i < kSounds.size(); ++i) {
+        if (kSounds[i].name != text) continue;
+        if ((kSounds[i].kind == Kind::kVowel) != (stress != Phone::kConsonant)) return std::nullopt;
+        return Phone{static_cast<std::uint8_t>(i), stress};
+    }
+    return std::nullopt;
+}
+
+std::string_view SoundName(const Phone& phone) { return kSounds[phone.sound].name; }
+
+std::string PhoneText(const Phone& phone) {
+    std::string text(SoundName(phone));
+    if (phone.IsVowel()) text += static_cast<char>('0' + phone.stress);
+    return text;
+}
+
+int SubstitutionCost(const Phone& ours, const Phone& theirs) {
+    if (SameSound(ours, theirs)) return 0;
+    if (ours.IsVowel() != theirs.IsVowel()) return kNoMatch;
+    return ours.IsVowel() ? VowelCost(ours, theirs) : ConsonantCost(ours, theirs);
+}
+
+int AddOrDropCost(const Phone& phone) {
+    return phone.IsVowel() ? kVowelAddOrDrop : kConsonantAddOrDrop;
+}
+
+}  // namespace quol::sounds
