@@ -73,7 +73,7 @@ int LookUp(const WordFinder& finder, const Options& options, const sounds::Sound
         const std::vector<FoundGroup> groups =
             options.rhymeType ? OfRhymeType(all, *options.rhymeType) : all;
         for (const FoundGroup& found : groups) {
-            const FoundGroup group = sounds ? FilteredGroup(found, *sounds, options) : found;
+            const FoundGroup group = sounds ? FilteredGroup(word, found, *sounds, options) : found;
             if (options.json) {
                 json += (json.empty() ? "[\n" : ",\n") + GroupAsJson(word, group);
             } else {

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
 
 #include "quolrhyme/exit_status.h"
@@ -14,6 +15,10 @@
 
 namespace quol::rhyme_command {
 namespace {
+
+// --common keeps the most common of the word's own set before those of the
+// group's other lines: its ranks are all below this.
+constexpr int kOutsideTheSet = 1 << 30;
 
 // Without --common, a word's two-word rhymes stop at this many pairs.
 constexpr std::size_t kTwoWordsShown = 30;
@@ -132,20 +137,34 @@ int WriteScheme(const sounds::SoundsFile& file, const Options& options, Output& 
     return status;
 }
 
-FoundGroup FilteredGroup(const FoundGroup& group, const sounds::SoundsFile& file, const Options& options) {
+FoundGroup FilteredGroup(const std::string& typed, const FoundGroup& group,
+                         const sounds::SoundsFile& file, const Options& options) {
     struct Kept {
         std::size_t line;
+        std::size_t order;  // its place among the group's words
         std::string word;
-        int rank;
+        int rank;  // the word's own set ranks before the other lines
     };
+    const std::string typedKey = WordKey(typed);
     std::vector<Kept> kept;
+    std::vector<Kept> itself;  // the typed word stays, and counts for no K
     for (std::size_t i = 0; i < group.lines.size(); ++i) {
+        const bool inSet = i >= group.rhymes.first && i < group.rhymes.first + group.rhymes.count;
         for (const std::string& word : WordsOfLine(group.lines[i])) {
             const sounds::WordSounds* sounds = file.Find(WordKey(word));
-            if (Wanted(sounds, options)) kept.push_back({i, word, sounds->rank});
+            if (WordKey(word) == typedKey) {
+                itself.push_back({i, kept.size() + itself.size(), word, 0});
+            } else if (Wanted(sounds, options)) {
+                kept.push_back({i, kept.size() + itself.size(), word,
+                                sounds->rank + (inSet ? 0 : kOutsideTheSet)});
+            }
         }
     }
-    if (options.common) sounds::KeepMostCommon(kept, *options.common, [](const Kept& k) { return k.rank; });
+    if (options.common) {
+        sounds::KeepMostCommon(kept, *options.common, [](const Kept& k) { return k.rank; });
+    }
+    kept.insert(kept.end(), itself.begin(), itself.end());
+    std::sort(kept.begin(), kept.end(), [](const Kept& a, const Kept& b) { return a.order < b.order; });
     std::vector<std::string> lines(group.lines.size());
     for (const Kept& k : kept) lines[k.line] += (lines[k.line].empty() ? "" : ", ") + k.word;
     // Lines left empty go; the word's own set keeps the rows of its that are left.

@@ -14,9 +14,10 @@ int WriteNearRhymes(const sounds::SoundsFile& file, const Options& options, Outp
 int WriteTwoWordRhymes(const sounds::SoundsFile& file, const Options& options, Output& out);
 int WriteScheme(const sounds::SoundsFile& file, const Options& options, Output& out);
 
-// The group with only the words of the syllables and commonness asked for;
-// lines left empty go.
-FoundGroup FilteredGroup(const FoundGroup& group, const sounds::SoundsFile& file, const Options& options);
+// The group with only the words of the syllables and commonness asked for,
+// the typed word kept; lines left empty go.
+FoundGroup FilteredGroup(const std::string& typed, const FoundGroup& group,
+                         const sounds::SoundsFile& file, const Options& options);
 
 // The one line that says a mode cannot work without the sounds file.
 std::string NoSoundsMessage(const std::string& error);

@@ -128,8 +128,10 @@ std::vector<TwoWordRhyme> FindTwoWordRhymes(const SoundsFile& file, const WordSo
     std::vector<TwoWordRhyme> found;
     for (auto& [key, pair] : pairs) found.push_back(std::move(pair));
     std::sort(found.begin(), found.end(), [](const TwoWordRhyme& a, const TwoWordRhyme& b) {
-        return std::tie(a.cost, a.rank, a.first->word, a.second->word) <
-               std::tie(b.cost, b.rank, b.first->word, b.second->word);
+        const int aCommoner = std::min(a.first->rank, a.second->rank);
+        const int bCommoner = std::min(b.first->rank, b.second->rank);
+        return std::tie(a.cost, a.rank, aCommoner, a.first->word, a.second->word) <
+               std::tie(b.cost, b.rank, bCommoner, b.first->word, b.second->word);
     });
     return found;
 }

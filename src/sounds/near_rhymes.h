@@ -44,7 +44,7 @@ struct TwoWordRhyme {
     const WordSounds* second = nullptr;
     int cost = 0;
     std::vector<Difference> differences;
-    int rank = 0;  // the rarer word's: a pair is as common as its rarer word
+    int rank = 0;  // the rarer word's: a pair is as common as its rarer word, then its other
 };
 
 // Pairs of listed words whose sounds, from the first one's last stress on and
