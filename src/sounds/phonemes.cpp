@@ -85,6 +85,34 @@ int ConsonantCost(const Phone& ours, const Phone& theirs) {
            (a.glideOrVoiced != b.glideOrVoiced ? 1 : 0);
 }
 
+// The sounds by their one or two letters, for reading a whole file fast.
+constexpr std::size_t kLetterSlots = 27;  // A-Z, and none for a one-letter name
+constexpr std::uint8_t kNoSound = 0xFF;
+using NameTable = std::array<std::array<std::uint8_t, kLetterSlots>, kLetterSlots>;
+
+constexpr std::size_t Slot(char letter) { return static_cast<std::size_t>(letter - 'A' + 1); }
+
+constexpr NameTable MakeNameTable() {
+    NameTable table{};
+    for (auto& row : table) row.fill(kNoSound);
+    for (std::size_t i = 0; i < kSounds.size(); ++i) {
+        const std::string_view name = kSounds[i].name;
+        table[Slot(name[0])][name.size() > 1 ? Slot(name[1]) : 0] = static_cast<std::uint8_t>(i);
+    }
+    return table;
+}
+
+constexpr NameTable kByName = MakeNameTable();
+
+std::optional<std::uint8_t> SoundNamed(std::string_view name) {
+    const auto isLetter = [](char c) { return c >= 'A' && c <= 'Z'; };
+    if (name.empty() || name.size() > 2 || !isLetter(name[0]) || (name.size() == 2 && !isLetter(name[1]))) {
+        return std::nullopt;
+    }
+    const std::uint8_t sound = kByName[Slot(name[0])][name.size() == 2 ? Slot(name[1]) : 0];
+    return sound == kNoSound ? std::nullopt : std::optional<std::uint8_t>(sound);
+}
+
 }  // namespace
 
 std::optional<Phone> ParsePhone(std::string_view text) {
@@ -93,12 +121,11 @@ std::optional<Phone> ParsePhone(std::string_view text) {
         stress = static_cast<std::int8_t>(text.back() - '0');
         text.remove_suffix(1);
     }
-    for (std::size_t i = 0; i < kSounds.size(); ++i) {
-        if (kSounds[i].name != text) continue;
-        if ((kSounds[i].kind == Kind::kVowel) != (stress != Phone::kConsonant)) return std::nullopt;
-        return Phone{static_cast<std::uint8_t>(i), stress};
+    const std::optional<std::uint8_t> sound = SoundNamed(text);
+    if (!sound || (kSounds[*sound].kind == Kind::kVowel) != (stress != Phone::kConsonant)) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    return Phone{*sound, stress};
 }
 
 std::string_view SoundName(const Phone& phone) { return kSounds[phone.sound].name; }

@@ -16,14 +16,12 @@ constexpr std::size_t kMaxWordLetters = 64;
 constexpr std::size_t kMaxPronunciations = 8;
 constexpr std::size_t kMaxPhones = 40;
 
-std::vector<std::string_view> Split(std::string_view text, char separator) {
-    std::vector<std::string_view> parts;
-    for (std::size_t start = 0;;) {
-        const std::size_t end = text.find(separator, start);
-        parts.push_back(text.substr(start, end - start));
-        if (end == std::string_view::npos) return parts;
-        start = end + 1;
-    }
+// The text up to the separator, or all of it; the rest moves past the separator.
+std::string_view NextField(std::string_view& rest, char separator) {
+    const std::size_t end = rest.find(separator);
+    const std::string_view field = rest.substr(0, end);
+    rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
+    return field;
 }
 
 std::optional<int> Number(std::string_view text) {
@@ -40,14 +38,13 @@ bool IsWord(std::string_view text) {
 
 // "2 AO1 R AH0 N JH": the syllable count, then the phonemes, one vowel a syllable.
 std::optional<Pronunciation> ParsePronunciation(std::string_view field) {
-    const std::vector<std::string_view> parts = Split(field, ' ');
-    const std::optional<int> syllables = Number(parts[0]);
-    if (!syllables || parts.size() < 2 || parts.size() - 1 > kMaxPhones) return std::nullopt;
+    const std::optional<int> syllables = Number(NextField(field, ' '));
+    if (!syllables || field.empty()) return std::nullopt;
     Pronunciation pronunciation{{}, *syllables};
     int vowels = 0;
-    for (std::size_t i = 1; i < parts.size(); ++i) {
-        const std::optional<Phone> phone = ParsePhone(parts[i]);
-        if (!phone) return std::nullopt;
+    while (!field.empty()) {
+        const std::optional<Phone> phone = ParsePhone(NextField(field, ' '));
+        if (!phone || pronunciation.phones.size() == kMaxPhones) return std::nullopt;
         vowels += phone->IsVowel() ? 1 : 0;
         pronunciation.phones.push_back(*phone);
     }
@@ -56,17 +53,14 @@ std::optional<Pronunciation> ParsePronunciation(std::string_view field) {
 }
 
 std::optional<WordSounds> ParseLine(std::string_view line) {
-    const std::vector<std::string_view> fields = Split(line, '\t');
-    if (fields.size() < 4 || fields.size() - 3 > kMaxPronunciations || !IsWord(fields[0]) ||
-        (fields[2] != "L" && fields[2] != "C")) {
-        return std::nullopt;
-    }
-    const std::optional<int> rank = Number(fields[1]);
-    if (!rank) return std::nullopt;
-    WordSounds sounds{std::string(fields[0]), *rank, fields[2] == "L", {}};
-    for (std::size_t i = 3; i < fields.size(); ++i) {
-        std::optional<Pronunciation> pronunciation = ParsePronunciation(fields[i]);
-        if (!pronunciation) return std::nullopt;
+    const std::string_view word = NextField(line, '\t');
+    const std::optional<int> rank = Number(NextField(line, '\t'));
+    const std::string_view kind = NextField(line, '\t');
+    if (!IsWord(word) || !rank || (kind != "L" && kind != "C") || line.empty()) return std::nullopt;
+    WordSounds sounds{std::string(word), *rank, kind == "L", {}};
+    while (!line.empty()) {
+        std::optional<Pronunciation> pronunciation = ParsePronunciation(NextField(line, '\t'));
+        if (!pronunciation || sounds.pronunciations.size() == kMaxPronunciations) return std::nullopt;
         sounds.pronunciations.push_back(std::move(*pronunciation));
     }
     return sounds;
@@ -79,7 +73,8 @@ bool IsComment(std::string_view line) { return line.empty() || line.front() == '
 SoundsFile SoundsFile::Parse(const std::string& text, const std::string& where) {
     SoundsFile file;
     std::size_t lineNumber = 0;
-    for (std::string_view line : Split(text, '\n')) {
+    for (std::string_view rest = text; !rest.empty();) {
+        std::string_view line = NextField(rest, '\n');
         ++lineNumber;
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (IsComment(line)) continue;
