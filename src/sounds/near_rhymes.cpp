@@ -12,9 +12,12 @@ namespace {
 // most common, which bounds the pairs tried.
 constexpr std::size_t kCandidatesPerSide = 100;
 
-// Single letters are the letters' names, and a pronunciation with no stress
-// (the, to said weakly) ends no sung line: neither is offered as a rhyme.
-bool OffersRhymes(const WordSounds& word) { return word.word.size() > 1; }
+// Single letters are the letters' names, a word without a vowel letter is an
+// abbreviation (st, mr), and a pronunciation with no stress (the, to said
+// weakly) ends no sung line: none of them is offered as a rhyme.
+bool OffersRhymes(const WordSounds& word) {
+    return word.word.size() > 1 && word.word.find_first_of("aeiouy") != std::string::npos;
+}
 
 bool IsStressed(const Pronunciation& pronunciation) {
     return std::any_of(pronunciation.phones.begin(), pronunciation.phones.end(),

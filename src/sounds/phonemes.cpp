@@ -12,7 +12,7 @@ enum class Kind : std::uint8_t { kVowel, kConsonant };
 // glide a diphthong or r-coloured vowel ends in. Consonants: place 0 (lips) to
 // 7 (glottis), manner, voicing.
 enum Glide : std::uint8_t { kNoGlide, kToY, kToW, kToR };
-enum Manner : std::uint8_t { kStop, kAffricate, kFricative, kNasal, kLiquid, kGlide };
+enum Manner : std::uint8_t { kStop, kAffricate, kFricative, kNasal, kLiquid, kRhotic, kGlide };
 
 struct Sound {
     std::string_view name;
@@ -38,7 +38,7 @@ constexpr std::array<Sound, 39> kSounds{{
     {"K", Kind::kConsonant, 6, kStop, 0},      {"L", Kind::kConsonant, 3, kLiquid, 1},
     {"M", Kind::kConsonant, 0, kNasal, 1},     {"N", Kind::kConsonant, 3, kNasal, 1},
     {"NG", Kind::kConsonant, 6, kNasal, 1},    {"P", Kind::kConsonant, 0, kStop, 0},
-    {"R", Kind::kConsonant, 4, kLiquid, 1},    {"S", Kind::kConsonant, 3, kFricative, 0},
+    {"R", Kind::kConsonant, 4, kRhotic, 1},    {"S", Kind::kConsonant, 3, kFricative, 0},
     {"SH", Kind::kConsonant, 4, kFricative, 0}, {"T", Kind::kConsonant, 3, kStop, 0},
     {"TH", Kind::kConsonant, 2, kFricative, 0}, {"V", Kind::kConsonant, 1, kFricative, 1},
     {"W", Kind::kConsonant, 0, kGlide, 1},     {"Y", Kind::kConsonant, 5, kGlide, 1},
@@ -69,11 +69,15 @@ int VowelCost(const Phone& ours, const Phone& theirs) {
            (a.glideOrVoiced != b.glideOrVoiced ? kGlideDiffers : 0);
 }
 
-// Stop, affricate and fricative lie in a row: neighbours cost 1, others 2.
+// Stop, affricate and fricative lie in a row: neighbours cost 1, the ends 2.
+// Nasals, liquids, R and glides differ from each other by 2, and from those
+// three by 3, as much as a consonant dropped: patrol and those do not rhyme.
+// R is a manner of its own, since it colours the vowel before it (bare, well).
 int MannerCost(std::uint8_t a, std::uint8_t b) {
     if (a == b) return 0;
-    const bool obstruents = a <= kFricative && b <= kFricative;
-    return obstruents && Distance(a, b) == 1 ? 1 : 2;
+    const bool aObstruent = a <= kFricative, bObstruent = b <= kFricative;
+    if (aObstruent && bObstruent) return Distance(a, b);
+    return aObstruent == bObstruent ? 2 : 3;
 }
 
 int ConsonantCost(const Phone& ours, const Phone& theirs) {
