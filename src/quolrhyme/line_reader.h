@@ -11,8 +11,8 @@ namespace quol::rhyme_command {
 constexpr std::size_t kMaxLyricLineBytes = 4096;
 
 struct LyricLine {
-    std::string text;      // without its line end; at most kMaxLyricLineBytes
-    bool cut = false;      // the line went on past the limit
+    std::string text;  // without its line end; at most kMaxLyricLineBytes
+    bool cut = false;  // the line went on past the limit
 };
 
 class LineReader {

@@ -15,9 +15,9 @@
 #include "quolrhyme/report.h"
 #include "quolrhyme/sounds_modes.h"
 #include "rhymes/word_finder.h"
-#include "sounds/sounds_file.h"
 #include "runtime/errors.h"
 #include "runtime/text_files.h"
+#include "sounds/sounds_file.h"
 
 namespace quol::rhyme_command {
 namespace {
@@ -125,7 +125,8 @@ int Run(const std::vector<std::string>& arguments, Output& out) {
             Complain(NoSoundsMessage(sounds->Error()));
             return kUsageOrData;
         }
-        if (options.near || options.mosaic || options.scheme) return WriteSoundsMode(*sounds, options, out);
+        if (options.near || options.mosaic || options.scheme)
+            return WriteSoundsMode(*sounds, options, out);
     }
     TextFiles files(folder.path);
     const WordFinder finder(files);

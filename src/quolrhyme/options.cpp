@@ -43,7 +43,8 @@ std::optional<std::size_t> Count(std::string_view text, std::size_t most) {
 std::optional<sounds::SyllableRange> SyllableRange(std::string_view text) {
     const std::size_t dash = text.find('-');
     const auto least = Count(text.substr(0, dash), kMostSyllables);
-    const auto most = dash == std::string_view::npos ? least : Count(text.substr(dash + 1), kMostSyllables);
+    const auto most =
+        dash == std::string_view::npos ? least : Count(text.substr(dash + 1), kMostSyllables);
     if (!least || !most || *most < *least) return std::nullopt;
     return sounds::SyllableRange{static_cast<int>(*least), static_cast<int>(*most)};
 }
@@ -89,10 +90,12 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
             options.all = true;
         } else if (auto range = OptionValue(arguments, at, "--syllables", parsed.error)) {
             options.syllables = SyllableRange(*range);
-            if (!options.syllables) parsed.error = "--syllables takes N or N-M, not '" + *range + "'";
+            if (!options.syllables)
+                parsed.error = "--syllables takes N or N-M, not '" + *range + "'";
         } else if (auto common = OptionValue(arguments, at, "--common", parsed.error)) {
             options.common = Count(*common, kMostCommon);
-            if (!options.common) parsed.error = "--common takes a count from 1, not '" + *common + "'";
+            if (!options.common)
+                parsed.error = "--common takes a count from 1, not '" + *common + "'";
         } else if (auto type = OptionValue(arguments, at, "--type", parsed.error)) {
             if (!IsRhymeType(*type)) parsed.error = "--type takes 1, 2 or 3, not '" + *type + "'";
             options.rhymeType = *type;

@@ -24,7 +24,8 @@ std::size_t Characters(std::string_view text) {
 
 std::optional<std::size_t> TerminalWidth(int descriptor) {
     winsize size{};
-    if (::isatty(descriptor) == 0 || ::ioctl(descriptor, TIOCGWINSZ, &size) != 0 || size.ws_col == 0) {
+    if (::isatty(descriptor) == 0 || ::ioctl(descriptor, TIOCGWINSZ, &size) != 0 ||
+        size.ws_col == 0) {
         return std::nullopt;
     }
     return size.ws_col;
@@ -41,7 +42,8 @@ std::string WrapAtWords(std::string_view line, std::size_t width) {
     std::size_t used = 0;
     for (std::size_t start = 0; start < line.size();) {
         const std::size_t blank = line.find(' ', start);
-        const std::string_view word = line.substr(start, blank == std::string_view::npos ? blank : blank - start);
+        const std::string_view word =
+            line.substr(start, blank == std::string_view::npos ? blank : blank - start);
         const std::size_t length = Characters(word);
         if (used > 0 && used + 1 + length > width) {
             wrapped += '\n';
@@ -60,7 +62,8 @@ std::string WrapAtWords(std::string_view line, std::size_t width) {
 
 Output Output::StandardOutput() { return Output(STDOUT_FILENO, TerminalWidth(STDOUT_FILENO)); }
 
-Output::Output(int descriptor, std::optional<std::size_t> width) : descriptor_(descriptor), width_(width) {}
+Output::Output(int descriptor, std::optional<std::size_t> width)
+    : descriptor_(descriptor), width_(width) {}
 
 void Output::WriteLines(std::string_view text) {
     if (!width_) {
@@ -69,7 +72,8 @@ void Output::WriteLines(std::string_view text) {
     }
     for (std::size_t start = 0; start < text.size();) {
         const std::size_t end = text.find('\n', start);
-        const std::string_view line = text.substr(start, end == std::string_view::npos ? end : end - start);
+        const std::string_view line =
+            text.substr(start, end == std::string_view::npos ? end : end - start);
         WriteAsIs(WrapAtWords(line, *width_) + '\n');
         if (end == std::string_view::npos) break;
         start = end + 1;
@@ -84,7 +88,8 @@ void Output::WriteAsIs(std::string_view text) {
 void Output::Flush() {
     std::size_t written = 0;
     while (failure_ == 0 && written < pending_.size()) {
-        const ssize_t wrote = ::write(descriptor_, pending_.data() + written, pending_.size() - written);
+        const ssize_t wrote =
+            ::write(descriptor_, pending_.data() + written, pending_.size() - written);
         if (wrote >= 0) {
             written += static_cast<std::size_t>(wrote);
         } else if (errno != EINTR) {

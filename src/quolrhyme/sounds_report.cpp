@@ -18,7 +18,8 @@ std::string HeadingText(const Heading& heading, const std::string& what) {
     std::string text = heading.word->word;
     const std::size_t count = heading.word->pronunciations.size();
     if (count > 1) {
-        text += ", pronunciation " + std::to_string(heading.variant + 1) + " of " + std::to_string(count);
+        text += ", pronunciation " + std::to_string(heading.variant + 1) + " of " +
+                std::to_string(count);
     }
     return text + " (" + sounds::PhonesText(Own(heading).phones) + "): " + what + "\n";
 }
@@ -35,7 +36,8 @@ std::string ByCost(const std::vector<Found>& found, CostOf costOf, NameOf nameOf
     std::string text;
     for (std::size_t i = 0; i < found.size(); ++i) {
         const bool opens = i == 0 || costOf(found[i]) != costOf(found[i - 1]);
-        if (opens) text += (i == 0 ? "" : "\n") + ("cost " + std::to_string(costOf(found[i]))) + ":";
+        if (opens)
+            text += (i == 0 ? "" : "\n") + ("cost " + std::to_string(costOf(found[i]))) + ":";
         text += (opens ? " " : ", ") + nameOf(found[i]);
     }
     return found.empty() ? text : text + "\n";
@@ -66,9 +68,12 @@ std::string NullOr(const std::string& text) { return text.empty() ? "null" : Jso
 
 std::string RhymeName(sounds::RhymeKind kind) {
     switch (kind) {
-        case sounds::RhymeKind::kPerfect: return "perfect";
-        case sounds::RhymeKind::kNear: return "near";
-        case sounds::RhymeKind::kNone: break;
+        case sounds::RhymeKind::kPerfect:
+            return "perfect";
+        case sounds::RhymeKind::kNear:
+            return "near";
+        case sounds::RhymeKind::kNone:
+            break;
     }
     return {};
 }
@@ -77,50 +82,69 @@ std::string RhymeName(sounds::RhymeKind kind) {
 
 std::string NearAsText(const Heading& heading, const std::vector<sounds::NearRhyme>& found) {
     return HeadingText(heading, found.empty() ? "no near rhyme" : "near rhymes") +
-           ByCost(found, [](const sounds::NearRhyme& rhyme) { return rhyme.match.cost; },
-                  [](const sounds::NearRhyme& rhyme) { return rhyme.word->word; });
+           ByCost(
+               found, [](const sounds::NearRhyme& rhyme) { return rhyme.match.cost; },
+               [](const sounds::NearRhyme& rhyme) { return rhyme.word->word; });
 }
 
 std::string NearAsJson(const Heading& heading, const std::vector<sounds::NearRhyme>& found) {
-    return HeadingJson(heading) + ", \"near\": " + ListJson(found, [](const sounds::NearRhyme& rhyme) {
-               return "{\"word\": " + JsonString(rhyme.word->word) +
-                      ", \"cost\": " + std::to_string(rhyme.match.cost) +
-                      ", \"syllables\": " + std::to_string(rhyme.pronunciation->syllables) +
-                      ", \"pronunciation\": " + JsonString(sounds::PhonesText(rhyme.pronunciation->phones)) +
-                      ", \"differences\": " + DifferencesJson(rhyme.match.differences) + "}";
-           }) + "}";
+    return HeadingJson(heading) + ", \"near\": " +
+           ListJson(
+               found,
+               [](const sounds::NearRhyme& rhyme) {
+                   return "{\"word\": " + JsonString(rhyme.word->word) +
+                          ", \"cost\": " + std::to_string(rhyme.match.cost) +
+                          ", \"syllables\": " + std::to_string(rhyme.pronunciation->syllables) +
+                          ", \"pronunciation\": " +
+                          JsonString(sounds::PhonesText(rhyme.pronunciation->phones)) +
+                          ", \"differences\": " + DifferencesJson(rhyme.match.differences) + "}";
+               }) +
+           "}";
 }
 
 std::string TwoWordAsText(const Heading& heading, const std::vector<sounds::TwoWordRhyme>& found) {
-    const std::string text = HeadingText(heading, found.empty() ? "no two-word rhyme" : "two-word rhymes");
-    return text + ByCost(found, [](const sounds::TwoWordRhyme& pair) { return pair.cost; },
-                         [](const sounds::TwoWordRhyme& pair) {
-               return pair.first->word + " " + pair.second->word;
-           });
+    const std::string text =
+        HeadingText(heading, found.empty() ? "no two-word rhyme" : "two-word rhymes");
+    return text + ByCost(
+                      found, [](const sounds::TwoWordRhyme& pair) { return pair.cost; },
+                      [](const sounds::TwoWordRhyme& pair) {
+                          return pair.first->word + " " + pair.second->word;
+                      });
 }
 
 std::string TwoWordAsJson(const Heading& heading, const std::vector<sounds::TwoWordRhyme>& found) {
-    return HeadingJson(heading) + ", \"mosaic\": " + ListJson(found, [](const sounds::TwoWordRhyme& pair) {
-               return "{\"words\": [" + JsonString(pair.first->word) + ", " + JsonString(pair.second->word) +
-                      "], \"cost\": " + std::to_string(pair.cost) +
-                      ", \"differences\": " + DifferencesJson(pair.differences) + "}";
-           }) + "}";
+    return HeadingJson(heading) + ", \"mosaic\": " +
+           ListJson(found,
+                    [](const sounds::TwoWordRhyme& pair) {
+                        return "{\"words\": [" + JsonString(pair.first->word) + ", " +
+                               JsonString(pair.second->word) +
+                               "], \"cost\": " + std::to_string(pair.cost) +
+                               ", \"differences\": " + DifferencesJson(pair.differences) + "}";
+                    }) +
+           "}";
 }
 
 std::string SchemeAsText(const sounds::SchemeLine& line, const std::string& text) {
     if (line.blank) return "\n";
     const std::string letter =
-        line.letter.empty() ? "-" : line.letter + (line.rhyme == sounds::RhymeKind::kNear ? "~" : "");
+        line.letter.empty() ? "-"
+                            : line.letter + (line.rhyme == sounds::RhymeKind::kNear ? "~" : "");
     char counts[64];
-    std::snprintf(counts, sizeof counts, "%-4s %3d%c  ", letter.c_str(), line.syllables, line.guessed ? '?' : ' ');
-    return counts + (line.lastWord.empty() ? std::string("-") : line.lastWord) + "  " + PrintableText(text) + "\n";
+    std::snprintf(counts, sizeof counts, "%-4s %3d%c  ", letter.c_str(), line.syllables,
+                  line.guessed ? '?' : ' ');
+    return counts + (line.lastWord.empty() ? std::string("-") : line.lastWord) + "  " +
+           PrintableText(text) + "\n";
 }
 
-std::string SchemeAsJson(std::size_t number, const sounds::SchemeLine& line, const std::string& text) {
-    return "{\"line\": " + std::to_string(number) + ", \"text\": " + JsonString(PrintableText(text)) +
-           ", \"last_word\": " + NullOr(line.lastWord) + ", \"syllables\": " + std::to_string(line.syllables) +
+std::string SchemeAsJson(std::size_t number, const sounds::SchemeLine& line,
+                         const std::string& text) {
+    return "{\"line\": " + std::to_string(number) +
+           ", \"text\": " + JsonString(PrintableText(text)) +
+           ", \"last_word\": " + NullOr(line.lastWord) +
+           ", \"syllables\": " + std::to_string(line.syllables) +
            ", \"syllables_guessed\": " + (line.guessed ? "true" : "false") +
-           ", \"scheme\": " + NullOr(line.letter) + ", \"rhyme\": " + NullOr(RhymeName(line.rhyme)) + "}";
+           ", \"scheme\": " + NullOr(line.letter) +
+           ", \"rhyme\": " + NullOr(RhymeName(line.rhyme)) + "}";
 }
 
 }  // namespace quol::rhyme_command

@@ -32,6 +32,7 @@ std::string TwoWordAsJson(const Heading& heading, const std::vector<sounds::TwoW
 // the syllables (? when guessed), the last word and the line.
 std::string SchemeAsText(const sounds::SchemeLine& line, const std::string& text);
 // {"line", "text", "last_word", "syllables", "syllables_guessed", "scheme", "rhyme"}
-std::string SchemeAsJson(std::size_t number, const sounds::SchemeLine& line, const std::string& text);
+std::string SchemeAsJson(std::size_t number, const sounds::SchemeLine& line,
+                         const std::string& text);
 
 }  // namespace quol::rhyme_command

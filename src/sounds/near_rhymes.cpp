@@ -31,12 +31,14 @@ struct Candidate {
 
 // The word's cheapest pronunciation against ours by the comparison given.
 template <typename Compare>
-std::optional<std::pair<const Pronunciation*, Match>> BestOf(const WordSounds& word, Compare compare) {
+std::optional<std::pair<const Pronunciation*, Match>> BestOf(const WordSounds& word,
+                                                             Compare compare) {
     std::optional<std::pair<const Pronunciation*, Match>> best;
     for (const Pronunciation& pronunciation : word.pronunciations) {
         if (!IsStressed(pronunciation)) continue;
         std::optional<Match> match = compare(pronunciation);
-        if (match && (!best || match->cost < best->second.cost)) best.emplace(&pronunciation, std::move(*match));
+        if (match && (!best || match->cost < best->second.cost))
+            best.emplace(&pronunciation, std::move(*match));
     }
     return best;
 }
@@ -52,7 +54,8 @@ std::vector<Candidate> Candidates(const SoundsFile& file, int maxCost, Compare c
     std::vector<Candidate> found;
     for (const WordSounds& word : file.Words()) {
         if (!word.listed || !OffersRhymes(word)) continue;
-        auto best = BestOf(word, [&](const Pronunciation& p) { return compare(p.phones, maxCost); });
+        auto best =
+            BestOf(word, [&](const Pronunciation& p) { return compare(p.phones, maxCost); });
         if (best) found.push_back({&word, std::move(best->second)});
     }
     std::sort(found.begin(), found.end(), [](const Candidate& a, const Candidate& b) {
@@ -68,18 +71,21 @@ bool IsNoPair(const WordSounds& first, const WordSounds& second, const WordSound
            second.word == word.word || &first == &second;
 }
 
-std::vector<Difference> Joined(std::vector<Difference> first, const std::vector<Difference>& second) {
+std::vector<Difference> Joined(std::vector<Difference> first,
+                               const std::vector<Difference>& second) {
     first.insert(first.end(), second.begin(), second.end());
     return first;
 }
 
 // The pairs for one split of our sounds: the first word rhymes with the part
 // before it, the second word is the part after it.
-void AddPairsOfSplit(const SoundsFile& file, const WordSounds& word, const Phones& before,
-                     const Phones& after, std::map<std::pair<const WordSounds*, const WordSounds*>, TwoWordRhyme>& pairs) {
-    const std::vector<Candidate> firsts = Candidates(file, kTwoWordMaxCost, [&](const Phones& phones, int maxCost) {
-        return CompareRhymes(before, RhymingPart(phones), maxCost);
-    });
+void AddPairsOfSplit(
+    const SoundsFile& file, const WordSounds& word, const Phones& before, const Phones& after,
+    std::map<std::pair<const WordSounds*, const WordSounds*>, TwoWordRhyme>& pairs) {
+    const std::vector<Candidate> firsts =
+        Candidates(file, kTwoWordMaxCost, [&](const Phones& phones, int maxCost) {
+            return CompareRhymes(before, RhymingPart(phones), maxCost);
+        });
     if (firsts.empty()) return;
     const std::vector<Candidate> seconds = Candidates(
         file, kTwoWordMaxCost - firsts.front().match.cost,
@@ -91,7 +97,8 @@ void AddPairsOfSplit(const SoundsFile& file, const WordSounds& word, const Phone
             const auto key = std::make_pair(first.word, second.word);
             const auto known = pairs.find(key);
             if (known != pairs.end() && known->second.cost <= cost) continue;
-            pairs[key] = {first.word, second.word, cost, Joined(first.match.differences, second.match.differences),
+            pairs[key] = {first.word, second.word, cost,
+                          Joined(first.match.differences, second.match.differences),
                           std::max(first.word->rank, second.word->rank)};
         }
     }
@@ -125,7 +132,8 @@ std::vector<TwoWordRhyme> FindTwoWordRhymes(const SoundsFile& file, const WordSo
     for (std::size_t split = 1; split < sounds.size(); ++split) {
         const Phones before(sounds.begin(), sounds.begin() + static_cast<std::ptrdiff_t>(split));
         const Phones after(sounds.begin() + static_cast<std::ptrdiff_t>(split), sounds.end());
-        if (std::none_of(after.begin(), after.end(), [](const Phone& p) { return p.IsVowel(); })) break;
+        if (std::none_of(after.begin(), after.end(), [](const Phone& p) { return p.IsVowel(); }))
+            break;
         AddPairsOfSplit(file, word, before, after, pairs);
     }
     std::vector<TwoWordRhyme> found;

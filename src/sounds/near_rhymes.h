@@ -24,8 +24,8 @@ struct SyllableRange {
 };
 
 struct NearSearch {
-    bool withPerfect = false;                   // perfect rhymes (cost 0) too
-    std::optional<SyllableRange> syllables;     // only words of these many syllables
+    bool withPerfect = false;                // perfect rhymes (cost 0) too
+    std::optional<SyllableRange> syllables;  // only words of these many syllables
 };
 
 struct NearRhyme {

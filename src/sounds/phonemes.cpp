@@ -1,5 +1,6 @@
 #include "sounds/phonemes.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 
@@ -23,30 +24,36 @@ struct Sound {
 };
 
 constexpr std::array<Sound, 39> kSounds{{
-    {"AA", Kind::kVowel, 0, 2, kNoGlide}, {"AE", Kind::kVowel, 1, 0, kNoGlide},
-    {"AH", Kind::kVowel, 1, 1, kNoGlide}, {"AO", Kind::kVowel, 1, 2, kNoGlide},
-    {"AW", Kind::kVowel, 0, 1, kToW},     {"AY", Kind::kVowel, 0, 1, kToY},
-    {"EH", Kind::kVowel, 2, 0, kNoGlide}, {"ER", Kind::kVowel, 2, 1, kToR},
-    {"EY", Kind::kVowel, 2, 0, kToY},     {"IH", Kind::kVowel, 3, 0, kNoGlide},
-    {"IY", Kind::kVowel, 4, 0, kNoGlide}, {"OW", Kind::kVowel, 2, 2, kToW},
-    {"OY", Kind::kVowel, 1, 2, kToY},     {"UH", Kind::kVowel, 3, 2, kNoGlide},
-    {"UW", Kind::kVowel, 4, 2, kNoGlide},
-    {"B", Kind::kConsonant, 0, kStop, 1},      {"CH", Kind::kConsonant, 4, kAffricate, 0},
-    {"D", Kind::kConsonant, 3, kStop, 1},      {"DH", Kind::kConsonant, 2, kFricative, 1},
-    {"F", Kind::kConsonant, 1, kFricative, 0}, {"G", Kind::kConsonant, 6, kStop, 1},
-    {"HH", Kind::kConsonant, 7, kFricative, 0}, {"JH", Kind::kConsonant, 4, kAffricate, 1},
-    {"K", Kind::kConsonant, 6, kStop, 0},      {"L", Kind::kConsonant, 3, kLiquid, 1},
-    {"M", Kind::kConsonant, 0, kNasal, 1},     {"N", Kind::kConsonant, 3, kNasal, 1},
-    {"NG", Kind::kConsonant, 6, kNasal, 1},    {"P", Kind::kConsonant, 0, kStop, 0},
-    {"R", Kind::kConsonant, 4, kRhotic, 1},    {"S", Kind::kConsonant, 3, kFricative, 0},
-    {"SH", Kind::kConsonant, 4, kFricative, 0}, {"T", Kind::kConsonant, 3, kStop, 0},
-    {"TH", Kind::kConsonant, 2, kFricative, 0}, {"V", Kind::kConsonant, 1, kFricative, 1},
-    {"W", Kind::kConsonant, 0, kGlide, 1},     {"Y", Kind::kConsonant, 5, kGlide, 1},
-    {"Z", Kind::kConsonant, 3, kFricative, 1}, {"ZH", Kind::kConsonant, 4, kFricative, 1},
+    {"AA", Kind::kVowel, 0, 2, kNoGlide},       {"AE", Kind::kVowel, 1, 0, kNoGlide},
+    {"AH", Kind::kVowel, 1, 1, kNoGlide},       {"AO", Kind::kVowel, 1, 2, kNoGlide},
+    {"AW", Kind::kVowel, 0, 1, kToW},           {"AY", Kind::kVowel, 0, 1, kToY},
+    {"EH", Kind::kVowel, 2, 0, kNoGlide},       {"ER", Kind::kVowel, 2, 1, kToR},
+    {"EY", Kind::kVowel, 2, 0, kToY},           {"IH", Kind::kVowel, 3, 0, kNoGlide},
+    {"IY", Kind::kVowel, 4, 0, kNoGlide},       {"OW", Kind::kVowel, 2, 2, kToW},
+    {"OY", Kind::kVowel, 1, 2, kToY},           {"UH", Kind::kVowel, 3, 2, kNoGlide},
+    {"UW", Kind::kVowel, 4, 2, kNoGlide},       {"B", Kind::kConsonant, 0, kStop, 1},
+    {"CH", Kind::kConsonant, 4, kAffricate, 0}, {"D", Kind::kConsonant, 3, kStop, 1},
+    {"DH", Kind::kConsonant, 2, kFricative, 1}, {"F", Kind::kConsonant, 1, kFricative, 0},
+    {"G", Kind::kConsonant, 6, kStop, 1},       {"HH", Kind::kConsonant, 7, kFricative, 0},
+    {"JH", Kind::kConsonant, 4, kAffricate, 1}, {"K", Kind::kConsonant, 6, kStop, 0},
+    {"L", Kind::kConsonant, 3, kLiquid, 1},     {"M", Kind::kConsonant, 0, kNasal, 1},
+    {"N", Kind::kConsonant, 3, kNasal, 1},      {"NG", Kind::kConsonant, 6, kNasal, 1},
+    {"P", Kind::kConsonant, 0, kStop, 0},       {"R", Kind::kConsonant, 4, kRhotic, 1},
+    {"S", Kind::kConsonant, 3, kFricative, 0},  {"SH", Kind::kConsonant, 4, kFricative, 0},
+    {"T", Kind::kConsonant, 3, kStop, 0},       {"TH", Kind::kConsonant, 2, kFricative, 0},
+    {"V", Kind::kConsonant, 1, kFricative, 1},  {"W", Kind::kConsonant, 0, kGlide, 1},
+    {"Y", Kind::kConsonant, 5, kGlide, 1},      {"Z", Kind::kConsonant, 3, kFricative, 1},
+    {"ZH", Kind::kConsonant, 4, kFricative, 1},
 }};
 
-constexpr std::uint8_t kAH = 2;
-constexpr std::uint8_t kIH = 9;
+constexpr std::uint8_t IndexOf(std::string_view name) {
+    std::uint8_t i = 0;
+    while (kSounds[i].name != name) ++i;
+    return i;
+}
+
+constexpr std::uint8_t kAH = IndexOf("AH");
+constexpr std::uint8_t kIH = IndexOf("IH");
 constexpr int kConsonantAddOrDrop = 3;
 constexpr int kVowelAddOrDrop = 4;
 constexpr int kGlideDiffers = 2;
@@ -84,7 +91,7 @@ int ConsonantCost(const Phone& ours, const Phone& theirs) {
     const Sound& a = kSounds[ours.sound];
     const Sound& b = kSounds[theirs.sound];
     const int places = Distance(a.heightOrPlace, b.heightOrPlace);
-    return (places == 0 ? 0 : places == 1 ? 1 : 2) +
+    return std::min(places, 2) +
            MannerCost(a.backnessOrManner, b.backnessOrManner) +
            (a.glideOrVoiced != b.glideOrVoiced ? 1 : 0);
 }
@@ -110,7 +117,8 @@ constexpr NameTable kByName = MakeNameTable();
 
 std::optional<std::uint8_t> SoundNamed(std::string_view name) {
     const auto isLetter = [](char c) { return c >= 'A' && c <= 'Z'; };
-    if (name.empty() || name.size() > 2 || !isLetter(name[0]) || (name.size() == 2 && !isLetter(name[1]))) {
+    if (name.empty() || name.size() > 2 || !isLetter(name[0]) ||
+        (name.size() == 2 && !isLetter(name[1]))) {
         return std::nullopt;
     }
     const std::uint8_t sound = kByName[Slot(name[0])][name.size() == 2 ? Slot(name[1]) : 0];

@@ -13,9 +13,8 @@ constexpr std::array<std::string_view, 3> kWeakSecondaries{"IY", "ER", "IH"};
 
 bool IsWeakSecondary(const Phones& phones, std::size_t at) {
     const Phone& vowel = phones[at];
-    if (vowel.stress != 2 ||
-        std::find(kWeakSecondaries.begin(), kWeakSecondaries.end(), SoundName(vowel)) ==
-            kWeakSecondaries.end()) {
+    if (vowel.stress != 2 || std::find(kWeakSecondaries.begin(), kWeakSecondaries.end(),
+                                       SoundName(vowel)) == kWeakSecondaries.end()) {
         return false;
     }
     const std::size_t left = phones.size() - at - 1;
@@ -46,7 +45,8 @@ void FillTable(const Phones& ours, const Phones& theirs, Table& table) {
             if (i > 0) best = std::min(best, table[i - 1][j] + AddOrDropCost(ours[i - 1]));
             if (j > 0) best = std::min(best, table[i][j - 1] + AddOrDropCost(theirs[j - 1]));
             if (i > 0 && j > 0) {
-                best = std::min(best, table[i - 1][j - 1] + SubstitutionCost(ours[i - 1], theirs[j - 1]));
+                best = std::min(best,
+                                table[i - 1][j - 1] + SubstitutionCost(ours[i - 1], theirs[j - 1]));
             }
             table[i][j] = best;
         }
@@ -115,7 +115,8 @@ std::optional<Match> CompareRhymes(const Phones& ours, const Phones& theirs, int
     }
     const int vowelCost = kStressedVowelWeight * SubstitutionCost(ours[0], theirs[0]);
     std::optional<Match> rest = Align(From(ours, 1), From(theirs, 1), vowelCost, maxCost);
-    if (rest && vowelCost > 0) rest->differences.insert(rest->differences.begin(), {ours[0], theirs[0], vowelCost});
+    if (rest && vowelCost > 0)
+        rest->differences.insert(rest->differences.begin(), {ours[0], theirs[0], vowelCost});
     return rest;
 }
 

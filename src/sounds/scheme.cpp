@@ -17,14 +17,16 @@ char LowerLetter(char c) {
 }
 
 bool IsBlank(std::string_view line) {
-    return std::all_of(line.begin(), line.end(),
-                       [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; });
+    return std::all_of(line.begin(), line.end(), [](char c) {
+        return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v';
+    });
 }
 
 // From the last group of vowel letters on, a silent final e aside: "ight" of night, "ime" of time.
 std::string SpelledEnding(const std::string& word) {
     const bool silentE = word.size() > 2 && word.back() == 'e';
-    const std::size_t last = word.find_last_of("aeiouy", silentE ? word.size() - 2 : std::string::npos);
+    const std::size_t last =
+        word.find_last_of("aeiouy", silentE ? word.size() - 2 : std::string::npos);
     if (last == std::string::npos) return word;
     std::size_t start = last;
     while (start > 0 && IsVowelLetter(word[start - 1])) --start;
@@ -37,8 +39,8 @@ std::vector<std::string> WordsOf(std::string_view line) {
     std::vector<std::string> words(1);
     for (std::size_t i = 0; i < line.size(); ++i) {
         const char letter = LowerLetter(line[i]);
-        const bool innerApostrophe = line[i] == '\'' && !words.back().empty() && i + 1 < line.size() &&
-                                     LowerLetter(line[i + 1]) != '\0';
+        const bool innerApostrophe = line[i] == '\'' && !words.back().empty() &&
+                                     i + 1 < line.size() && LowerLetter(line[i + 1]) != '\0';
         if (letter != '\0') {
             words.back() += letter;
         } else if (!innerApostrophe && !words.back().empty()) {
@@ -54,8 +56,8 @@ int GuessSyllables(std::string_view word) {
     for (std::size_t i = 0; i < word.size(); ++i) {
         if (IsVowelLetter(word[i]) && (i == 0 || !IsVowelLetter(word[i - 1]))) ++groups;
     }
-    const bool silentE = word.size() > 2 && word.back() == 'e' && !IsVowelLetter(word[word.size() - 2]) &&
-                         !word.ends_with("le");
+    const bool silentE = word.size() > 2 && word.back() == 'e' &&
+                         !IsVowelLetter(word[word.size() - 2]) && !word.ends_with("le");
     if (silentE && groups > 1) --groups;
     return std::max(groups, 1);
 }
@@ -71,7 +73,8 @@ std::string SchemeLetter(std::size_t number) {
 SchemeReader::Ending SchemeReader::EndingOf(const std::string& word) const {
     Ending ending;
     if (const WordSounds* sounds = file_.Find(word)) {
-        for (const Pronunciation& p : sounds->pronunciations) ending.rhymes.push_back(RhymingPart(p.phones));
+        for (const Pronunciation& p : sounds->pronunciations)
+            ending.rhymes.push_back(RhymingPart(p.phones));
     }
     ending.spelled = SpelledEnding(word);
     return ending;
@@ -112,8 +115,9 @@ SchemeLine SchemeReader::Read(std::string_view line) {
     Ending ending = EndingOf(read.lastWord);
     // The latest line that rhymes gives its letter; a perfect rhyme wins over a near one.
     for (RhymeKind wanted : {RhymeKind::kPerfect, RhymeKind::kNear}) {
-        const auto earlier = std::find_if(stanza_.rbegin(), stanza_.rend(),
-                                          [&](const Ending& e) { return Match(ending, e) == wanted; });
+        const auto earlier = std::find_if(stanza_.rbegin(), stanza_.rend(), [&](const Ending& e) {
+            return Match(ending, e) == wanted;
+        });
         if (earlier == stanza_.rend()) continue;
         read.letter = earlier->letter;
         read.rhyme = wanted;

@@ -21,11 +21,11 @@ constexpr std::size_t kSchemeWindow = 64;
 enum class RhymeKind { kNone, kPerfect, kNear };
 
 struct SchemeLine {
-    bool blank = false;         // a stanza break
-    std::string lastWord;       // lower case, empty when the line has no word
+    bool blank = false;    // a stanza break
+    std::string lastWord;  // lower case, empty when the line has no word
     int syllables = 0;
-    bool guessed = false;       // a word of the line is not in the sounds file
-    std::string letter;         // "A" ... "Z", "AA" ...; empty when no word
+    bool guessed = false;                // a word of the line is not in the sounds file
+    std::string letter;                  // "A" ... "Z", "AA" ...; empty when no word
     RhymeKind rhyme = RhymeKind::kNone;  // with an earlier line of the stanza
 };
 
@@ -45,8 +45,8 @@ public:
 private:
     struct Ending {
         std::string letter;
-        std::vector<Phones> rhymes;   // empty for a word the file does not know
-        std::string spelled;          // from its last vowel letters on
+        std::vector<Phones> rhymes;  // empty for a word the file does not know
+        std::string spelled;         // from its last vowel letters on
     };
 
     Ending EndingOf(const std::string& word) const;

@@ -60,7 +60,8 @@ std::optional<WordSounds> ParseLine(std::string_view line) {
     WordSounds sounds{std::string(word), *rank, kind == "L", {}};
     while (!line.empty()) {
         std::optional<Pronunciation> pronunciation = ParsePronunciation(NextField(line, '\t'));
-        if (!pronunciation || sounds.pronunciations.size() == kMaxPronunciations) return std::nullopt;
+        if (!pronunciation || sounds.pronunciations.size() == kMaxPronunciations)
+            return std::nullopt;
         sounds.pronunciations.push_back(std::move(*pronunciation));
     }
     return sounds;

@@ -21,9 +21,9 @@ struct Pronunciation {
 };
 
 struct WordSounds {
-    std::string word;        // lower case a-z
-    int rank = 0;            // 1 the most frequent word
-    bool listed = false;     // in a word list, not only common
+    std::string word;     // lower case a-z
+    int rank = 0;         // 1 the most frequent word
+    bool listed = false;  // in a word list, not only common
     std::vector<Pronunciation> pronunciations;
 };
 

@@ -23,7 +23,8 @@ void CheckSearches(const SoundsFile& file) {
         const WordSounds& word = file.Words()[i];
         for (const Pronunciation& ours : word.pronunciations) {
             for (const NearRhyme& rhyme : FindNearRhymes(file, word, ours, {true, std::nullopt})) {
-                Require(rhyme.word != &word && rhyme.match.cost >= 0 && rhyme.match.cost <= kNearMaxCost);
+                Require(rhyme.word != &word && rhyme.match.cost >= 0 &&
+                        rhyme.match.cost <= kNearMaxCost);
             }
             for (const TwoWordRhyme& pair : FindTwoWordRhymes(file, word, ours)) {
                 Require(pair.first->listed && pair.second->listed && pair.cost <= kTwoWordMaxCost);

@@ -366,11 +366,12 @@ TEST_F(QuolrhymeSoundsTest, NearRhymesByCostAsTextAndJson) {
     EXPECT_EQ(text.status, 0);
     EXPECT_EQ(Quolrhyme({"--near", "--all", "love"}).out,
               "love (L AH1 V): near rhymes\ncost 0: dove, above, shove\ncost 1: enough\n");
-    EXPECT_EQ(Quolrhyme({"--near", "--json", "love"}).out,
-              "[\n{\"word\": \"love\", \"pronunciation\": \"L AH1 V\", \"variant\": 1, \"near\": [\n"
-              "  {\"word\": \"enough\", \"cost\": 1, \"syllables\": 2, \"pronunciation\": "
-              "\"IH0 N AH1 F\", \"differences\": [{\"ours\": \"V\", \"theirs\": \"F\", \"cost\": 1}]}\n"
-              "]}\n]\n");
+    EXPECT_EQ(
+        Quolrhyme({"--near", "--json", "love"}).out,
+        "[\n{\"word\": \"love\", \"pronunciation\": \"L AH1 V\", \"variant\": 1, \"near\": [\n"
+        "  {\"word\": \"enough\", \"cost\": 1, \"syllables\": 2, \"pronunciation\": "
+        "\"IH0 N AH1 F\", \"differences\": [{\"ours\": \"V\", \"theirs\": \"F\", \"cost\": 1}]}\n"
+        "]}\n]\n");
 }
 
 TEST_F(QuolrhymeSoundsTest, EachPronunciationGetsItsOwnLabelledSet) {
@@ -415,11 +416,13 @@ TEST_F(QuolrhymeSoundsTest, ASchemeAsTextAndJson) {
     EXPECT_EQ(json.out.substr(0, json.out.find("},\n") + 3),
               "[\n{\"line\": 1, \"text\": \"My LOVE,\", \"last_word\": \"love\", \"syllables\": 2, "
               "\"syllables_guessed\": true, \"scheme\": \"A\", \"rhyme\": null},\n");
-    EXPECT_NE(json.out.find("{\"line\": 3, \"text\": \"enough\", \"last_word\": \"enough\", \"syllables\": 2, "
-                            "\"syllables_guessed\": false, \"scheme\": \"A\", \"rhyme\": \"near\"},\n"
-                            "{\"line\": 4, \"text\": \"\", \"last_word\": null, \"syllables\": 0, "
-                            "\"syllables_guessed\": false, \"scheme\": null, \"rhyme\": null},\n"),
-              std::string::npos)
+    EXPECT_NE(
+        json.out.find(
+            "{\"line\": 3, \"text\": \"enough\", \"last_word\": \"enough\", \"syllables\": 2, "
+            "\"syllables_guessed\": false, \"scheme\": \"A\", \"rhyme\": \"near\"},\n"
+            "{\"line\": 4, \"text\": \"\", \"last_word\": null, \"syllables\": 0, "
+            "\"syllables_guessed\": false, \"scheme\": null, \"rhyme\": null},\n"),
+        std::string::npos)
         << json.out;
 }
 
@@ -433,7 +436,8 @@ TEST_F(QuolrhymeSoundsTest, LongLinesAndManyLinesKeepMemoryAndTimeBounded) {
     lists.Write("long", std::string(10 << 20, 'o') + " love\nlove\n");
     const std::string longLyric = (lists.Path() / "long").string();
     const Outcome longLine = Quolrhyme({"--scheme", longLyric});
-    EXPECT_EQ(longLine.err, "quolrhyme: " + longLyric + " line 1 is longer than 4096 bytes; only its start is read\n");
+    EXPECT_EQ(longLine.err, "quolrhyme: " + longLyric +
+                                " line 1 is longer than 4096 bytes; only its start is read\n");
     EXPECT_EQ(longLine.out.substr(longLine.out.rfind('\n', longLine.out.size() - 2) + 1),
               "B      1   love  love\n");
     EXPECT_EQ(longLine.status, 1);
@@ -441,12 +445,16 @@ TEST_F(QuolrhymeSoundsTest, LongLinesAndManyLinesKeepMemoryAndTimeBounded) {
 
 TEST_F(QuolrhymeSoundsTest, AMissingOrDamagedSoundsFileSaysSoInOneLineAndTheListsStillAnswer) {
     const std::string sounds = (lists.Path() / "SOUNDS.TXT").string();
-    const std::string unavailable = ": near rhymes, two-word rhymes, schemes and syllable counts are not available\n";
+    const std::string unavailable =
+        ": near rhymes, two-word rhymes, schemes and syllable counts are not available\n";
     lists.Write("SOUNDS.TXT", "love\t1\tL\t2 L AH1 V\n");  // one vowel, not two
-    EXPECT_EQ(Quolrhyme({"--near", "love"}).err, "quolrhyme: " + sounds + " is damaged at line 1" + unavailable);
+    EXPECT_EQ(Quolrhyme({"--near", "love"}).err,
+              "quolrhyme: " + sounds + " is damaged at line 1" + unavailable);
     std::filesystem::remove(lists.Path() / "SOUNDS.TXT");
-    for (const std::vector<std::string>& arguments :
-         {std::vector<std::string>{"--near", "love"}, {"--mosaic", "love"}, {"--scheme", "-"}, {"--syllables", "1", "love"}}) {
+    for (const std::vector<std::string>& arguments : {std::vector<std::string>{"--near", "love"},
+                                                      {"--mosaic", "love"},
+                                                      {"--scheme", "-"},
+                                                      {"--syllables", "1", "love"}}) {
         const Outcome outcome = Quolrhyme(arguments);
         EXPECT_TRUE(outcome.err.starts_with("quolrhyme: no sounds file " + sounds)) << outcome.err;
         EXPECT_TRUE(outcome.err.ends_with(unavailable)) << outcome.err;
@@ -479,10 +487,13 @@ TEST_F(QuolrhymeSoundsTest, TheSoundsOptionsUsageErrors) {
 TEST_F(QuolrhymeSoundsTest, AFailedWriteEndsWithStatus2AndOneLine) {
     for (const std::string mode : {"love", "--near love", "--json love", "--help"}) {
         const Outcome outcome =
-            RunProgram("/bin/sh", {"-c", "exec \"$0\" --data \"$1\" " + mode + " >/dev/full", QUOL_QUOLRHYME,
-                                   lists.Path().string()},
+            RunProgram("/bin/sh",
+                       {"-c", "exec \"$0\" --data \"$1\" " + mode + " >/dev/full", QUOL_QUOLRHYME,
+                        lists.Path().string()},
                        {}, scratch);
-        EXPECT_EQ(outcome.err, "quolrhyme: cannot write to standard output: No space left on device\n") << mode;
+        EXPECT_EQ(outcome.err,
+                  "quolrhyme: cannot write to standard output: No space left on device\n")
+            << mode;
         EXPECT_EQ(outcome.status, 2) << mode;
     }
 }

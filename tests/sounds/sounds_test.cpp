@@ -71,14 +71,14 @@ TEST(SoundsFileTest, ADamagedFileKeepsNoWordAndNamesTheLine) {
         std::string text;
         std::string error;
     } cases[] = {
-        {good + "b\t2\tL\t1 B AH9\n", "S is damaged at line 2"},        // no such phoneme
-        {good + "b\t2\tL\t2 B AH0\n", "S is damaged at line 2"},        // syllables are not its vowels
-        {good + "b\tx\tL\t1 B AH0\n", "S is damaged at line 2"},        // rank not a number
-        {good + "b\t2\tX\t1 B AH0\n", "S is damaged at line 2"},        // neither listed nor common
-        {good + "b\t2\tL\n", "S is damaged at line 2"},                 // no pronunciation
-        {good + "B\t2\tL\t1 B AH0\n", "S is damaged at line 2"},        // not lower case
-        {good + good, "S is damaged at line 2"},                        // out of order, twice
-        {"b\t2\tL\t1 B\x01 AH0\n", "S is damaged at line 1"},           // a control byte
+        {good + "b\t2\tL\t1 B AH9\n", "S is damaged at line 2"},  // no such phoneme
+        {good + "b\t2\tL\t2 B AH0\n", "S is damaged at line 2"},  // syllables are not its vowels
+        {good + "b\tx\tL\t1 B AH0\n", "S is damaged at line 2"},  // rank not a number
+        {good + "b\t2\tX\t1 B AH0\n", "S is damaged at line 2"},  // neither listed nor common
+        {good + "b\t2\tL\n", "S is damaged at line 2"},           // no pronunciation
+        {good + "B\t2\tL\t1 B AH0\n", "S is damaged at line 2"},  // not lower case
+        {good + good, "S is damaged at line 2"},                  // out of order, twice
+        {"b\t2\tL\t1 B\x01 AH0\n", "S is damaged at line 1"},     // a control byte
         {std::string("a\t1\tL\t1 AH0\0\n", 13), "S is damaged at line 1"},
         {"; only a comment\n", "S holds no word"},
         {"", "S holds no word"},
@@ -109,7 +109,8 @@ TEST(RhymeCostTest, TheRhymeStartsAtTheLastStressThatIsNotWeak) {
     for (const auto& c : cases) {
         Phones phones;
         for (std::size_t start = 0; start < c.pronunciation.size();) {
-            const std::size_t end = std::min(c.pronunciation.find(' ', start), c.pronunciation.size());
+            const std::size_t end =
+                std::min(c.pronunciation.find(' ', start), c.pronunciation.size());
             phones.push_back(*ParsePhone(c.pronunciation.substr(start, end - start)));
             start = end + 1;
         }
@@ -122,16 +123,17 @@ TEST(RhymeCostTest, CostsFollowTheFeaturesThatDiffer) {
         std::string ours, theirs;
         std::optional<int> cost;
     } cases[] = {
-        {"night", "light", 0},      // perfect
-        {"night", "hide", 1},       // voicing
-        {"love", "enough", 1},      // voicing
-        {"wait", "wet", 4},         // the stressed vowel's glide (2), counted twice
-        {"orange", "porridge", 4},  // weak vowels (1) and a dropped N (3)
-        {"night", "my", 3},         // a dropped T
+        {"night", "light", 0},            // perfect
+        {"night", "hide", 1},             // voicing
+        {"love", "enough", 1},            // voicing
+        {"wait", "wet", 4},               // the stressed vowel's glide (2), counted twice
+        {"orange", "porridge", 4},        // weak vowels (1) and a dropped N (3)
+        {"night", "my", 3},               // a dropped T
         {"night", "wait", std::nullopt},  // AY against EY, twice, is over 4
     };
     for (const auto& c : cases) {
-        const std::optional<Match> match = CompareRhymes(Rhyme(c.ours), Rhyme(c.theirs), kNearMaxCost);
+        const std::optional<Match> match =
+            CompareRhymes(Rhyme(c.ours), Rhyme(c.theirs), kNearMaxCost);
         ASSERT_EQ(match.has_value(), c.cost.has_value()) << c.ours << " " << c.theirs;
         if (match) {
             EXPECT_EQ(match->cost, *c.cost) << c.ours << " " << c.theirs;
@@ -140,7 +142,8 @@ TEST(RhymeCostTest, CostsFollowTheFeaturesThatDiffer) {
 }
 
 TEST(RhymeCostTest, EachDifferenceSaysOursTheirsAndItsCost) {
-    const std::optional<Match> match = CompareRhymes(Rhyme("orange"), Rhyme("porridge"), kNearMaxCost);
+    const std::optional<Match> match =
+        CompareRhymes(Rhyme("orange"), Rhyme("porridge"), kNearMaxCost);
     ASSERT_TRUE(match);
     ASSERT_EQ(match->differences.size(), 2u);
     EXPECT_EQ(PhoneText(*match->differences[0].ours), "AH0");
@@ -153,7 +156,8 @@ TEST(RhymeCostTest, EachDifferenceSaysOursTheirsAndItsCost) {
 
 std::vector<std::string> Words(const std::vector<NearRhyme>& found) {
     std::vector<std::string> words;
-    for (const NearRhyme& rhyme : found) words.push_back(rhyme.word->word + ":" + std::to_string(rhyme.match.cost));
+    for (const NearRhyme& rhyme : found)
+        words.push_back(rhyme.word->word + ":" + std::to_string(rhyme.match.cost));
     return words;
 }
 
@@ -165,7 +169,8 @@ TEST(NearRhymesTest, ByCostThenCommonnessWithoutPerfectRhymesUnlessAsked) {
     EXPECT_EQ(Words(FindNearRhymes(Fixture(), night, ours, {})),
               (std::vector<std::string>{"hide:1", "my:3", "by:3", "high:3"}));
     EXPECT_EQ(Words(FindNearRhymes(Fixture(), night, ours, {true, std::nullopt})),
-              (std::vector<std::string>{"light:0", "fight:0", "bite:0", "hide:1", "my:3", "by:3", "high:3"}));
+              (std::vector<std::string>{"light:0", "fight:0", "bite:0", "hide:1", "my:3", "by:3",
+                                        "high:3"}));
 }
 
 TEST(NearRhymesTest, SyllablesAndCommonnessFilter) {
@@ -192,14 +197,16 @@ TEST(NearRhymesTest, KeepMostCommonKeepsTheOrderItHad) {
 std::vector<std::string> Pairs(const std::vector<TwoWordRhyme>& found) {
     std::vector<std::string> pairs;
     for (const TwoWordRhyme& pair : found) {
-        pairs.push_back(pair.first->word + " " + pair.second->word + ":" + std::to_string(pair.cost));
+        pairs.push_back(pair.first->word + " " + pair.second->word + ":" +
+                        std::to_string(pair.cost));
     }
     return pairs;
 }
 
 TEST(TwoWordRhymesTest, PerfectPairsFirstTheWordsOwnPartsLeftOut) {
     const WordSounds& highway = Word("highway");
-    const std::vector<std::string> pairs = Pairs(FindTwoWordRhymes(Fixture(), highway, highway.pronunciations[0]));
+    const std::vector<std::string> pairs =
+        Pairs(FindTwoWordRhymes(Fixture(), highway, highway.pronunciations[0]));
     ASSERT_GE(pairs.size(), 2u);
     EXPECT_EQ(pairs[0], "my way:0");  // my (20) and way (35) before by (30) and way
     EXPECT_EQ(pairs[1], "by way:0");
@@ -208,7 +215,8 @@ TEST(TwoWordRhymesTest, PerfectPairsFirstTheWordsOwnPartsLeftOut) {
 
 TEST(TwoWordRhymesTest, ANearPairCarriesItsDifferences) {
     const WordSounds& poet = Word("poet");
-    const std::vector<TwoWordRhyme> found = FindTwoWordRhymes(Fixture(), poet, poet.pronunciations[0]);
+    const std::vector<TwoWordRhyme> found =
+        FindTwoWordRhymes(Fixture(), poet, poet.pronunciations[0]);
     ASSERT_FALSE(found.empty());
     EXPECT_EQ(Pairs(found)[0], "know it:1");  // AH0 against IH1
     ASSERT_EQ(found[0].differences.size(), 1u);
@@ -216,13 +224,15 @@ TEST(TwoWordRhymesTest, ANearPairCarriesItsDifferences) {
 }
 
 TEST(SchemeTest, WordsAndGuessedSyllables) {
-    EXPECT_EQ(WordsOf("Don't STOP, me-now!\x01\xff" "end"),
+    EXPECT_EQ(WordsOf("Don't STOP, me-now!\x01\xff"
+                      "end"),
               (std::vector<std::string>{"dont", "stop", "me", "now", "end"}));
     EXPECT_TRUE(WordsOf("  ... 123 ").empty());
     const struct {
         const char* word;
         int syllables;
-    } cases[] = {{"blorf", 1}, {"zigzagoo", 3}, {"snake", 1}, {"table", 2}, {"rhythm", 1}, {"xyz", 1}, {"brr", 1}};
+    } cases[] = {{"blorf", 1},  {"zigzagoo", 3}, {"snake", 1}, {"table", 2},
+                 {"rhythm", 1}, {"xyz", 1},      {"brr", 1}};
     for (const auto& c : cases) EXPECT_EQ(GuessSyllables(c.word), c.syllables) << c.word;
 }
 
@@ -236,27 +246,30 @@ TEST(SchemeTest, LettersRunAsSpreadsheetColumns) {
 
 std::string Summary(const SchemeLine& line) {
     if (line.blank) return "|";
-    const char* kind = line.rhyme == RhymeKind::kPerfect ? "=" : line.rhyme == RhymeKind::kNear ? "~" : "";
+    const char* kind = line.rhyme == RhymeKind::kPerfect ? "="
+                       : line.rhyme == RhymeKind::kNear  ? "~"
+                                                         : "";
     return line.letter + kind + std::to_string(line.syllables) + (line.guessed ? "?" : "");
 }
 
 TEST(SchemeTest, RhymingLinesShareALetterWithinTheirStanza) {
     SchemeReader reader(Fixture());
     const std::vector<std::string> lyric = {
-        "The NIGHT,",        // A
-        "my light!",         // A, perfect
-        "a fight",           // A, perfect; "a" is not in the file, so a guess
-        "wait",              // B
-        "hide",              // A, near: the latest rhyme of its letter
-        "   ",               // a new stanza
-        "light",             // C: the A of the last stanza is not carried on
-        "blorf",             // D, by spelling
-        "zorf",              // D, by spelling
-        "!!!",               // no word: no letter
+        "The NIGHT,",  // A
+        "my light!",   // A, perfect
+        "a fight",     // A, perfect; "a" is not in the file, so a guess
+        "wait",        // B
+        "hide",        // A, near: the latest rhyme of its letter
+        "   ",         // a new stanza
+        "light",       // C: the A of the last stanza is not carried on
+        "blorf",       // D, by spelling
+        "zorf",        // D, by spelling
+        "!!!",         // no word: no letter
     };
     std::vector<std::string> got;
     for (const std::string& line : lyric) got.push_back(Summary(reader.Read(line)));
-    EXPECT_EQ(got, (std::vector<std::string>{"A2", "A=2", "A=2?", "B1", "A~1", "|", "C1", "D1?", "D=1?", "0"}));
+    EXPECT_EQ(got, (std::vector<std::string>{"A2", "A=2", "A=2?", "B1", "A~1", "|", "C1", "D1?",
+                                             "D=1?", "0"}));
 }
 
 TEST(SchemeTest, ALongStanzaIsMatchedOnlyAgainstItsLatestLines) {
