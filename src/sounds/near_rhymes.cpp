@@ -80,16 +80,16 @@ std::vector<Difference> Joined(std::vector<Difference> first,
 // The pairs for one split of our sounds: the first word rhymes with the part
 // before it, the second word is the part after it.
 void AddPairsOfSplit(
-    const SoundsFile& file, const WordSounds& word, const Phones& before, const Phones& after,
+    const SoundsFile& file, const WordSounds& word, PhoneRun before, PhoneRun after,
     std::map<std::pair<const WordSounds*, const WordSounds*>, TwoWordRhyme>& pairs) {
     const std::vector<Candidate> firsts =
-        Candidates(file, kTwoWordMaxCost, [&](const Phones& phones, int maxCost) {
+        Candidates(file, kTwoWordMaxCost, [&](PhoneRun phones, int maxCost) {
             return CompareRhymes(before, RhymingPart(phones), maxCost);
         });
     if (firsts.empty()) return;
     const std::vector<Candidate> seconds = Candidates(
         file, kTwoWordMaxCost - firsts.front().match.cost,
-        [&](const Phones& phones, int maxCost) { return CompareSounds(after, phones, maxCost); });
+        [&](PhoneRun phones, int maxCost) { return CompareSounds(after, phones, maxCost); });
     for (const Candidate& first : firsts) {
         for (const Candidate& second : seconds) {
             const int cost = first.match.cost + second.match.cost;
@@ -108,7 +108,7 @@ void AddPairsOfSplit(
 
 std::vector<NearRhyme> FindNearRhymes(const SoundsFile& file, const WordSounds& word,
                                       const Pronunciation& ours, const NearSearch& search) {
-    const Phones rhyme = RhymingPart(ours.phones);
+    const PhoneRun rhyme = RhymingPart(ours.phones);
     std::vector<NearRhyme> found;
     for (const WordSounds& other : file.Words()) {
         if (&other == &word || !OffersRhymes(other)) continue;
@@ -125,13 +125,13 @@ std::vector<NearRhyme> FindNearRhymes(const SoundsFile& file, const WordSounds& 
 
 std::vector<TwoWordRhyme> FindTwoWordRhymes(const SoundsFile& file, const WordSounds& word,
                                             const Pronunciation& ours) {
-    const Phones sounds = FromPrimaryStress(ours.phones);
+    const PhoneRun sounds = FromPrimaryStress(ours.phones);
     std::map<std::pair<const WordSounds*, const WordSounds*>, TwoWordRhyme> pairs;
     // Each split leaves a vowel on either side: the first word's stressed one
     // opens our sounds, and the second word has one of its own.
     for (std::size_t split = 1; split < sounds.size(); ++split) {
-        const Phones before(sounds.begin(), sounds.begin() + static_cast<std::ptrdiff_t>(split));
-        const Phones after(sounds.begin() + static_cast<std::ptrdiff_t>(split), sounds.end());
+        const PhoneRun before = sounds.first(split);
+        const PhoneRun after = sounds.subspan(split);
         if (std::none_of(after.begin(), after.end(), [](const Phone& p) { return p.IsVowel(); }))
             break;
         AddPairsOfSplit(file, word, before, after, pairs);

@@ -11,7 +11,7 @@ constexpr std::size_t kMaxAligned = 40;
 // The dictionary's IY, ER and IH marks of secondary stress that no one rhymes on.
 constexpr std::array<std::string_view, 3> kWeakSecondaries{"IY", "ER", "IH"};
 
-bool IsWeakSecondary(const Phones& phones, std::size_t at) {
+bool IsWeakSecondary(PhoneRun phones, std::size_t at) {
     const Phone& vowel = phones[at];
     if (vowel.stress != 2 || std::find(kWeakSecondaries.begin(), kWeakSecondaries.end(),
                                        SoundName(vowel)) == kWeakSecondaries.end()) {
@@ -28,13 +28,13 @@ bool IsWeakSecondary(const Phones& phones, std::size_t at) {
     return false;
 }
 
-Phones From(const Phones& phones, std::size_t at) { return {phones.begin() + at, phones.end()}; }
+PhoneRun From(PhoneRun phones, std::size_t at) { return phones.subspan(at); }
 
 // The cheapest alignment's table: cell [i][j] costs the first i of ours against
 // the first j of theirs.
 using Table = std::array<std::array<int, kMaxAligned + 1>, kMaxAligned + 1>;
 
-void FillTable(const Phones& ours, const Phones& theirs, Table& table) {
+void FillTable(PhoneRun ours, PhoneRun theirs, Table& table) {
     for (std::size_t i = 0; i <= ours.size(); ++i) {
         for (std::size_t j = 0; j <= theirs.size(); ++j) {
             if (i == 0 && j == 0) {
@@ -54,7 +54,7 @@ void FillTable(const Phones& ours, const Phones& theirs, Table& table) {
 }
 
 // The differences along the cheapest alignment, from the end of the table back.
-std::vector<Difference> Differences(const Phones& ours, const Phones& theirs, const Table& table) {
+std::vector<Difference> Differences(PhoneRun ours, PhoneRun theirs, const Table& table) {
     std::vector<Difference> differences;
     std::size_t i = ours.size(), j = theirs.size();
     while (i > 0 || j > 0) {
@@ -78,7 +78,7 @@ std::vector<Difference> Differences(const Phones& ours, const Phones& theirs, co
     return differences;
 }
 
-std::optional<Match> Align(const Phones& ours, const Phones& theirs, int startCost, int maxCost) {
+std::optional<Match> Align(PhoneRun ours, PhoneRun theirs, int startCost, int maxCost) {
     if (ours.size() > kMaxAligned || theirs.size() > kMaxAligned) return std::nullopt;
     // Every sound one side has more costs at least a consonant's add or drop.
     const int lengths = std::abs(static_cast<int>(ours.size()) - static_cast<int>(theirs.size()));
@@ -92,7 +92,7 @@ std::optional<Match> Align(const Phones& ours, const Phones& theirs, int startCo
 
 }  // namespace
 
-Phones RhymingPart(const Phones& phones) {
+PhoneRun RhymingPart(PhoneRun phones) {
     std::optional<std::size_t> lastVowel, lastStressed;
     for (std::size_t i = 0; i < phones.size(); ++i) {
         if (!phones[i].IsVowel()) continue;
@@ -102,14 +102,14 @@ Phones RhymingPart(const Phones& phones) {
     return From(phones, lastStressed.value_or(lastVowel.value_or(0)));
 }
 
-Phones FromPrimaryStress(const Phones& phones) {
+PhoneRun FromPrimaryStress(PhoneRun phones) {
     for (std::size_t i = phones.size(); i-- > 0;) {
         if (phones[i].stress == 1) return From(phones, i);
     }
     return RhymingPart(phones);
 }
 
-std::optional<Match> CompareRhymes(const Phones& ours, const Phones& theirs, int maxCost) {
+std::optional<Match> CompareRhymes(PhoneRun ours, PhoneRun theirs, int maxCost) {
     if (ours.empty() || theirs.empty() || !ours[0].IsVowel() || !theirs[0].IsVowel()) {
         return CompareSounds(ours, theirs, maxCost);
     }
@@ -120,7 +120,7 @@ std::optional<Match> CompareRhymes(const Phones& ours, const Phones& theirs, int
     return rest;
 }
 
-std::optional<Match> CompareSounds(const Phones& ours, const Phones& theirs, int maxCost) {
+std::optional<Match> CompareSounds(PhoneRun ours, PhoneRun theirs, int maxCost) {
     return Align(ours, theirs, 0, maxCost);
 }
 

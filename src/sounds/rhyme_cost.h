@@ -15,9 +15,9 @@ constexpr int kStressedVowelWeight = 2;
 // The pronunciation from its last stressed vowel on, leaving out the weak
 // secondary stresses the dictionary marks (company, idiot); from its last vowel
 // when nothing is stressed (the), whole when no vowel is there.
-Phones RhymingPart(const Phones& phones);
+PhoneRun RhymingPart(PhoneRun phones);
 // From the last primary stress on, where two-word rhymes start (highway, poet).
-Phones FromPrimaryStress(const Phones& phones);
+PhoneRun FromPrimaryStress(PhoneRun phones);
 
 // One sound where two pronunciations differ: changed, or one side's sound
 // only (added or dropped).
@@ -34,8 +34,8 @@ struct Match {
 
 // Two rhyming parts compared, their stressed vowels set against each other;
 // nothing when the cost passes maxCost. 0 is a perfect rhyme.
-std::optional<Match> CompareRhymes(const Phones& ours, const Phones& theirs, int maxCost);
+std::optional<Match> CompareRhymes(PhoneRun ours, PhoneRun theirs, int maxCost);
 // Two runs of sounds compared whole, every vowel of the same weight.
-std::optional<Match> CompareSounds(const Phones& ours, const Phones& theirs, int maxCost);
+std::optional<Match> CompareSounds(PhoneRun ours, PhoneRun theirs, int maxCost);
 
 }  // namespace quol::sounds

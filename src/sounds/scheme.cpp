@@ -87,8 +87,8 @@ RhymeKind SchemeReader::Match(const Ending& ours, const Ending& theirs) const {
         return ours.spelled == theirs.spelled ? RhymeKind::kPerfect : RhymeKind::kNone;
     }
     RhymeKind best = RhymeKind::kNone;
-    for (const Phones& a : ours.rhymes) {
-        for (const Phones& b : theirs.rhymes) {
+    for (const PhoneRun a : ours.rhymes) {
+        for (const PhoneRun b : theirs.rhymes) {
             const std::optional<sounds::Match> match = CompareRhymes(a, b, kSchemeNearCost);
             if (match && match->cost == 0) return RhymeKind::kPerfect;
             if (match) best = RhymeKind::kNear;

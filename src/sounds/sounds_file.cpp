@@ -12,6 +12,7 @@ namespace {
 // Limits that keep a damaged file from taking the memory or the time: the
 // generated file is about 1.3 MB, its words short and their sounds few.
 constexpr std::uintmax_t kMaxFileBytes = 16u << 20;
+constexpr std::size_t kMaxWords = 200000;
 constexpr std::size_t kMaxWordLetters = 64;
 constexpr std::size_t kMaxPronunciations = 8;
 constexpr std::size_t kMaxPhones = 40;
@@ -73,6 +74,8 @@ bool IsComment(std::string_view line) { return line.empty() || line.front() == '
 
 SoundsFile SoundsFile::Parse(const std::string& text, const std::string& where) {
     SoundsFile file;
+    const auto lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+    file.words_.reserve(std::min(lines, kMaxWords));
     std::size_t lineNumber = 0;
     for (std::string_view rest = text; !rest.empty();) {
         std::string_view line = NextField(rest, '\n');
@@ -81,7 +84,8 @@ SoundsFile SoundsFile::Parse(const std::string& text, const std::string& where) 
         if (IsComment(line)) continue;
         std::optional<WordSounds> sounds = ParseLine(line);
         // Binary search needs the byte order the generator writes.
-        if (!sounds || (!file.words_.empty() && file.words_.back().word >= sounds->word)) {
+        if (!sounds || file.words_.size() == kMaxWords ||
+            (!file.words_.empty() && file.words_.back().word >= sounds->word)) {
             file.words_.clear();
             file.error_ = where + " is damaged at line " + std::to_string(lineNumber);
             return file;
@@ -120,7 +124,7 @@ const WordSounds* SoundsFile::Find(const std::string& word) const {
     return found != words_.end() && found->word == word ? &*found : nullptr;
 }
 
-std::string PhonesText(const Phones& phones) {
+std::string PhonesText(PhoneRun phones) {
     std::string text;
     for (const Phone& phone : phones) text += (text.empty() ? "" : " ") + PhoneText(phone);
     return text;

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@ namespace quol::sounds {
 inline constexpr const char* kSoundsFileName = "SOUNDS.TXT";
 
 using Phones = std::vector<Phone>;
+// A stretch of a pronunciation, such as its rhyme, where the file keeps it.
+using PhoneRun = std::span<const Phone>;
 
 struct Pronunciation {
     Phones phones;
@@ -46,6 +49,6 @@ private:
 };
 
 // The text of a pronunciation, phonemes apart by blanks: "AO1 R AH0 N JH".
-std::string PhonesText(const Phones& phones);
+std::string PhonesText(PhoneRun phones);
 
 }  // namespace quol::sounds

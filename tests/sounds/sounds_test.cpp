@@ -51,7 +51,7 @@ const WordSounds& Word(const std::string& word) {
     return *sounds;
 }
 
-Phones Rhyme(const std::string& word) { return RhymingPart(Word(word).pronunciations[0].phones); }
+PhoneRun Rhyme(const std::string& word) { return RhymingPart(Word(word).pronunciations[0].phones); }
 
 TEST(SoundsFileTest, FindsItsWordsAndTheirPronunciations) {
     ASSERT_EQ(Fixture().Error(), "");
