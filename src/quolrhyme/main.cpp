@@ -24,7 +24,7 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage: quolrhyme [--type 1|2|3] [--json] [--data DIR] WORD...\n"
-    "       quolrhyme --near [--all] WORD...  |  --mosaic WORD...  |  --scheme [FILE|-]\n"
+    "       quolrhyme --near [--all] WORD... | --mosaic WORD... | --scheme [FILE|-]\n"
     "Print, for each word, every group of the rhyme word lists that holds it:\n"
     "a heading line, then the group's lines as the word list writes them.\n"
     "\n"
@@ -42,8 +42,9 @@ constexpr const char* kUsage =
     "  --help        this text\n"
     "  --version     the version\n"
     "\n"
-    "Exit status: 0 when every word was found, 1 when one was not, 2 for a\n"
-    "usage error or an unreadable data folder.\n";
+    "Exit status: 0 when every word was found, 1 when one was not (or a lyric\n"
+    "line was too long), 2 for a usage error, an unreadable data folder or\n"
+    "sounds file, or a failed write to standard output.\n";
 
 std::filesystem::path ProgramFolder() {
     std::error_code ignored;
