@@ -5,7 +5,7 @@ rhymes, syllable counts and rhyme schemes that the lists cannot give."""
 import re
 
 from entries import distinct_pronunciations
-from pronounce import vowel_positions
+from pronounce import last_stress, rhyme_part, vowel_positions
 
 FILE_NAME = "SOUNDS.TXT"
 COMMON_WORDS = 20000
@@ -29,13 +29,25 @@ def common_unlisted(frequencies, cmudict, listed, slurs):
     return [w for w in known[:COMMON_WORDS] if w not in listed and w not in slurs]
 
 
+def sung_forms(pron):
+    """The pronunciation, and for fire, hour and power (a final AY or AW + ER0,
+    which the lists rhyme as one syllable) also that one-syllable form."""
+    part = rhyme_part(pron, last_stress(pron))
+    if part is None or part.rhyme_type != 1 or part.after[:1] != ("ER",):
+        return [pron]
+    at = part.stress + 1
+    return [pron, pron[:at] + ["R"] + pron[at + 1:]]
+
+
 def pronunciation_field(pron):
     return "%d %s" % (len(vowel_positions(pron)), " ".join(pron))
 
 
 def word_line(word, rank, kind, prons):
-    fields = [word, str(rank), kind] + [pronunciation_field(p)
-                                       for _, p in distinct_pronunciations(prons)]
+    forms = []
+    for _, pron in distinct_pronunciations(prons):
+        forms += [f for f in sung_forms(pron) if f not in forms]
+    fields = [word, str(rank), kind] + [pronunciation_field(p) for p in forms]
     return "\t".join(fields) + "\n"
 
 
