@@ -498,6 +498,29 @@ TEST_F(QuolrhymeSoundsTest, AFailedWriteEndsWithStatus2AndOneLine) {
     }
 }
 
+// A reader that goes away: the program dies of SIGPIPE quietly, or, where the
+// signal is ignored, says why; either way its status is not 0. The lyric's
+// output is far more than a pipe holds, so the write that fails always comes.
+TEST_F(QuolrhymeSoundsTest, AClosedPipeNeverEndsWithStatus0) {
+    std::string lyric;
+    for (int i = 0; i < 20000; ++i) lyric += "my love, my dove\n";
+    lists.Write("lyric", lyric);
+    for (const char* sigpipe : {"", "trap '' PIPE; "}) {
+        const Outcome outcome = RunProgram(
+            "/bin/sh",
+            {"-c",
+             std::string(sigpipe) +
+                 "{ (\"$0\" --data \"$1\" --scheme \"$1/lyric\"; echo $? >&3) | :; } 3>&1",
+             QUOL_QUOLRHYME, lists.Path().string()},
+            {}, scratch);
+        EXPECT_NE(outcome.out, "0\n") << sigpipe;
+        EXPECT_NE(outcome.out, "") << sigpipe;  // the status was written
+        EXPECT_TRUE(outcome.err.empty() ||
+                    outcome.err == "quolrhyme: cannot write to standard output: Broken pipe\n")
+            << outcome.err;
+    }
+}
+
 // What a pseudo-terminal of 12 columns shows, line ends as the terminal turns them.
 TEST_F(QuolrhymeTest, OnATerminalEveryLineWrapsAtWholeWords) {
     lists.Write("O.1", "-T  as in boat\r\ncoat, goat, moat, petticoat-boat\r\nboat, bloat, gloat\r\n");
