@@ -3,8 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "quolrhyme/exit_status.h"
@@ -25,8 +25,8 @@ constexpr std::size_t kTwoWordsShown = 30;
 
 // Writes one result a pronunciation of each word, as text or in one JSON array.
 template <typename Find, typename AsText, typename AsJson>
-int EachPronunciation(const sounds::SoundsFile& file, const Options& options, Output& out, Find find,
-                      AsText asText, AsJson asJson) {
+int EachPronunciation(const sounds::SoundsFile& file, const Options& options, Output& out,
+                      Find find, AsText asText, AsJson asJson) {
     int status = kAllFound;
     bool first = true;
     if (options.json) out.WriteAsIs("[");
@@ -164,7 +164,8 @@ FoundGroup FilteredGroup(const std::string& typed, const FoundGroup& group,
         sounds::KeepMostCommon(kept, *options.common, [](const Kept& k) { return k.rank; });
     }
     kept.insert(kept.end(), itself.begin(), itself.end());
-    std::sort(kept.begin(), kept.end(), [](const Kept& a, const Kept& b) { return a.order < b.order; });
+    std::sort(kept.begin(), kept.end(),
+              [](const Kept& a, const Kept& b) { return a.order < b.order; });
     std::vector<std::string> lines(group.lines.size());
     for (const Kept& k : kept) lines[k.line] += (lines[k.line].empty() ? "" : ", ") + k.word;
     // Lines left empty go; the word's own set keeps the rows of its that are left.
