@@ -1,7 +1,7 @@
-// Prints the median time of a whole quolrhyme process looking up a word on the
-// data folder given (the real lists), from its start to its end: night, a
-// group of one part, and celebrate, a group of three parts printed whole, run
-// by turns.
+// Prints the median time of whole quolrhyme processes on the data folder given
+// (the real lists and sounds file), from each one's start to its end, run by
+// turns: night, a group of one part, and celebrate, a group of three parts
+// printed whole; then the modes of the sounds file, each beside night.
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -36,6 +36,11 @@ bool RunOnce(std::vector<std::string> arguments) {
            WEXITSTATUS(status) == 0;
 }
 
+struct Command {
+    const char* label;
+    std::vector<std::string> arguments;  // after the data folder
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -43,22 +48,30 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: quolrhyme_bench DATA-FOLDER\n");
         return 2;
     }
-    const std::vector<std::string> words = {"night", "celebrate"};
+    const std::vector<Command> commands = {
+        {"quolrhyme night", {"night"}},
+        {"quolrhyme celebrate", {"celebrate"}},
+        {"--near orange", {"--near", "orange"}},
+        {"--mosaic highway", {"--mosaic", "highway"}},
+        {"--scheme, 40 lines", {"--scheme", QUOL_LYRIC}},
+    };
     bool failed = false;
     std::vector<std::function<void()>> steps;
-    for (const std::string& word : words) {
-        steps.push_back([&failed, word, folder = std::string(argv[1])] {
-            failed |= !RunOnce({QUOL_QUOLRHYME, "--data", folder, word});
-        });
+    for (const Command& command : commands) {
+        std::vector<std::string> arguments = {QUOL_QUOLRHYME, "--data", argv[1]};
+        arguments.insert(arguments.end(), command.arguments.begin(), command.arguments.end());
+        steps.push_back([&failed, arguments] { failed |= !RunOnce(arguments); });
     }
-    const std::vector<quol::bench::Microseconds> medians = quol::bench::MedianTimesByTurns(kRuns, steps);
+    const std::vector<quol::bench::Microseconds> medians =
+        quol::bench::MedianTimesByTurns(kRuns, steps);
     if (failed) {
-        std::fprintf(stderr, "quolrhyme_bench: a lookup failed\n");
+        std::fprintf(stderr, "quolrhyme_bench: a run failed\n");
         return 1;
     }
-    std::printf("quolrhyme: whole process, median of %d runs by turns\n", kRuns);
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        std::printf("  quolrhyme %-10s %9.2f ms\n", words[i].c_str(), Milliseconds(medians[i]).count());
+    std::printf("quolrhyme: whole process, median of %d runs by turns, and its ratio to night\n",
+                kRuns);
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        std::printf("  %-20s %9.2f ms  %5.2f\n", commands[i].label,
+                    Milliseconds(medians[i]).count(), medians[i] / medians[0]);
     }
-    std::printf("  celebrate to night   %8.2f\n", medians[1] / medians[0]);
 }

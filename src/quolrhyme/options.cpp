@@ -1,5 +1,6 @@
 #include "quolrhyme/options.h"
 
+#include <string>
 #include <string_view>
 
 namespace quol::rhyme_command {
@@ -24,6 +25,43 @@ std::optional<std::string> OptionValue(const std::vector<std::string>& arguments
 
 bool IsRhymeType(const std::string& text) { return text == "1" || text == "2" || text == "3"; }
 
+constexpr int kMostSyllables = 99;
+constexpr std::size_t kMostCommon = 1000000;
+
+// A whole number from 1 to the most, digits only.
+std::optional<std::size_t> Count(std::string_view text, std::size_t most) {
+    if (text.empty() || text.size() > 7 ||
+        text.find_first_not_of("0123456789") != std::string_view::npos) {
+        return std::nullopt;
+    }
+    const std::size_t value = std::stoul(std::string(text));
+    if (value == 0 || value > most) return std::nullopt;
+    return value;
+}
+
+// "3" or "2-4".
+std::optional<sounds::SyllableRange> SyllableRange(std::string_view text) {
+    const std::size_t dash = text.find('-');
+    const auto least = Count(text.substr(0, dash), kMostSyllables);
+    const auto most =
+        dash == std::string_view::npos ? least : Count(text.substr(dash + 1), kMostSyllables);
+    if (!least || !most || *most < *least) return std::nullopt;
+    return sounds::SyllableRange{static_cast<int>(*least), static_cast<int>(*most)};
+}
+
+// The faults of a usable-looking command line that only the whole of it shows.
+std::string WholeLineError(const Options& options) {
+    if (int{options.near} + int{options.mosaic} + int{options.scheme} > 1) {
+        return "give one of --near, --mosaic and --scheme";
+    }
+    if (options.all && !options.near) return "--all goes with --near";
+    if (options.scheme && options.words.size() > 1) return "--scheme reads one file";
+    if (!options.help && !options.version && !options.scheme && options.words.empty()) {
+        return "no word given";
+    }
+    return {};
+}
+
 }  // namespace
 
 ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
@@ -42,6 +80,22 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
             options.version = true;
         } else if (argument == "--json") {
             options.json = true;
+        } else if (argument == "--near") {
+            options.near = true;
+        } else if (argument == "--mosaic") {
+            options.mosaic = true;
+        } else if (argument == "--scheme") {
+            options.scheme = true;
+        } else if (argument == "--all") {
+            options.all = true;
+        } else if (auto range = OptionValue(arguments, at, "--syllables", parsed.error)) {
+            options.syllables = SyllableRange(*range);
+            if (!options.syllables)
+                parsed.error = "--syllables takes N or N-M, not '" + *range + "'";
+        } else if (auto common = OptionValue(arguments, at, "--common", parsed.error)) {
+            options.common = Count(*common, kMostCommon);
+            if (!options.common)
+                parsed.error = "--common takes a count from 1, not '" + *common + "'";
         } else if (auto type = OptionValue(arguments, at, "--type", parsed.error)) {
             if (!IsRhymeType(*type)) parsed.error = "--type takes 1, 2 or 3, not '" + *type + "'";
             options.rhymeType = *type;
@@ -51,9 +105,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
             parsed.error = "unknown option '" + argument + "'";
         }
     }
-    if (parsed.error.empty() && !options.help && !options.version && options.words.empty()) {
-        parsed.error = "no word given";
-    }
+    if (parsed.error.empty()) parsed.error = WholeLineError(options);
     return parsed;
 }
 

@@ -1,9 +1,12 @@
 // The command line of quolrhyme.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "sounds/near_rhymes.h"
 
 namespace quol::rhyme_command {
 
@@ -14,6 +17,15 @@ struct Options {
     std::optional<std::string> rhymeType;  // "1", "2" or "3"
     std::optional<std::string> dataFolder;
     std::vector<std::string> words;
+    // The modes that read the sounds file; at most one of them.
+    bool near = false;
+    bool mosaic = false;
+    bool scheme = false;  // words then holds the file, if any
+    bool all = false;     // --near: perfect rhymes too
+    std::optional<sounds::SyllableRange> syllables;
+    std::optional<std::size_t> common;
+
+    bool NeedsSounds() const { return near || mosaic || scheme || syllables || common; }
 };
 
 // The options, or the reason the command line is not usable.

@@ -24,21 +24,6 @@ std::size_t PrintableCharacterLength(std::string_view text, std::size_t at) {
     return printable ? character.length : 0;
 }
 
-std::string Glyphs(const std::string& bytes, std::optional<std::size_t> width) {
-    return Cp437ToUtf8(width ? bytes.substr(0, *width) : bytes);
-}
-
-// Cut to the width in characters; every character of PrintableText takes one cell here.
-std::string CutPrintable(const std::string& text, std::optional<std::size_t> width) {
-    if (!width) return text;
-    std::size_t characters = 0;
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        const bool starts = (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80;
-        if (starts && characters++ == *width) return text.substr(0, at);
-    }
-    return text;
-}
-
 std::string GroupName(const FoundGroup& group) {
     std::string name = "group " + group.letters;
     if (!group.example.empty()) name += " as in " + group.example;
@@ -69,19 +54,18 @@ bool InRhymes(const FoundGroup& group, std::size_t row) {
 }
 
 // "rhymes:" and the word's own set, then the group's other lines.
-std::string LinesAsText(const std::string& word, const FoundGroup& group,
-                        std::optional<std::size_t> width) {
+std::string LinesAsText(const std::string& word, const FoundGroup& group) {
     std::string text;
     if (PerfectRhymes(group, word).empty()) {
-        text += Glyphs("rhymes: none; the lines below share its vowel and consonant", width) + '\n';
+        text += "rhymes: none; the lines below share its vowel and consonant\n";
     } else {
         for (std::size_t row = group.rhymes.first; InRhymes(group, row); ++row) {
             const std::string lead = row == group.rhymes.first ? "rhymes: " : "";
-            text += Glyphs(lead + group.lines[row], width) + '\n';
+            text += Cp437ToUtf8(lead + group.lines[row]) + '\n';
         }
     }
     for (std::size_t row = 0; row < group.lines.size(); ++row) {
-        if (!InRhymes(group, row)) text += Glyphs(group.lines[row], width) + '\n';
+        if (!InRhymes(group, row)) text += Cp437ToUtf8(group.lines[row]) + '\n';
     }
     return text;
 }
@@ -125,12 +109,9 @@ std::string PrintableText(const std::string& text) {
     return printable;
 }
 
-std::string GroupAsText(const std::string& word, const FoundGroup& group,
-                        std::optional<std::size_t> width) {
-    std::string text =
-        CutPrintable(PrintableText(word) + ": " + WhereItIs(group), width);
-    text += '\n' + LinesAsText(word, group, width);
-    if (!group.seeAlso.empty()) text += Glyphs(SeeAlsoLine(group), width) + '\n';
+std::string GroupAsText(const std::string& word, const FoundGroup& group) {
+    std::string text = PrintableText(word) + ": " + WhereItIs(group) + '\n' + LinesAsText(word, group);
+    if (!group.seeAlso.empty()) text += Cp437ToUtf8(SeeAlsoLine(group)) + '\n';
     return text;
 }
 

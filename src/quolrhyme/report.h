@@ -3,8 +3,6 @@
 // code page 437 glyphs, so no byte of a file reaches a terminal as a control.
 #pragma once
 
-#include <cstddef>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,9 +16,8 @@ std::string PrintableText(const std::string& text);
 
 // "wait: single rhyme (1), vowel A, group -T as in wait, parts 1–3 of 3, file
 // A.1", then "rhymes:" and the word's own set, then the other lines of every
-// part; each line cut to the width when there is one.
-std::string GroupAsText(const std::string& word, const FoundGroup& group,
-                        std::optional<std::size_t> width);
+// part.
+std::string GroupAsText(const std::string& word, const FoundGroup& group);
 
 // One JSON object of the group: word, rhyme_type, vowel, file, group, example,
 // parts (the letters of each part), lines (each set of every part, a list of

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -342,9 +343,187 @@ TEST_F(QuolrhymeTest, AFolderThatIsNotThereEndsWithStatus2NamingIt) {
               "quolrhyme: the data folder /nonexistent/lists (--data) is not a readable folder\n");
 }
 
+// The sounds of the fixture's words, in byte order as the generator writes them.
+constexpr const char* kSounds =
+    "; sounds\n"
+    "above\t300\tL\t2 AH0 B AH1 V\n"
+    "dove\t200\tL\t1 D AH1 V\n"
+    "enough\t100\tL\t2 IH0 N AH1 F\n"
+    "love\t50\tL\t1 L AH1 V\n"
+    "lovely\t400\tL\t2 L AH1 V L IY0\n"
+    "month\t60\tC\t1 M AH1 N TH\n"
+    "read\t90\tL\t1 R EH1 D\t1 R IY1 D\n"
+    "shove\t500\tL\t1 SH AH1 V\n";
+
+class QuolrhymeSoundsTest : public QuolrhymeTest {
+protected:
+    QuolrhymeSoundsTest() { lists.Write("SOUNDS.TXT", kSounds); }
+};
+
+TEST_F(QuolrhymeSoundsTest, NearRhymesByCostAsTextAndJson) {
+    const Outcome text = Quolrhyme({"--near", "love"});
+    EXPECT_EQ(text.out, "love (L AH1 V): near rhymes\ncost 1: enough\n");
+    EXPECT_EQ(text.status, 0);
+    EXPECT_EQ(Quolrhyme({"--near", "--all", "love"}).out,
+              "love (L AH1 V): near rhymes\ncost 0: dove, above, shove\ncost 1: enough\n");
+    EXPECT_EQ(
+        Quolrhyme({"--near", "--json", "love"}).out,
+        "[\n{\"word\": \"love\", \"pronunciation\": \"L AH1 V\", \"variant\": 1, \"near\": [\n"
+        "  {\"word\": \"enough\", \"cost\": 1, \"syllables\": 2, \"pronunciation\": "
+        "\"IH0 N AH1 F\", \"differences\": [{\"ours\": \"V\", \"theirs\": \"F\", \"cost\": 1}]}\n"
+        "]}\n]\n");
+}
+
+TEST_F(QuolrhymeSoundsTest, EachPronunciationGetsItsOwnLabelledSet) {
+    const Outcome outcome = Quolrhyme({"--near", "read"});
+    EXPECT_EQ(outcome.out,
+              "read, pronunciation 1 of 2 (R EH1 D): no near rhyme\n"
+              "read, pronunciation 2 of 2 (R IY1 D): no near rhyme\n");
+}
+
+TEST_F(QuolrhymeSoundsTest, SyllablesAndCommonFilterAGroupAndNearRhymes) {
+    const std::string heading = "shove: single rhyme (1), vowel UP, group -V as in love, file UP.1\n";
+    EXPECT_EQ(Quolrhyme({"--syllables", "2", "shove"}).out, heading + "rhymes: above, shove\n");
+    // The word's own set comes first: above (300) before love (50) of the other line.
+    EXPECT_EQ(Quolrhyme({"--common", "1", "shove"}).out, heading + "rhymes: above, shove\n");
+    EXPECT_EQ(Quolrhyme({"--common", "2", "shove"}).out, heading + "rhymes: above, shove\nlove\n");
+    EXPECT_EQ(Quolrhyme({"--near", "--all", "--common=2", "love"}).out,
+              "love (L AH1 V): near rhymes\ncost 0: dove\ncost 1: enough\n");
+    EXPECT_EQ(Quolrhyme({"--near", "--syllables", "1-1", "love"}).out,
+              "love (L AH1 V): no near rhyme\n");
+}
+
+TEST_F(QuolrhymeSoundsTest, AWordOutsideTheSoundsFileIsNamed) {
+    const Outcome outcome = Quolrhyme({"--near", "zzz", "love"});
+    EXPECT_EQ(outcome.err, "quolrhyme: zzz: not in the sounds file\n");
+    EXPECT_EQ(outcome.out, "love (L AH1 V): near rhymes\ncost 1: enough\n");
+    EXPECT_EQ(outcome.status, 1);
+}
+
+TEST_F(QuolrhymeSoundsTest, ASchemeAsTextAndJson) {
+    lists.Write("lyric", "My LOVE,\r\nand a dove!\nenough\n\nmonth\n\x01\xff\n");
+    const std::string lyric = (lists.Path() / "lyric").string();
+    const Outcome text = Quolrhyme({"--scheme", lyric});
+    EXPECT_EQ(text.out,
+              "A      2?  love  My LOVE,\n"
+              "A      3?  dove  and a dove!\n"
+              "A~     2   enough  enough\n"
+              "\n"
+              "B      1   month  month\n"
+              "-      0   -  ??\n");
+    EXPECT_EQ(text.status, 0);
+    const Outcome json = Quolrhyme({"--json", "--scheme", lyric});
+    EXPECT_EQ(json.out.substr(0, json.out.find("},\n") + 3),
+              "[\n{\"line\": 1, \"text\": \"My LOVE,\", \"last_word\": \"love\", \"syllables\": 2, "
+              "\"syllables_guessed\": true, \"scheme\": \"A\", \"rhyme\": null},\n");
+    EXPECT_NE(
+        json.out.find(
+            "{\"line\": 3, \"text\": \"enough\", \"last_word\": \"enough\", \"syllables\": 2, "
+            "\"syllables_guessed\": false, \"scheme\": \"A\", \"rhyme\": \"near\"},\n"
+            "{\"line\": 4, \"text\": \"\", \"last_word\": null, \"syllables\": 0, "
+            "\"syllables_guessed\": false, \"scheme\": null, \"rhyme\": null},\n"),
+        std::string::npos)
+        << json.out;
+}
+
+TEST_F(QuolrhymeSoundsTest, LongLinesAndManyLinesKeepMemoryAndTimeBounded) {
+    std::string many;
+    for (int i = 0; i < 100000; ++i) many += i % 2 == 0 ? "love\n" : "a dove\n";
+    lists.Write("many", many);
+    const Outcome manyLines = Quolrhyme({"--scheme", (lists.Path() / "many").string()});
+    EXPECT_EQ(manyLines.status, 0);
+    EXPECT_EQ(std::count(manyLines.out.begin(), manyLines.out.end(), '\n'), 100000);
+    lists.Write("long", std::string(10 << 20, 'o') + " love\nlove\n");
+    const std::string longLyric = (lists.Path() / "long").string();
+    const Outcome longLine = Quolrhyme({"--scheme", longLyric});
+    EXPECT_EQ(longLine.err, "quolrhyme: " + longLyric +
+                                " line 1 is longer than 4096 bytes; only its start is read\n");
+    EXPECT_EQ(longLine.out.substr(longLine.out.rfind('\n', longLine.out.size() - 2) + 1),
+              "B      1   love  love\n");
+    EXPECT_EQ(longLine.status, 1);
+}
+
+TEST_F(QuolrhymeSoundsTest, AMissingOrDamagedSoundsFileSaysSoInOneLineAndTheListsStillAnswer) {
+    const std::string sounds = (lists.Path() / "SOUNDS.TXT").string();
+    const std::string unavailable =
+        ": near rhymes, two-word rhymes, schemes and syllable counts are not available\n";
+    lists.Write("SOUNDS.TXT", "love\t1\tL\t2 L AH1 V\n");  // one vowel, not two
+    EXPECT_EQ(Quolrhyme({"--near", "love"}).err,
+              "quolrhyme: " + sounds + " is damaged at line 1" + unavailable);
+    std::filesystem::remove(lists.Path() / "SOUNDS.TXT");
+    for (const std::vector<std::string>& arguments : {std::vector<std::string>{"--near", "love"},
+                                                      {"--mosaic", "love"},
+                                                      {"--scheme", "-"},
+                                                      {"--syllables", "1", "love"}}) {
+        const Outcome outcome = Quolrhyme(arguments);
+        EXPECT_TRUE(outcome.err.starts_with("quolrhyme: no sounds file " + sounds)) << outcome.err;
+        EXPECT_TRUE(outcome.err.ends_with(unavailable)) << outcome.err;
+        EXPECT_EQ(outcome.out, "");
+        EXPECT_EQ(outcome.status, 2);
+    }
+    EXPECT_EQ(Quolrhyme({"love"}).status, 0);
+}
+
+TEST_F(QuolrhymeSoundsTest, TheSoundsOptionsUsageErrors) {
+    const UsageCase cases[] = {
+        {{"--near", "--mosaic", "love"}, "give one of --near, --mosaic and --scheme"},
+        {{"--all", "love"}, "--all goes with --near"},
+        {{"--scheme", "a", "b"}, "--scheme reads one file"},
+        {{"--syllables", "0", "love"}, "--syllables takes N or N-M, not '0'"},
+        {{"--syllables", "3-2", "love"}, "--syllables takes N or N-M, not '3-2'"},
+        {{"--syllables=2-", "love"}, "--syllables takes N or N-M, not '2-'"},
+        {{"--common", "-1", "love"}, "--common takes a count from 1, not '-1'"},
+        {{"--common", "99999999999", "love"}, "--common takes a count from 1, not '99999999999'"},
+        {{"--near"}, "no word given"},
+    };
+    for (const UsageCase& c : cases) {
+        const Outcome outcome = Quolrhyme(c.arguments);
+        EXPECT_EQ(outcome.err, "quolrhyme: " + c.error + "\nTry 'quolrhyme --help'.\n") << c.error;
+        EXPECT_EQ(outcome.status, 2);
+    }
+}
+
+// Standard output on a full device: every mode ends with status 2 and says why.
+TEST_F(QuolrhymeSoundsTest, AFailedWriteEndsWithStatus2AndOneLine) {
+    for (const std::string mode : {"love", "--near love", "--json love", "--help"}) {
+        const Outcome outcome =
+            RunProgram("/bin/sh",
+                       {"-c", "exec \"$0\" --data \"$1\" " + mode + " >/dev/full", QUOL_QUOLRHYME,
+                        lists.Path().string()},
+                       {}, scratch);
+        EXPECT_EQ(outcome.err,
+                  "quolrhyme: cannot write to standard output: No space left on device\n")
+            << mode;
+        EXPECT_EQ(outcome.status, 2) << mode;
+    }
+}
+
+// A reader that goes away: the program dies of SIGPIPE quietly, or, where the
+// signal is ignored, says why; either way its status is not 0. The lyric's
+// output is far more than a pipe holds, so the write that fails always comes.
+TEST_F(QuolrhymeSoundsTest, AClosedPipeNeverEndsWithStatus0) {
+    std::string lyric;
+    for (int i = 0; i < 20000; ++i) lyric += "my love, my dove\n";
+    lists.Write("lyric", lyric);
+    for (const char* sigpipe : {"", "trap '' PIPE; "}) {
+        const Outcome outcome = RunProgram(
+            "/bin/sh",
+            {"-c",
+             std::string(sigpipe) +
+                 "{ (\"$0\" --data \"$1\" --scheme \"$1/lyric\"; echo $? >&3) | :; } 3>&1",
+             QUOL_QUOLRHYME, lists.Path().string()},
+            {}, scratch);
+        EXPECT_NE(outcome.out, "0\n") << sigpipe;
+        EXPECT_NE(outcome.out, "") << sigpipe;  // the status was written
+        EXPECT_TRUE(outcome.err.empty() ||
+                    outcome.err == "quolrhyme: cannot write to standard output: Broken pipe\n")
+            << outcome.err;
+    }
+}
+
 // What a pseudo-terminal of 12 columns shows, line ends as the terminal turns them.
-TEST_F(QuolrhymeTest, OnATerminalEveryLineIsCutToItsWidth) {
-    lists.Write("O.1", "-T  as in boat\r\ncoat, goat, moat\r\nboat, bloat, gloat\r\n");
+TEST_F(QuolrhymeTest, OnATerminalEveryLineWrapsAtWholeWords) {
+    lists.Write("O.1", "-T  as in boat\r\ncoat, goat, moat, petticoat-boat\r\nboat, bloat, gloat\r\n");
     const std::string folder = lists.Path().string();
     winsize size{};
     size.ws_row = 25;
@@ -363,7 +542,10 @@ TEST_F(QuolrhymeTest, OnATerminalEveryLineIsCutToItsWidth) {
     close(terminal);
     int status = 0;
     waitpid(pid, &status, 0);
-    EXPECT_EQ(shown, "boat: single\r\nrhymes: boat\r\ncoat, goat, \r\n");
+    // A word longer than the width stands whole on its own line.
+    EXPECT_EQ(shown,
+              "boat: single\r\nrhyme (1),\r\nvowel O,\r\ngroup -T as\r\nin boat,\r\nfile O.1\r\n"
+              "rhymes:\r\nboat, bloat,\r\ngloat\r\ncoat, goat,\r\nmoat,\r\npetticoat-boat\r\n");
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 

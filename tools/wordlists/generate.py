@@ -23,6 +23,7 @@ from junk import clean_lexicon
 from pointers import link_files
 from rhymefile import build_file
 from selection import Choice, select_words
+from sounds import write_sounds
 
 CODES = "A AH AT E EH I IT O OB OO OY OW U UP UR".split()
 RHYME_TYPES = (1, 2, 3)
@@ -190,7 +191,11 @@ def main(argv=None):
     files, moves = build_files(inputs, words, common_count, not args.first_pronunciation)
     report(files, inputs, words)
     report_moves(moves)
-    return 0 if write_files(files, args.out) else 1
+    if not write_files(files, args.out):
+        return 1
+    write_sounds(args.out, set().union(*(shown_words(f) for f in files)), inputs.frequencies,
+                 inputs.cmudict, inputs.slurs)
+    return 0
 
 
 if __name__ == "__main__":

@@ -146,7 +146,7 @@ class WriteTest(unittest.TestCase):
             self.assertEqual(status, 0)
             self.run_main(tmp / "src", tmp / "b")
             names = sorted(p.name for p in (tmp / "a").iterdir())
-            self.assertEqual(len(names), 45)
+            self.assertEqual(len(names), 46)  # the 45 lists and the sounds file
             for name in names:
                 self.assertEqual((tmp / "a" / name).read_bytes(), (tmp / "b" / name).read_bytes())
             self.assertIn(b"\r\nblat, that, cat, hat, bat\r\n", (tmp / "a" / "AT.1").read_bytes())

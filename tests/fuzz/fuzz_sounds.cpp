@@ -1,0 +1,58 @@
+// Reads each input as a sounds file, then its words' near and two-word rhymes
+// and the input's lines as a lyric, and traps when a promise is broken.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "sounds/near_rhymes.h"
+#include "sounds/scheme.h"
+#include "sounds/sounds_file.h"
+
+namespace quol::sounds {
+namespace {
+
+// The searches go over every word; a few words an input keep each run fast.
+constexpr std::size_t kWordsSearched = 3;
+
+void Require(bool condition) {
+    if (!condition) __builtin_trap();
+}
+
+void CheckSearches(const SoundsFile& file) {
+    for (std::size_t i = 0; i < file.Words().size() && i < kWordsSearched; ++i) {
+        const WordSounds& word = file.Words()[i];
+        for (const Pronunciation& ours : word.pronunciations) {
+            for (const NearRhyme& rhyme : FindNearRhymes(file, word, ours, {true, std::nullopt})) {
+                Require(rhyme.word != &word && rhyme.match.cost >= 0 &&
+                        rhyme.match.cost <= kNearMaxCost);
+            }
+            for (const TwoWordRhyme& pair : FindTwoWordRhymes(file, word, ours)) {
+                Require(pair.first->listed && pair.second->listed && pair.cost <= kTwoWordMaxCost);
+            }
+        }
+    }
+}
+
+void CheckScheme(const SoundsFile& file, std::string_view text) {
+    SchemeReader reader(file);
+    for (std::size_t start = 0; start <= text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        const SchemeLine line = reader.Read(text.substr(start, end - start));
+        Require(line.blank || line.lastWord.empty() == line.letter.empty());
+        Require(line.rhyme == RhymeKind::kNone || !line.letter.empty());
+        start = end + 1;
+    }
+}
+
+}  // namespace
+}  // namespace quol::sounds
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace quol::sounds;
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    const SoundsFile file = SoundsFile::Parse(text, "input");
+    Require(file.Error().empty() != file.Words().empty());
+    CheckSearches(file);
+    CheckScheme(file, text);
+    return 0;
+}
