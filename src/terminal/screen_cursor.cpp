@@ -114,9 +114,9 @@ std::string StepsOrJump(const std::string& step, const std::string& jump, int co
 }
 
 std::string CursorMotion(std::optional<Position> from, Position to, const TerminalCapabilities& caps) {
+    if (from == to) return {};
     const Motion absolute = caps.cup.empty() ? Motion::Impossible() : Motion::Filled(caps.cup, to.row, to.column);
     if (!from) return absolute.Bytes();
-    if (*from == to) return {};
     const Motion relative = Vertical(to.row - from->row, to.row, caps)
                                 .Then(Horizontal(to.column - from->column, to.column, caps));
     return absolute.OrShorter(relative).Bytes();

@@ -1,6 +1,7 @@
 #include "terminal/screen_writer.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "terminal/glyphs.h"
 #include "terminal/screen_scroll.h"
@@ -21,10 +22,78 @@ int PcToAnsi(int pcColour) {
 
 bool IsBlankCode(std::uint8_t code) { return code == 0 || code == ' '; }
 
+// The bytes of a glyph (at most three in UTF-8), and whether they are in the line-drawing set.
+struct GlyphText {
+    std::array<char, 4> bytes{};
+    std::uint8_t size = 0;
+    bool lineDrawing = false;
+    std::string_view View() const { return {bytes.data(), size}; }
+};
+
+// What the passes of one update look up for every cell, worked out once for
+// each code and attribute that occurs: glyphs, pens and colour strings.
+class Looks {
+public:
+    Looks(const TerminalCapabilities& caps, const WriterSetup& setup) : caps_(caps), utf8_(setup.utf8) {}
+
+    const GlyphText& TextOf(std::uint8_t code) {
+        std::optional<GlyphText>& glyph = glyphs_[code];
+        if (!glyph) glyph = GlyphTextOf(code);
+        return *glyph;
+    }
+
+    const Pen& PenOfAttribute(std::uint8_t attribute) {
+        std::optional<Pen>& pen = pens_[attribute];
+        if (!pen) pen = PenOf(attribute, caps_.colors);
+        return *pen;
+    }
+
+    // setaf or setab for a colour, filled in once for each of the 16 a PC
+    // attribute gives: tparm reads the string anew on every call.
+    std::string Colour(bool foreground, int colour) {
+        const std::string& capability = foreground ? caps_.setaf : caps_.setab;
+        KeptColours& kept = foreground ? foregrounds_ : backgrounds_;
+        if (colour < 0 || colour >= static_cast<int>(kept.size())) return Parameterized(capability, colour);
+        std::optional<std::string>& filled = kept[static_cast<std::size_t>(colour)];
+        if (!filled) filled = Parameterized(capability, colour);
+        return *filled;
+    }
+
+private:
+    GlyphText GlyphTextOf(std::uint8_t code) const {
+        const Glyph glyph = GlyphOf(code, utf8_);
+        GlyphText text;
+        std::string bytes;
+        if (glyph.kind == Glyph::Kind::Unicode) {
+            AppendUtf8(bytes, glyph.value);
+        } else if (glyph.kind == Glyph::Kind::LineDrawing && caps_.lineDrawing[glyph.value & 0x7F] != 0) {
+            text.lineDrawing = true;
+            bytes += caps_.lineDrawing[glyph.value & 0x7F];
+        } else {
+            bytes += glyph.kind == Glyph::Kind::Ascii ? static_cast<char>(glyph.value) : AsciiLookAlike(code);
+        }
+        text.size = static_cast<std::uint8_t>(std::min(bytes.size(), text.bytes.size()));
+        std::copy_n(bytes.begin(), text.size, text.bytes.begin());
+        return text;
+    }
+
+    using KeptColours = std::array<std::optional<std::string>, 16>;
+    const TerminalCapabilities& caps_;
+    bool utf8_;
+    std::array<std::optional<GlyphText>, 256> glyphs_;
+    std::array<std::optional<Pen>, 256> pens_;
+    KeptColours foregrounds_, backgrounds_;
+};
+
+// An update's bytes are a few kilobytes at most: room for them from the start.
+constexpr std::size_t kUsualUpdateSize = 4096;
+
 class Writer {
 public:
-    Writer(const ShownState& before, const Screen& next, const TerminalCapabilities& caps, const WriterSetup& setup)
-        : next_(next), caps_(caps), setup_(setup), pen_(before.pen) {
+    Writer(const ShownState& before, const Screen& next, const TerminalCapabilities& caps, const WriterSetup& setup,
+           Looks& looks)
+        : next_(next), caps_(caps), setup_(setup), looks_(looks), pen_(before.pen) {
+        out_.reserve(kUsualUpdateSize);
         if (before.grid) {
             for (int i = 0; i < kScreenCells; ++i) shown_[static_cast<std::size_t>(i)] = before.grid->Cells()[static_cast<std::size_t>(i)];
             position_ = Position{std::clamp(before.cursor.row, 1, kScreenRows) - 1,
@@ -67,18 +136,19 @@ private:
     }
 
     // Two cells look alike: the same, or blanks on the same background.
-    bool LookAlike(int shown, Cell next) const {
+    bool LookAlike(int shown, Cell next) {
         if (shown == kUnknownCell) return false;
         const Cell cell = static_cast<Cell>(shown);
         if (cell == next) return true;
         if (!Blank(cell) || !Blank(next)) return false;
-        const Pen a = PenOf(CellAttribute(cell), caps_.colors), b = PenOf(CellAttribute(next), caps_.colors);
+        const Pen& a = looks_.PenOfAttribute(CellAttribute(cell));
+        const Pen& b = looks_.PenOfAttribute(CellAttribute(next));
         return a.background == b.background && a.reverse == b.reverse;
     }
 
     // The pen for a cell: a blank takes any foreground, so it keeps the current one.
-    Pen PenFor(Cell cell, bool lineDrawing) const {
-        Pen wanted = PenOf(CellAttribute(cell), caps_.colors);
+    Pen PenFor(Cell cell, bool lineDrawing) {
+        Pen wanted = looks_.PenOfAttribute(CellAttribute(cell));
         if (Blank(cell) && pen_ && !wanted.reverse && !pen_->reverse) {
             Pen kept = *pen_;
             kept.background = wanted.background;
@@ -108,51 +178,26 @@ private:
         if (wanted.dim && !pen.dim) out_ += caps_.dim;
         if (wanted.blink && !pen.blink) out_ += caps_.blink;
         if (wanted.reverse && !pen.reverse) out_ += caps_.rev;
-        if (wanted.foreground != pen.foreground) out_ += Colour(caps_.setaf, foregrounds_, wanted.foreground);
-        if (wanted.background != pen.background) out_ += Colour(caps_.setab, backgrounds_, wanted.background);
+        if (wanted.foreground != pen.foreground) out_ += looks_.Colour(true, wanted.foreground);
+        if (wanted.background != pen.background) out_ += looks_.Colour(false, wanted.background);
         if (wanted.lineDrawing != pen.lineDrawing) out_ += wanted.lineDrawing ? caps_.smacs : caps_.rmacs;
         pen = wanted;
     }
 
-    // setaf or setab for a colour, filled in once an update for each of the 16
-    // a PC attribute gives: tparm reads the string anew on every call.
-    using KeptColours = std::array<std::optional<std::string>, 16>;
-    static std::string Colour(const std::string& capability, KeptColours& kept, int colour) {
-        if (colour < 0 || colour >= static_cast<int>(kept.size())) return Parameterized(capability, colour);
-        std::optional<std::string>& filled = kept[static_cast<std::size_t>(colour)];
-        if (!filled) filled = Parameterized(capability, colour);
-        return *filled;
-    }
-
-    // The bytes of a cell's glyph, and whether they are in the line-drawing set.
-    std::string GlyphBytes(Cell cell, bool& lineDrawing) const {
-        lineDrawing = false;
-        const std::uint8_t code = Blank(cell) ? ' ' : CellCharacter(cell);
-        const Glyph glyph = GlyphOf(code, setup_.utf8);
-        std::string bytes;
-        if (glyph.kind == Glyph::Kind::Unicode) {
-            AppendUtf8(bytes, glyph.value);
-        } else if (glyph.kind == Glyph::Kind::LineDrawing && caps_.lineDrawing[glyph.value & 0x7F] != 0) {
-            lineDrawing = true;
-            bytes += caps_.lineDrawing[glyph.value & 0x7F];
-        } else {
-            bytes += glyph.kind == Glyph::Kind::Ascii ? static_cast<char>(glyph.value) : AsciiLookAlike(code);
-        }
-        return bytes;
-    }
+    const GlyphText& GlyphBytes(Cell cell) { return looks_.TextOf(Blank(cell) ? ' ' : CellCharacter(cell)); }
 
     void MoveTo(int row, int column) {
         const Position target{row - 1, column - 1};
+        if (position_ == target) return;  // the next cell of a run: most cells
         const std::string motion = CursorMotion(position_, target, caps_);
         if (position_ && position_->row == target.row && position_->column < target.column &&
             target.column - position_->column <= kLongestRewrittenGap) {
             // Writing the cells in between again may be shorter than moving over them.
             std::string again;
             for (int c = position_->column + 1; c < column; ++c) {
-                bool lineDrawing = false;
-                const std::string bytes = GlyphBytes(Next(row, c), lineDrawing);
-                if (!pen_ || PenFor(Next(row, c), lineDrawing) != *pen_) { again.clear(); break; }
-                again += bytes;
+                const GlyphText& glyph = GlyphBytes(Next(row, c));
+                if (!pen_ || PenFor(Next(row, c), glyph.lineDrawing) != *pen_) { again.clear(); break; }
+                again += glyph.View();
             }
             if (!again.empty() && again.size() < motion.size()) {
                 out_ += again;
@@ -174,15 +219,18 @@ private:
 
     void WriteCell(int row, int column) {
         const Cell cell = Next(row, column);
-        bool lineDrawing = false;
-        const std::string bytes = GlyphBytes(cell, lineDrawing);
+        const GlyphText& glyph = GlyphBytes(cell);
         MoveTo(row, column);
-        SetPen(PenFor(cell, lineDrawing));
+        SetPen(PenFor(cell, glyph.lineDrawing));
         if (LastCellOfTerminal(row, column) && caps_.autoMargins && !caps_.holdsWrap) {
             // Writing the last cell would scroll: without the margin, or not at all.
-            if (!caps_.rmam.empty() && !caps_.smam.empty()) out_ += caps_.rmam + bytes + caps_.smam;
+            if (!caps_.rmam.empty() && !caps_.smam.empty()) {
+                out_ += caps_.rmam;
+                out_ += glyph.View();
+                out_ += caps_.smam;
+            }
         } else {
-            out_ += bytes;
+            out_ += glyph.View();
         }
         Shown(row, column) = cell;
         Advance(1);
@@ -202,13 +250,13 @@ private:
     }
 
     // A blank of the background most of the next screen's blanks have.
-    Cell CommonBlank() const {
+    Cell CommonBlank() {
         std::array<int, 256> count{};
         Cell common = MakeCell(' ', 0x07);
         int most = 0;
         for (const Cell cell : next_.grid.Cells()) {
             if (!Blank(cell)) continue;
-            const Pen pen = PenOf(CellAttribute(cell), caps_.colors);
+            const Pen& pen = looks_.PenOfAttribute(CellAttribute(cell));
             const auto key = static_cast<std::size_t>(((pen.background + 1) & 0x7F) | (pen.reverse ? 0x80 : 0));
             if (++count[key] > most) {
                 most = count[key];
@@ -218,14 +266,14 @@ private:
         return common;
     }
 
-    bool CanErase(Cell cell) const {
+    bool CanErase(Cell cell) {
         if (!Blank(cell)) return false;
         if (caps_.colors >= 8) return caps_.bce;
-        return !PenOf(CellAttribute(cell), caps_.colors).reverse;
+        return !looks_.PenOfAttribute(CellAttribute(cell)).reverse;
     }
 
     // Cells from `column` on that look like this one.
-    int RunLength(int row, int column, bool blanks) const {
+    int RunLength(int row, int column, bool blanks) {
         const Cell first = Next(row, column);
         int end = column + 1;
         while (end <= kScreenColumns &&
@@ -239,17 +287,16 @@ private:
         const int run = RunLength(row, column, CanErase(cell));
         if (run < kShortestRun) return 0;
         const bool toRowEnd = column + run - 1 == kScreenColumns && setup_.columns == kScreenColumns;
-        bool lineDrawing = false;
-        const std::string glyph = GlyphBytes(cell, lineDrawing);
+        const GlyphText& glyph = GlyphBytes(cell);
         std::string bytes;
         if (CanErase(cell)) {
             bytes = toRowEnd && !caps_.el.empty() ? caps_.el : Parameterized(caps_.ech, run);
-        } else if (glyph.size() == 1 && !caps_.rep.empty() && !LastCellOfTerminal(row, column + run - 1)) {
-            bytes = Parameterized(caps_.rep, static_cast<unsigned char>(glyph[0]), run);
+        } else if (glyph.size == 1 && !caps_.rep.empty() && !LastCellOfTerminal(row, column + run - 1)) {
+            bytes = Parameterized(caps_.rep, static_cast<unsigned char>(glyph.bytes[0]), run);
         }
         if (bytes.empty()) return 0;
         MoveTo(row, column);
-        SetPen(PenFor(cell, lineDrawing && !CanErase(cell)));
+        SetPen(PenFor(cell, glyph.lineDrawing && !CanErase(cell)));
         out_ += bytes;
         for (int c = column; c < column + run; ++c) Shown(row, c) = Next(row, c);
         // Erasing leaves the cursor where it was; the next cell's move goes past the run.
@@ -304,11 +351,11 @@ private:
     const Screen& next_;
     const TerminalCapabilities& caps_;
     const WriterSetup& setup_;
+    Looks& looks_;
     std::optional<Pen> pen_;
     std::optional<Position> position_;
     KnownCells shown_{};
     bool redrawn_ = false;  // the screen was cleared: nothing on it to scroll
-    KeptColours foregrounds_, backgrounds_;
     std::string out_;
 };
 
@@ -338,9 +385,9 @@ namespace {
 // The update from `before`, scrolling where the scroll search finds it saves
 // (when `mayScroll`); `scrolled` tells whether it did.
 ScreenUpdate UpdateFrom(const ShownState& before, const Screen& next, const TerminalCapabilities& caps,
-                        const WriterSetup& setup, bool mayScroll, bool& scrolled) {
+                        const WriterSetup& setup, Looks& looks, bool mayScroll, bool& scrolled) {
     ScreenUpdate update;
-    Writer writer(before, next, caps, setup);
+    Writer writer(before, next, caps, setup, looks);
     scrolled = mayScroll && writer.ScrollMovedRows();
     writer.WriteChangedCells();
     writer.PlaceCursor(next.cursor, update.after);
@@ -370,13 +417,14 @@ void KeepShorter(ScreenUpdate& kept, ScreenUpdate&& other) {
 // the update it starts is shorter than changing the rows where they stand.
 ScreenUpdate UpdateScreen(const ShownState& before, const Screen& next, const TerminalCapabilities& caps,
                           const WriterSetup& setup) {
+    Looks looks(caps, setup);
     bool scrolled = false, unused = false;
-    ScreenUpdate update = UpdateFrom(before, next, caps, setup, true, scrolled);
-    if (scrolled) KeepShorter(update, UpdateFrom(before, next, caps, setup, false, unused));
+    ScreenUpdate update = UpdateFrom(before, next, caps, setup, looks, true, scrolled);
+    if (scrolled) KeepShorter(update, UpdateFrom(before, next, caps, setup, looks, false, unused));
     if (before.grid && !caps.clear.empty() && ManyCellsChange(*before.grid, next.grid)) {
         ShownState cleared = before;
         cleared.grid.reset();
-        KeepShorter(update, UpdateFrom(cleared, next, caps, setup, false, unused));
+        KeepShorter(update, UpdateFrom(cleared, next, caps, setup, looks, false, unused));
     }
     return update;
 }
