@@ -20,15 +20,30 @@ int CellCost(Cell cell, bool utf8) {
     return utf8 && (code < 0x20 || code >= 0x7F) ? 3 : 1;
 }
 
-// About the bytes that turn shown's row `from` into next's row `row`.
-int RowCost(const KnownCells& shown, int from, const ScreenGrid& next, int row, bool utf8) {
+// CellCost of each cell of next, by index: the same for every shift weighed.
+using CellCosts = std::array<std::uint8_t, kScreenCells>;
+
+CellCosts CostsOfCells(const ScreenGrid& next, bool utf8) {
+    CellCosts costs;
+    for (int i = 0; i < kScreenCells; ++i)
+        costs[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(CellCost(next.Cells()[static_cast<std::size_t>(i)], utf8));
+    return costs;
+}
+
+// About the bytes that turn shown's row `from` into next's row `row`: each
+// changed cell, and a move to each run of them. The search weighs every row
+// at every shift, so the loops have no branches.
+int RowCost(const KnownCells& shown, int from, const ScreenGrid& next, int row, const CellCosts& cellCosts) {
+    const auto was = shown.begin() + Index(from, 1);
+    const auto now = next.Cells().begin() + Index(row, 1);
+    const auto price = cellCosts.begin() + Index(row, 1);
+    std::array<int, kScreenColumns + 1> differs{};  // differs[c + 1]: column c (from 0) changes
+    for (int c = 0; c < kScreenColumns; ++c) differs[static_cast<std::size_t>(c + 1)] = was[c] != now[c];
     int cost = 0;
-    bool inRun = false;
-    for (int column = 1; column <= kScreenColumns; ++column) {
-        const Cell cell = next.At(row, column);
-        const bool differs = shown[static_cast<std::size_t>(Index(from, column))] != cell;
-        if (differs) cost += CellCost(cell, utf8) + (inRun ? 0 : kMoveCost);
-        inRun = differs;
+    for (int c = 0; c < kScreenColumns; ++c) {
+        const int changed = differs[static_cast<std::size_t>(c + 1)];
+        const int startsRun = changed & (1 - differs[static_cast<std::size_t>(c)]);
+        cost += changed * price[c] + startsRun * kMoveCost;
     }
     return cost;
 }
@@ -50,10 +65,10 @@ struct RowCosts {
     std::array<int, kScreenRows + 1> inPlace{}, fromBlank{};  // by 1-based row
 };
 
-RowCosts CostsOfRows(const KnownCells& shown, const ScreenGrid& next, bool utf8) {
+RowCosts CostsOfRows(const KnownCells& shown, const ScreenGrid& next, bool utf8, const CellCosts& cellCosts) {
     RowCosts costs;
     for (int row = 1; row <= kScreenRows; ++row) {
-        costs.inPlace[static_cast<std::size_t>(row)] = RowCost(shown, row, next, row, utf8);
+        costs.inPlace[static_cast<std::size_t>(row)] = RowCost(shown, row, next, row, cellCosts);
         costs.fromBlank[static_cast<std::size_t>(row)] = CostFromBlankRow(next, row, utf8);
     }
     return costs;
@@ -65,13 +80,14 @@ struct Candidate {
 };
 
 // The best block of rows for a shift of `by` (next row r shows shown row r + by).
-Candidate BestBlock(const KnownCells& shown, const ScreenGrid& next, int by, bool utf8, const RowCosts& costs) {
+Candidate BestBlock(const KnownCells& shown, const ScreenGrid& next, int by, const CellCosts& cellCosts,
+                    const RowCosts& costs) {
     const int first = by > 0 ? 1 : 1 - by;
     const int last = by > 0 ? kScreenRows - by : kScreenRows;
     Candidate best;
     int sum = 0, start = first;
     for (int row = first; row <= last; ++row) {
-        const int gain = costs.inPlace[static_cast<std::size_t>(row)] - RowCost(shown, row + by, next, row, utf8);
+        const int gain = costs.inPlace[static_cast<std::size_t>(row)] - RowCost(shown, row + by, next, row, cellCosts);
         if (sum <= 0) { sum = 0; start = row; }
         sum += gain;
         if (sum <= best.saving) continue;
@@ -98,7 +114,8 @@ std::optional<Scroll> FindScroll(const KnownCells& shown, const ScreenGrid& next
     }
     const bool up = !caps.ind.empty() || !caps.indn.empty();
     const bool down = !caps.ri.empty() || !caps.rin.empty();
-    const RowCosts costs = CostsOfRows(shown, next, setup.utf8);
+    const CellCosts cellCosts = CostsOfCells(next, setup.utf8);
+    const RowCosts costs = CostsOfRows(shown, next, setup.utf8, cellCosts);
     // A scroll saves at most what the rows cost in place, less its overhead:
     // an update as small as a typed letter's is not worth the search.
     int inPlace = 0;
@@ -107,7 +124,7 @@ std::optional<Scroll> FindScroll(const KnownCells& shown, const ScreenGrid& next
     Candidate best;
     for (int by = -(kScreenRows - 1); by <= kScreenRows - 1; ++by) {
         if (by == 0 || (by > 0 && !up) || (by < 0 && !down)) continue;
-        const Candidate candidate = BestBlock(shown, next, by, setup.utf8, costs);
+        const Candidate candidate = BestBlock(shown, next, by, cellCosts, costs);
         if (candidate.saving > best.saving) best = candidate;
     }
     // Scrolling the whole terminal would push its top row into the scrollback.
