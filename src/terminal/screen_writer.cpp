@@ -31,10 +31,13 @@ struct GlyphText {
 };
 
 // What the passes of one update look up for every cell, worked out once for
-// each code and attribute that occurs: glyphs, pens and colour strings.
+// each code and attribute that occurs: glyphs, pens and colour strings; and
+// the cursor motions, sized once.
 class Looks {
 public:
-    Looks(const TerminalCapabilities& caps, const WriterSetup& setup) : caps_(caps), utf8_(setup.utf8) {}
+    Looks(const TerminalCapabilities& caps, const WriterSetup& setup) : caps_(caps), utf8_(setup.utf8), motions_(caps) {}
+
+    const CursorMotions& Motions() const { return motions_; }
 
     const GlyphText& TextOf(std::uint8_t code) {
         std::optional<GlyphText>& glyph = glyphs_[code];
@@ -80,6 +83,7 @@ private:
     using KeptColours = std::array<std::optional<std::string>, 16>;
     const TerminalCapabilities& caps_;
     bool utf8_;
+    CursorMotions motions_;
     std::array<std::optional<GlyphText>, 256> glyphs_;
     std::array<std::optional<Pen>, 256> pens_;
     KeptColours foregrounds_, backgrounds_;
@@ -119,7 +123,7 @@ public:
     void PlaceCursor(const Cursor& cursor, ShownState& after) {
         // Column 81 (pending wrap) shows on column 80.
         const Position wanted{std::clamp(cursor.row, 1, kScreenRows) - 1, std::clamp(cursor.column, 1, kScreenColumns) - 1};
-        out_ += CursorMotion(position_, wanted, caps_);
+        out_ += CursorMotion(position_, wanted, looks_.Motions());
         after.cursor = cursor;
     }
 
@@ -189,7 +193,7 @@ private:
     void MoveTo(int row, int column) {
         const Position target{row - 1, column - 1};
         if (position_ == target) return;  // the next cell of a run: most cells
-        const std::string motion = CursorMotion(position_, target, caps_);
+        const std::string motion = CursorMotion(position_, target, looks_.Motions());
         if (position_ && position_->row == target.row && position_->column < target.column &&
             target.column - position_->column <= kLongestRewrittenGap) {
             // Writing the cells in between again may be shorter than moving over them.

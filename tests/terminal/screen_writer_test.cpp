@@ -219,14 +219,16 @@ TEST(TerminalEntry, ParameterizedGivesTparmsBytes) {
                              std::to_string(second));
                 const std::string expected = WithoutPadding(tparm(value.c_str(), long{first}, long{second}));
                 EXPECT_EQ(Readable(Parameterized(value, first, second)), Readable(expected));
-                EXPECT_EQ(ParameterizedSize(value, first, second), expected.size());
+                EXPECT_EQ(SizedCapability(value).Size(first, second), expected.size());
             }
         }
     }
     // %i counts from where it stands; arithmetic and %c are left to tparm.
     for (const std::string value : {"\033[%p1%d;%i%p2%dH", "\033[%p1%{8}%+%dm", "%p1%c\033[%p2%db"}) {
         SCOPED_TRACE(Readable(value));
-        EXPECT_EQ(Parameterized(value, 5, 7), WithoutPadding(tparm(value.c_str(), 5L, 7L)));
+        const std::string expected = WithoutPadding(tparm(value.c_str(), 5L, 7L));
+        EXPECT_EQ(Parameterized(value, 5, 7), expected);
+        EXPECT_EQ(SizedCapability(value).Size(5, 7), expected.size());
     }
 }
 
