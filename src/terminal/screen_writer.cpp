@@ -1,6 +1,7 @@
 #include "terminal/screen_writer.h"
 
 #include <algorithm>
+#include <limits>
 #include <string_view>
 
 #include "terminal/glyphs.h"
@@ -115,9 +116,10 @@ public:
         return scroll.has_value();
     }
 
-    void WriteChangedCells() {
+    // Stops after the row where the bytes reach `limit`.
+    void WriteChangedCells(std::size_t limit) {
         const int blankFrom = EraseBlankRowsAtTheBottom();
-        for (int row = 1; row < blankFrom; ++row) WriteRow(row);
+        for (int row = 1; row < blankFrom && out_.size() < limit; ++row) WriteRow(row);
     }
 
     void PlaceCursor(const Cursor& cursor, ShownState& after) {
@@ -386,14 +388,20 @@ Pen PenOf(std::uint8_t attribute, int colors) {
 
 namespace {
 
+constexpr std::size_t kNoLimit = std::numeric_limits<std::size_t>::max();
+
 // The update from `before`, scrolling where the scroll search finds it saves
-// (when `mayScroll`); `scrolled` tells whether it did.
-ScreenUpdate UpdateFrom(const ShownState& before, const Screen& next, const TerminalCapabilities& caps,
-                        const WriterSetup& setup, Looks& looks, bool mayScroll, bool& scrolled) {
+// (when `mayScroll`); `scrolled` tells whether it did. Nothing once its bytes
+// reach `limit`: it would lose to the update it is weighed against, so the
+// rest of it is not worth building.
+std::optional<ScreenUpdate> UpdateFrom(const ShownState& before, const Screen& next, const TerminalCapabilities& caps,
+                                       const WriterSetup& setup, Looks& looks, bool mayScroll, bool& scrolled,
+                                       std::size_t limit) {
     ScreenUpdate update;
     Writer writer(before, next, caps, setup, looks);
     scrolled = mayScroll && writer.ScrollMovedRows();
-    writer.WriteChangedCells();
+    writer.WriteChangedCells(limit);
+    if (writer.Bytes().size() >= limit) return std::nullopt;
     writer.PlaceCursor(next.cursor, update.after);
     update.after.grid = next.grid;
     update.after.pen = writer.CurrentPen();
@@ -411,8 +419,8 @@ bool ManyCellsChange(const ScreenGrid& shown, const ScreenGrid& next) {
     return changed > kScreenCells / 3;
 }
 
-void KeepShorter(ScreenUpdate& kept, ScreenUpdate&& other) {
-    if (other.bytes.size() < kept.bytes.size()) kept = std::move(other);
+void KeepShorter(ScreenUpdate& kept, std::optional<ScreenUpdate>&& other) {
+    if (other && other->bytes.size() < kept.bytes.size()) kept = std::move(*other);
 }
 
 }  // namespace
@@ -423,12 +431,12 @@ ScreenUpdate UpdateScreen(const ShownState& before, const Screen& next, const Te
                           const WriterSetup& setup) {
     Looks looks(caps, setup);
     bool scrolled = false, unused = false;
-    ScreenUpdate update = UpdateFrom(before, next, caps, setup, looks, true, scrolled);
-    if (scrolled) KeepShorter(update, UpdateFrom(before, next, caps, setup, looks, false, unused));
+    ScreenUpdate update = *UpdateFrom(before, next, caps, setup, looks, true, scrolled, kNoLimit);
+    if (scrolled) KeepShorter(update, UpdateFrom(before, next, caps, setup, looks, false, unused, update.bytes.size()));
     if (before.grid && !caps.clear.empty() && ManyCellsChange(*before.grid, next.grid)) {
         ShownState cleared = before;
         cleared.grid.reset();
-        KeepShorter(update, UpdateFrom(cleared, next, caps, setup, looks, false, unused));
+        KeepShorter(update, UpdateFrom(cleared, next, caps, setup, looks, false, unused, update.bytes.size()));
     }
     return update;
 }
