@@ -8,13 +8,12 @@ zero), and again after the step's last byte has arrived, so that the second
 dump holds the step alone. Each step's count is printed with the part of it
 spent inside the screen writer (UpdateScreen, inclusive) and its scroll search.
 """
-import argparse
 import os
 import shutil
 import subprocess
 import tempfile
 
-from pty_bench import DOWN, FIRST_SCREEN, PAGE_DOWN, environment, escaped
+from pty_bench import DOWN, FIRST_SCREEN, PAGE_DOWN, environment, escaped, program_parser
 
 # (name, or None for a step only passed through; keys; marker in the bytes).
 STEPS = [
@@ -94,17 +93,14 @@ def inclusive(path, function):
 
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
-    parser = argparse.ArgumentParser(description=__doc__)
-    parser.add_argument("program")
-    parser.add_argument("data")
-    parser.add_argument("--tools", default=here, help="the folder of pty_time")
+    parser = program_parser(__doc__, "pty_time")
     parser.add_argument("--quiet-ms", type=int, default=300, help="longer than the pty bench's: valgrind is slow")
     parser.add_argument("--term", default="xterm-256color")
     args = parser.parse_args()
     if not shutil.which("valgrind") or not shutil.which("callgrind_control"):
         print("callgrind_steps: valgrind is not installed; no instruction counts")
         return
-    args.pty_time = os.path.join(os.path.abspath(args.tools), "pty_time")
+    args.pty_time = os.path.join(os.path.abspath(args.tools or here), "pty_time")
     folder = tempfile.mkdtemp(prefix="quol-callgrind-")
     out = os.path.join(folder, "callgrind.out")
     command = [shutil.which("valgrind"), "--tool=callgrind", "-q", f"--callgrind-out-file={out}", os.path.abspath(args.program)]
