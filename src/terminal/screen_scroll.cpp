@@ -21,29 +21,29 @@ int CellCost(Cell cell, bool utf8) {
 }
 
 // CellCost of each cell of next, by index: the same for every shift weighed.
-using CellCosts = std::array<std::uint8_t, kScreenCells>;
+using CellCosts = std::array<std::uint16_t, kScreenCells>;
 
 CellCosts CostsOfCells(const ScreenGrid& next, bool utf8) {
     CellCosts costs;
     for (int i = 0; i < kScreenCells; ++i)
-        costs[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(CellCost(next.Cells()[static_cast<std::size_t>(i)], utf8));
+        costs[static_cast<std::size_t>(i)] = static_cast<std::uint16_t>(CellCost(next.Cells()[static_cast<std::size_t>(i)], utf8));
     return costs;
 }
 
 // About the bytes that turn shown's row `from` into next's row `row`: each
 // changed cell, and a move to each run of them. The search weighs every row
-// at every shift, so the loops have no branches.
-int RowCost(const KnownCells& shown, int from, const ScreenGrid& next, int row, const CellCosts& cellCosts) {
-    const auto was = shown.begin() + Index(from, 1);
+// at every shift, so it counts without branches, in 16 bits as the cells are.
+int RowCost(const ScreenGrid& shown, int from, const ScreenGrid& next, int row, const CellCosts& cellCosts) {
+    const auto was = shown.Cells().begin() + Index(from, 1);
     const auto now = next.Cells().begin() + Index(row, 1);
     const auto price = cellCosts.begin() + Index(row, 1);
-    std::array<int, kScreenColumns + 1> differs{};  // differs[c + 1]: column c (from 0) changes
+    std::array<std::uint16_t, kScreenColumns + 1> differs{};  // differs[c + 1]: column c (from 0) changes
     for (int c = 0; c < kScreenColumns; ++c) differs[static_cast<std::size_t>(c + 1)] = was[c] != now[c];
-    int cost = 0;
+    std::uint16_t cost = 0;  // at most 80 cells of 3 bytes and 40 moves
     for (int c = 0; c < kScreenColumns; ++c) {
-        const int changed = differs[static_cast<std::size_t>(c + 1)];
-        const int startsRun = changed & (1 - differs[static_cast<std::size_t>(c)]);
-        cost += changed * price[c] + startsRun * kMoveCost;
+        const std::uint16_t changed = differs[static_cast<std::size_t>(c + 1)];
+        const std::uint16_t startsRun = changed & (1 - differs[static_cast<std::size_t>(c)]);
+        cost = static_cast<std::uint16_t>(cost + changed * price[c] + startsRun * kMoveCost);
     }
     return cost;
 }
@@ -65,7 +65,7 @@ struct RowCosts {
     std::array<int, kScreenRows + 1> inPlace{}, fromBlank{};  // by 1-based row
 };
 
-RowCosts CostsOfRows(const KnownCells& shown, const ScreenGrid& next, bool utf8, const CellCosts& cellCosts) {
+RowCosts CostsOfRows(const ScreenGrid& shown, const ScreenGrid& next, bool utf8, const CellCosts& cellCosts) {
     RowCosts costs;
     for (int row = 1; row <= kScreenRows; ++row) {
         costs.inPlace[static_cast<std::size_t>(row)] = RowCost(shown, row, next, row, cellCosts);
@@ -80,7 +80,7 @@ struct Candidate {
 };
 
 // The best block of rows for a shift of `by` (next row r shows shown row r + by).
-Candidate BestBlock(const KnownCells& shown, const ScreenGrid& next, int by, const CellCosts& cellCosts,
+Candidate BestBlock(const ScreenGrid& shown, const ScreenGrid& next, int by, const CellCosts& cellCosts,
                     const RowCosts& costs) {
     const int first = by > 0 ? 1 : 1 - by;
     const int last = by > 0 ? kScreenRows - by : kScreenRows;
@@ -107,10 +107,13 @@ Candidate BestBlock(const KnownCells& shown, const ScreenGrid& next, int by, con
 
 }  // namespace
 
-std::optional<Scroll> FindScroll(const KnownCells& shown, const ScreenGrid& next, const TerminalCapabilities& caps,
+std::optional<Scroll> FindScroll(const KnownCells& known, const ScreenGrid& next, const TerminalCapabilities& caps,
                                  const WriterSetup& setup) {
-    for (int cell : shown) {
+    ScreenGrid shown;
+    for (int i = 0; i < kScreenCells; ++i) {
+        const int cell = known[static_cast<std::size_t>(i)];
         if (cell < 0) return std::nullopt;
+        shown.Cells()[static_cast<std::size_t>(i)] = static_cast<Cell>(cell);
     }
     const bool up = !caps.ind.empty() || !caps.indn.empty();
     const bool down = !caps.ri.empty() || !caps.rin.empty();
