@@ -173,6 +173,7 @@ private:
     }
 
     void SetPen(const Pen& wanted) {
+        if (pen_ == wanted) return;  // most cells: the pen of the cell before
         const auto off = [&](bool now, bool then) { return then && !now; };
         if (!pen_ || off(wanted.bold, pen_->bold) || off(wanted.blink, pen_->blink) ||
             off(wanted.reverse, pen_->reverse) || off(wanted.dim, pen_->dim) ||
