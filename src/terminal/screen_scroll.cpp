@@ -1,5 +1,8 @@
 #include "terminal/screen_scroll.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "terminal/screen_writer.h"
 
 namespace quol {
@@ -60,24 +63,58 @@ int CostFromBlankRow(const ScreenGrid& next, int row, bool utf8) {
 }
 
 // What each row of next costs where it stands and from a blank row: the same
-// for every shift, so worked out once.
+// for every shift, so worked out once; and their sums over rows 1 to r.
 struct RowCosts {
     std::array<int, kScreenRows + 1> inPlace{}, fromBlank{};  // by 1-based row
+    std::array<int, kScreenRows + 1> inPlaceUpTo{}, scrolledInLossUpTo{};  // [0]: none
 };
 
 RowCosts CostsOfRows(const ScreenGrid& shown, const ScreenGrid& next, bool utf8, const CellCosts& cellCosts) {
     RowCosts costs;
     for (int row = 1; row <= kScreenRows; ++row) {
-        costs.inPlace[static_cast<std::size_t>(row)] = RowCost(shown, row, next, row, cellCosts);
-        costs.fromBlank[static_cast<std::size_t>(row)] = CostFromBlankRow(next, row, utf8);
+        const auto r = static_cast<std::size_t>(row);
+        costs.inPlace[r] = RowCost(shown, row, next, row, cellCosts);
+        costs.fromBlank[r] = CostFromBlankRow(next, row, utf8);
+        costs.inPlaceUpTo[r] = costs.inPlaceUpTo[r - 1] + costs.inPlace[r];
+        costs.scrolledInLossUpTo[r] = costs.scrolledInLossUpTo[r - 1] + costs.fromBlank[r] - costs.inPlace[r];
     }
     return costs;
+}
+
+// The sum of `upTo`'s rows from..to.
+int RowsSum(const std::array<int, kScreenRows + 1>& upTo, int from, int to) {
+    return upTo[static_cast<std::size_t>(to)] - upTo[static_cast<std::size_t>(from - 1)];
+}
+
+// The most a shift of `by` can save: no row costs less than nothing shifted, so
+// no block saves more than its rows cost in place, less the scroll's overhead
+// and what its rows scrolled in cost more than in place.
+int SavingBound(const RowCosts& costs, int by) {
+    int bound = std::numeric_limits<int>::min();
+    if (by > 0) {
+        // Blocks from the top row on save most; the rows scrolled in follow the block's last.
+        for (int last = 1; last <= kScreenRows - by; ++last)
+            bound = std::max(bound, RowsSum(costs.inPlaceUpTo, 1, last) - kScrollOverhead -
+                                        RowsSum(costs.scrolledInLossUpTo, last + 1, last + by));
+    } else {
+        // Blocks to the bottom row save most; the rows scrolled in come before the block's first.
+        for (int first = 1 - by; first <= kScreenRows; ++first)
+            bound = std::max(bound, RowsSum(costs.inPlaceUpTo, first, kScreenRows) - kScrollOverhead -
+                                        RowsSum(costs.scrolledInLossUpTo, first + by, first - 1));
+    }
+    return bound;
 }
 
 struct Candidate {
     Scroll scroll;
     int saving = 0;
 };
+
+// Whether a shift's saving wins over the best so far: on a tie, the shift
+// furthest down (the most negative) wins, whatever order they are weighed in.
+bool Beats(int saving, int by, const Candidate& best) {
+    return saving > best.saving || (saving == best.saving && by < best.scroll.by);
+}
 
 // The best block of rows for a shift of `by` (next row r shows shown row r + by).
 Candidate BestBlock(const ScreenGrid& shown, const ScreenGrid& next, int by, const CellCosts& cellCosts,
@@ -124,11 +161,15 @@ std::optional<Scroll> FindScroll(const KnownCells& known, const ScreenGrid& next
     int inPlace = 0;
     for (const int cost : costs.inPlace) inPlace += cost;
     if (inPlace <= kScrollOverhead) return std::nullopt;
+    // The short shifts first, as rows most often move by a line or a few: the
+    // saving of the best so far rules out the longer shifts that cannot reach it.
     Candidate best;
-    for (int by = -(kScreenRows - 1); by <= kScreenRows - 1; ++by) {
-        if (by == 0 || (by > 0 && !up) || (by < 0 && !down)) continue;
-        const Candidate candidate = BestBlock(shown, next, by, cellCosts, costs);
-        if (candidate.saving > best.saving) best = candidate;
+    for (int distance = 1; distance < kScreenRows; ++distance) {
+        for (const int by : {distance, -distance}) {
+            if ((by > 0 && !up) || (by < 0 && !down) || !Beats(SavingBound(costs, by), by, best)) continue;
+            const Candidate candidate = BestBlock(shown, next, by, cellCosts, costs);
+            if (candidate.saving > 0 && Beats(candidate.saving, by, best)) best = candidate;
+        }
     }
     // Scrolling the whole terminal would push its top row into the scrollback.
     if (best.saving <= 0 || (best.scroll.top == 1 && best.scroll.bottom >= setup.rows)) return std::nullopt;
