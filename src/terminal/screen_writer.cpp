@@ -36,7 +36,19 @@ struct GlyphText {
 // the cursor motions, sized once.
 class Looks {
 public:
-    Looks(const TerminalCapabilities& caps, const WriterSetup& setup) : caps_(caps), utf8_(setup.utf8), motions_(caps) {}
+    Looks(const TerminalCapabilities& caps, const WriterSetup& setup) : caps_(caps), utf8_(setup.utf8), motions_(caps) {
+        for (int attribute = 0; attribute < 256; ++attribute) {
+            const auto a = static_cast<std::size_t>(attribute);
+            // Without colours, black on black shows as a blank whatever the character.
+            blankAttributes_[a] = caps.colors < 8 && (attribute & 0x7F) == 0;
+            const Pen& pen = PenOfAttribute(static_cast<std::uint8_t>(attribute));
+            blankLooks_[a] = static_cast<std::int16_t>((pen.background + 1) * 2 + (pen.reverse ? 1 : 0));
+        }
+    }
+
+    bool Blank(Cell cell) const { return IsBlankCode(CellCharacter(cell)) || blankAttributes_[CellAttribute(cell)]; }
+    // What a blank of the cell's attribute looks like: its background, reversed or not.
+    std::int16_t BlankLook(Cell cell) const { return blankLooks_[CellAttribute(cell)]; }
 
     const CursorMotions& Motions() const { return motions_; }
 
@@ -87,6 +99,8 @@ private:
     CursorMotions motions_;
     std::array<std::optional<GlyphText>, 256> glyphs_;
     std::array<std::optional<Pen>, 256> pens_;
+    std::array<bool, 256> blankAttributes_{};
+    std::array<std::int16_t, 256> blankLooks_{};
     KeptColours foregrounds_, backgrounds_;
 };
 
@@ -136,20 +150,14 @@ private:
     Cell Next(int row, int column) const { return next_.grid.At(row, column); }
     int& Shown(int row, int column) { return shown_[static_cast<std::size_t>((row - 1) * kScreenColumns + column - 1)]; }
 
-    bool Blank(Cell cell) const {
-        const bool monoBlank = caps_.colors < 8 && (CellAttribute(cell) & 0x7F) == 0;
-        return IsBlankCode(CellCharacter(cell)) || monoBlank;
-    }
+    bool Blank(Cell cell) const { return looks_.Blank(cell); }
 
     // Two cells look alike: the same, or blanks on the same background.
     bool LookAlike(int shown, Cell next) {
         if (shown == kUnknownCell) return false;
         const Cell cell = static_cast<Cell>(shown);
         if (cell == next) return true;
-        if (!Blank(cell) || !Blank(next)) return false;
-        const Pen& a = looks_.PenOfAttribute(CellAttribute(cell));
-        const Pen& b = looks_.PenOfAttribute(CellAttribute(next));
-        return a.background == b.background && a.reverse == b.reverse;
+        return Blank(cell) && Blank(next) && looks_.BlankLook(cell) == looks_.BlankLook(next);
     }
 
     // The pen for a cell: a blank takes any foreground, so it keeps the current one.
@@ -263,8 +271,7 @@ private:
         int most = 0;
         for (const Cell cell : next_.grid.Cells()) {
             if (!Blank(cell)) continue;
-            const Pen& pen = looks_.PenOfAttribute(CellAttribute(cell));
-            const auto key = static_cast<std::size_t>(((pen.background + 1) & 0x7F) | (pen.reverse ? 0x80 : 0));
+            const auto key = static_cast<std::size_t>(looks_.BlankLook(cell) & 0xFF);
             if (++count[key] > most) {
                 most = count[key];
                 common = cell;
