@@ -170,6 +170,37 @@ TEST(ScreenWriter, NearlyEveryCellChangedIsClearedWhereThatIsShorter) {
     EXPECT_NE(bytes.find("x\\E[79b"), std::string::npos) << bytes;
 }
 
+// Rows `top` to `bottom` hold lines that differ whole from one another (row N:
+// "row N " and a run of one letter), so that moving them is worth a long scroll.
+void DistinctLines(Screen& screen, int top, int bottom, int first) {
+    for (int row = top; row <= bottom; ++row) {
+        const int n = first + row - top;
+        const std::string text = "row " + std::to_string(n) + " " + std::string(40, static_cast<char>('a' + (n + 26) % 26));
+        Put(screen, row, 1, std::string(80, ' '), 0x1F);
+        Put(screen, row, 2, text + "|", 0x1F);
+    }
+}
+
+// The search weighs the short shifts first and skips the shifts that cannot
+// save as much as the best so far: long ones must still be found.
+TEST(ScreenWriter, RowsMovedFarAreScrolled) {
+    const TerminalCapabilities xterm = Entry("xterm-256color");
+    const struct {
+        int by;
+        const char* scroll;  // how the update starts
+    } cases[] = {
+        {12, "\\E[97m\\E[44m\\E[2;25r\\E[25;1H\\E[12S\\E[1;25r"},
+        {-7, "\\E[37m\\E[40m\\E[1;24r\\E[1;1H\\E[7T\\E[1;25r"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.by);
+        const Case moved{"moved", [](Screen& s) { DistinctLines(s, 2, 24, 1); },
+                         [&](Screen& s) { DistinctLines(s, 2, 24, 1 + c.by); }, "", "", ""};
+        const std::string bytes = Readable(Update(xterm, moved, false));
+        EXPECT_EQ(bytes.rfind(c.scroll, 0), 0u) << bytes;
+    }
+}
+
 TEST(ScreenWriter, BottomRightCellWithoutScrollingWhereTheWrapIsNotHeld) {
     TerminalCapabilities caps = Entry("xterm-256color");
     caps.holdsWrap = false;  // writing the last cell would scroll the screen
