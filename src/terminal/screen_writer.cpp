@@ -286,20 +286,24 @@ private:
         return !looks_.PenOfAttribute(CellAttribute(cell)).reverse;
     }
 
-    // Cells from `column` on that look like this one.
-    int RunLength(int row, int column, bool blanks) {
+    // Cells from `column` on that look like this one; 0 when fewer than a run
+    // worth erasing or repeating.
+    int WorthwhileRun(int row, int column, bool blanks) {
         const Cell first = Next(row, column);
+        const auto alike = [&](int end) { return blanks ? LookAlike(first, Next(row, end)) : Next(row, end) == first; };
+        // Most changed cells start no run worth erasing or repeating: one look tells.
+        const int shortestEnd = column + kShortestRun - 1;
+        if (shortestEnd > kScreenColumns || !alike(shortestEnd)) return 0;
         int end = column + 1;
-        while (end <= kScreenColumns &&
-               (blanks ? LookAlike(first, Next(row, end)) : Next(row, end) == first)) ++end;
-        return end - column;
+        while (end <= kScreenColumns && alike(end)) ++end;
+        return end - column < kShortestRun ? 0 : end - column;
     }
 
     // Erases or repeats a run starting at `column`; returns the cells it covered, 0 when not worth it.
     int WriteRun(int row, int column) {
         const Cell cell = Next(row, column);
-        const int run = RunLength(row, column, CanErase(cell));
-        if (run < kShortestRun) return 0;
+        const int run = WorthwhileRun(row, column, CanErase(cell));
+        if (run == 0) return 0;
         const bool toRowEnd = column + run - 1 == kScreenColumns && setup_.columns == kScreenColumns;
         const GlyphText& glyph = GlyphBytes(cell);
         std::string bytes;
