@@ -203,7 +203,11 @@ private:
 
     void MoveTo(int row, int column) {
         const Position target{row - 1, column - 1};
-        if (position_ == target) return;  // the next cell of a run: most cells
+        if (position_ != target) MoveElsewhere(target);  // most cells follow the one written before
+    }
+
+    void MoveElsewhere(Position target) {
+        const int row = target.row + 1, column = target.column + 1;
         const std::string motion = CursorMotion(position_, target, looks_.Motions());
         if (position_ && position_->row == target.row && position_->column < target.column &&
             target.column - position_->column <= kLongestRewrittenGap) {
@@ -245,7 +249,8 @@ private:
                 out_ += caps_.smam;
             }
         } else {
-            out_ += glyph.View();
+            // Byte by byte: one to three, where appending a string costs more.
+            for (const char byte : glyph.View()) out_.push_back(byte);
         }
         Shown(row, column) = cell;
         Advance(1);
