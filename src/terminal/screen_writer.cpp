@@ -148,7 +148,8 @@ public:
 
 private:
     Cell Next(int row, int column) const { return next_.grid.At(row, column); }
-    int& Shown(int row, int column) { return shown_[static_cast<std::size_t>((row - 1) * kScreenColumns + column - 1)]; }
+    static int CellIndex(int row, int column) { return (row - 1) * kScreenColumns + column - 1; }
+    int& Shown(int row, int column) { return shown_[static_cast<std::size_t>(CellIndex(row, column))]; }
 
     bool Blank(Cell cell) const { return looks_.Blank(cell); }
 
@@ -307,23 +308,30 @@ private:
     // Erases or repeats a run starting at `column`; returns the cells it covered, 0 when not worth it.
     int WriteRun(int row, int column) {
         const Cell cell = Next(row, column);
-        const int run = WorthwhileRun(row, column, CanErase(cell));
+        const bool erases = CanErase(cell);
+        if (CellIndex(row, column) < noRunBefore_) return 0;
+        const int run = WorthwhileRun(row, column, erases);
         if (run == 0) return 0;
         const bool toRowEnd = column + run - 1 == kScreenColumns && setup_.columns == kScreenColumns;
         const GlyphText& glyph = GlyphBytes(cell);
         std::string bytes;
-        if (CanErase(cell)) {
+        if (erases) {
             bytes = toRowEnd && !caps_.el.empty() ? caps_.el : Parameterized(caps_.ech, run);
         } else if (glyph.size == 1 && !caps_.rep.empty() && !LastCellOfTerminal(row, column + run - 1)) {
             bytes = Parameterized(caps_.rep, static_cast<unsigned char>(glyph.bytes[0]), run);
         }
-        if (bytes.empty()) return 0;
+        if (bytes.empty()) {
+            // Nor can the rest of this run go as one: the cells of a border
+            // would each look to its end again.
+            noRunBefore_ = CellIndex(row, column + run);
+            return 0;
+        }
         MoveTo(row, column);
-        SetPen(PenFor(cell, glyph.lineDrawing && !CanErase(cell)));
+        SetPen(PenFor(cell, glyph.lineDrawing && !erases));
         out_ += bytes;
         for (int c = column; c < column + run; ++c) Shown(row, c) = Next(row, c);
         // Erasing leaves the cursor where it was; the next cell's move goes past the run.
-        if (!CanErase(cell)) Advance(run);
+        if (!erases) Advance(run);
         return run;
     }
 
@@ -379,6 +387,7 @@ private:
     std::optional<Position> position_;
     KnownCells shown_{};
     bool redrawn_ = false;  // the screen was cleared: nothing on it to scroll
+    int noRunBefore_ = 0;   // the end of a run found that could not go as one, as a CellIndex
     std::string out_;
 };
 
