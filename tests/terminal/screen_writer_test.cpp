@@ -109,6 +109,10 @@ TEST(ScreenWriter, UpdatesOnThreeEntries) {
          "^J\\E[37m\\E[40m╔═╗☺é\\E[A^M", "^J\\E[37m\\E[40m^Nlqk^O@e\\E[A^M", "^J^Nlqk^O@e\\E[A^M"},
         {"a run of one character", Nothing, [](Screen& s) { Put(s, 3, 1, std::string(20, '='), 0x07); },
          "^J^J\\E[37m\\E[40m=\\E[19b\\E[2A^M", "^J^J\\E[37m\\E[40m====================\\E[2A^M", "^J^J====================\\E[2A^M"},
+        // Three bytes a glyph in UTF-8: no repeat, and a row of them written out.
+        {"a run of a line-drawing glyph", Nothing, [](Screen& s) { Put(s, 3, 1, std::string(20, '\xCD'), 0x07); },
+         "^J^J\\E[37m\\E[40m════════════════════\\E[2A^M", "^J^J\\E[37m\\E[40m^Nqqqqqqqqqqqqqqqqqqqq\\E[2A^M",
+         "^J^J^Nqqqqqqqqqqqqqqqqqqqq\\E[2A^M"},
         {"the bottom-right cell", Nothing, [](Screen& s) { Put(s, 25, 80, "Z", 0x70); },
          "\\E[25;80H\\E[30m\\E[47mZ\\E[1;1H", "\\E[25;80H\\E[30m\\E[47mZ\\E[1;1H", "\\E[25;80H\\E[7mZ\\E[1;1H"},
         {"rows moved up a line", [](Screen& s) { Lines(s, 3, 20, 1); }, [](Screen& s) { Lines(s, 3, 20, 2); },
