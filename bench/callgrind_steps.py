@@ -103,7 +103,8 @@ def main():
     args.pty_time = os.path.join(os.path.abspath(args.tools or here), "pty_time")
     folder = tempfile.mkdtemp(prefix="quol-callgrind-")
     out = os.path.join(folder, "callgrind.out")
-    command = [shutil.which("valgrind"), "--tool=callgrind", "-q", f"--callgrind-out-file={out}", os.path.abspath(args.program)]
+    command = [shutil.which("valgrind"), "--tool=callgrind", "-q", f"--callgrind-out-file={out}",
+               os.path.abspath(args.program)]
     try:
         reader = Reader(args, command, os.path.abspath(args.data))
         reader.ask("wait", FIRST_SCREEN)

@@ -28,8 +28,8 @@ using CellCosts = std::array<std::uint16_t, kScreenCells>;
 
 CellCosts CostsOfCells(const ScreenGrid& next, bool utf8) {
     CellCosts costs;
-    for (int i = 0; i < kScreenCells; ++i)
-        costs[static_cast<std::size_t>(i)] = static_cast<std::uint16_t>(CellCost(next.Cells()[static_cast<std::size_t>(i)], utf8));
+    for (std::size_t i = 0; i < costs.size(); ++i)
+        costs[i] = static_cast<std::uint16_t>(CellCost(next.Cells()[i], utf8));
     return costs;
 }
 
@@ -110,8 +110,8 @@ struct Candidate {
     int saving = 0;
 };
 
-// Whether a shift's saving wins over the best so far: on a tie, the shift
-// furthest down (the most negative) wins, whatever order they are weighed in.
+// Whether a shift's saving wins over the best so far: on a tie the lower `by`
+// wins, whatever order the shifts are weighed in.
 bool Beats(int saving, int by, const Candidate& best) {
     return saving > best.saving || (saving == best.saving && by < best.scroll.by);
 }

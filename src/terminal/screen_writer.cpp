@@ -31,12 +31,13 @@ struct GlyphText {
     std::string_view View() const { return {bytes.data(), size}; }
 };
 
-// What the passes of one update look up for every cell, worked out once for
-// each code and attribute that occurs: glyphs, pens and colour strings; and
-// the cursor motions, sized once.
+// What the passes of one update look up for every cell, worked out once: the
+// glyph, pen and colour strings of each code and attribute that occurs, how
+// each attribute's blanks look, and the cursor motions' sizes.
 class Looks {
 public:
-    Looks(const TerminalCapabilities& caps, const WriterSetup& setup) : caps_(caps), utf8_(setup.utf8), motions_(caps) {
+    Looks(const TerminalCapabilities& caps, const WriterSetup& setup)
+        : caps_(caps), utf8_(setup.utf8), motions_(caps) {
         for (int attribute = 0; attribute < 256; ++attribute) {
             const auto a = static_cast<std::size_t>(attribute);
             // Without colours, black on black shows as a blank whatever the character.
@@ -307,9 +308,9 @@ private:
 
     // Erases or repeats a run starting at `column`; returns the cells it covered, 0 when not worth it.
     int WriteRun(int row, int column) {
+        if (CellIndex(row, column) < noRunBefore_) return 0;
         const Cell cell = Next(row, column);
         const bool erases = CanErase(cell);
-        if (CellIndex(row, column) < noRunBefore_) return 0;
         const int run = WorthwhileRun(row, column, erases);
         if (run == 0) return 0;
         const bool toRowEnd = column + run - 1 == kScreenColumns && setup_.columns == kScreenColumns;

@@ -179,7 +179,8 @@ TEST(ScreenWriter, NearlyEveryCellChangedIsClearedWhereThatIsShorter) {
 void DistinctLines(Screen& screen, int top, int bottom, int first) {
     for (int row = top; row <= bottom; ++row) {
         const int n = first + row - top;
-        const std::string text = "row " + std::to_string(n) + " " + std::string(40, static_cast<char>('a' + (n + 26) % 26));
+        const std::string run(40, static_cast<char>('a' + (n + 26) % 26));
+        const std::string text = "row " + std::to_string(n) + " " + run;
         Put(screen, row, 1, std::string(80, ' '), 0x1F);
         Put(screen, row, 2, text + "|", 0x1F);
     }
