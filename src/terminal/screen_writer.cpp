@@ -183,6 +183,7 @@ private:
     }
 
     void SetPen(const Pen& wanted) {
+        penKey_ = kNoPenKey;
         if (pen_ == wanted) return;  // most cells: the pen of the cell before
         const auto off = [&](bool now, bool then) { return then && !now; };
         if (!pen_ || off(wanted.bold, pen_->bold) || off(wanted.blink, pen_->blink) ||
@@ -242,7 +243,13 @@ private:
         const Cell cell = Next(row, column);
         const GlyphText& glyph = GlyphBytes(cell);
         MoveTo(row, column);
-        SetPen(PenFor(cell, glyph.lineDrawing));
+        // The pen that fits a cell fits the next of the same attribute, blankness
+        // and set again: most cells of a row need no pen worked out.
+        const int key = CellAttribute(cell) | (Blank(cell) ? 0x100 : 0) | (glyph.lineDrawing ? 0x200 : 0);
+        if (key != penKey_) {
+            SetPen(PenFor(cell, glyph.lineDrawing));
+            penKey_ = key;
+        }
         if (LastCellOfTerminal(row, column) && caps_.autoMargins && !caps_.holdsWrap) {
             // Writing the last cell would scroll: without the margin, or not at all.
             if (!caps_.rmam.empty() && !caps_.smam.empty()) {
@@ -389,6 +396,8 @@ private:
     KnownCells shown_{};
     bool redrawn_ = false;  // the screen was cleared: nothing on it to scroll
     int noRunBefore_ = 0;   // the end of a run found that could not go as one, as a CellIndex
+    static constexpr int kNoPenKey = -1;
+    int penKey_ = kNoPenKey;  // the cells the pen was last set for, by WriteCell
     std::string out_;
 };
 
