@@ -118,6 +118,7 @@ def main():
             if name:
                 measured.append((name, dumps.dump()))
         reader.close()
+        print()
         print(f"Instructions of the steps under callgrind, TERM={args.term}, in millions:")
         print()
         print("| step | instructions | " + " | ".join(part for part, _ in PARTS) + " |")
