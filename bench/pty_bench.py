@@ -214,12 +214,18 @@ def first_screen_bytes(args, ours, folder):
     return dump
 
 
-def main():
-    here = os.path.dirname(os.path.abspath(__file__))
-    parser = argparse.ArgumentParser(description=__doc__)
+def program_parser(description, tools):
+    """The options of a bench that runs the program: it, its data folder and where the tools are built."""
+    parser = argparse.ArgumentParser(description=description)
     parser.add_argument("program")
     parser.add_argument("data")
-    parser.add_argument("--tools", default=None, help="the folder of pty_time and start_limit")
+    parser.add_argument("--tools", default=None, help=f"the folder of {tools}")
+    return parser
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    parser = program_parser(__doc__, "pty_time and start_limit")
     parser.add_argument("--start-rounds", type=int, default=41)
     parser.add_argument("--step-rounds", type=int, default=9)
     parser.add_argument("--quiet-ms", type=int, default=30)

@@ -14,6 +14,7 @@
  *                      to the last byte; END: the bytes received in all so far)
  *   idle SECONDS       reads for that long; prints "idle CPU-TICKS" the program used
  *   memory FILE FIELD  prints "memory KIB", the field's kB in /proc/PID/FILE
+ *   pid                prints "pid PID", the program's (for a tool that attaches to it)
  * The environment and the current folder pass to the program as they are. The
  * dump file receives every byte the program wrote, in order.
  */
@@ -188,6 +189,8 @@ static void RunScript(int quiet_ms) {
             if (field == NULL) Fail("memory needs a file and a field");
             *field++ = '\0';
             Memory(argument, field);
+        } else if (strcmp(line, "pid") == 0) {
+            printf("pid %d\n", (int)child);
         } else if (line[0] != '\0') {
             Fail("unknown script command");
         }

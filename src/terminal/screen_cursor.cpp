@@ -7,19 +7,19 @@ namespace quol {
 namespace {
 
 // A part of a motion: a one-step capability repeated `steps` times, or a
-// capability filled in with its parameters (steps 0).
+// capability filled in with its parameters.
 struct MotionPart {
-    const std::string* capability = nullptr;
+    const std::string* step = nullptr;
+    const SizedCapability* filled = nullptr;
     int steps = 0;
     int first = 0, second = 0;
 
     std::size_t Size() const {
-        return steps > 0 ? capability->size() * static_cast<std::size_t>(steps)
-                         : ParameterizedSize(*capability, first, second);
+        return filled ? filled->Size(first, second) : step->size() * static_cast<std::size_t>(steps);
     }
     void AppendTo(std::string& out) const {
-        if (steps == 0) out += Parameterized(*capability, first, second);
-        for (int i = 0; i < steps; ++i) out += *capability;
+        if (filled) out += Parameterized(filled->Text(), first, second);
+        for (int i = 0; i < steps; ++i) out += *step;
     }
 };
 
@@ -34,15 +34,15 @@ public:
         return motion;
     }
     // A filled-in capability; impossible when the entry has none (or tparm fails).
-    static Motion Filled(const std::string& capability, int first, int second = 0) {
+    static Motion Filled(const SizedCapability& capability, int first, int second = 0) {
         Motion motion;
-        motion.Add(MotionPart{&capability, 0, first, second});
+        motion.Add(MotionPart{nullptr, &capability, 0, first, second});
         if (motion.size_ == 0) motion.possible_ = false;
         return motion;
     }
     static Motion Steps(const std::string& step, int count) {
         Motion motion;
-        if (count > 0) motion.Add(MotionPart{&step, count});
+        if (count > 0) motion.Add(MotionPart{&step, nullptr, count});
         return motion;
     }
 
@@ -80,45 +80,53 @@ private:
 };
 
 // The shorter of `count` steps and the counted jump; impossible when the entry has neither.
-Motion StepsOrJumpMotion(const std::string& step, const std::string& jump, int count) {
+Motion StepsOrJumpMotion(const std::string& step, const SizedCapability& jump, int count) {
     if (count == 0) return Motion::None();
     const Motion steps = step.empty() ? Motion::Impossible() : Motion::Steps(step, count);
-    const Motion jumped = jump.empty() ? Motion::Impossible() : Motion::Filled(jump, count);
+    const Motion jumped = jump.Text().empty() ? Motion::Impossible() : Motion::Filled(jump, count);
     return steps.OrShorter(jumped);
 }
 
 // Up or down by `rows`, by steps, a counted move or straight to the row.
-Motion Vertical(int rows, int toRow, const TerminalCapabilities& caps) {
+Motion Vertical(int rows, int toRow, const CursorMotions& motions) {
     if (rows == 0) return Motion::None();
-    const Motion relative = rows > 0 ? StepsOrJumpMotion(caps.cud1, caps.cud, rows)
-                                     : StepsOrJumpMotion(caps.cuu1, caps.cuu, -rows);
-    return caps.vpa.empty() ? relative : relative.OrShorter(Motion::Filled(caps.vpa, toRow));
+    const TerminalCapabilities& caps = motions.caps;
+    const Motion relative = rows > 0 ? StepsOrJumpMotion(caps.cud1, motions.cud, rows)
+                                     : StepsOrJumpMotion(caps.cuu1, motions.cuu, -rows);
+    return caps.vpa.empty() ? relative : relative.OrShorter(Motion::Filled(motions.vpa, toRow));
 }
 
 // Along the row by `columns`: from the cursor's column, from column 0 after a
 // carriage return, or straight to the column.
-Motion Horizontal(int columns, int toColumn, const TerminalCapabilities& caps) {
-    const Motion sideways = columns > 0 ? StepsOrJumpMotion(caps.cuf1, caps.cuf, columns)
-                                        : StepsOrJumpMotion(caps.cub1, caps.cub, -columns);
-    const Motion afterReturn = caps.cr.empty() ? Motion::Impossible()
-                                               : Motion::Steps(caps.cr, 1).Then(StepsOrJumpMotion(caps.cuf1, caps.cuf, toColumn));
+Motion Horizontal(int columns, int toColumn, const CursorMotions& motions) {
+    const TerminalCapabilities& caps = motions.caps;
+    const Motion sideways = columns > 0 ? StepsOrJumpMotion(caps.cuf1, motions.cuf, columns)
+                                        : StepsOrJumpMotion(caps.cub1, motions.cub, -columns);
+    const Motion afterReturn =
+        caps.cr.empty() ? Motion::Impossible()
+                        : Motion::Steps(caps.cr, 1).Then(StepsOrJumpMotion(caps.cuf1, motions.cuf, toColumn));
     const Motion horizontal = sideways.OrShorter(afterReturn);
     if (columns == 0 || caps.hpa.empty()) return horizontal;
-    return horizontal.OrShorter(Motion::Filled(caps.hpa, toColumn));
+    return horizontal.OrShorter(Motion::Filled(motions.hpa, toColumn));
 }
 
 }  // namespace
 
 std::string StepsOrJump(const std::string& step, const std::string& jump, int count) {
-    return StepsOrJumpMotion(step, jump, count).Bytes();
+    return StepsOrJumpMotion(step, SizedCapability(jump), count).Bytes();
 }
 
-std::string CursorMotion(std::optional<Position> from, Position to, const TerminalCapabilities& caps) {
-    const Motion absolute = caps.cup.empty() ? Motion::Impossible() : Motion::Filled(caps.cup, to.row, to.column);
+CursorMotions::CursorMotions(const TerminalCapabilities& entry)
+    : caps(entry), cup(entry.cup), cud(entry.cud), cuu(entry.cuu), cuf(entry.cuf), cub(entry.cub), hpa(entry.hpa),
+      vpa(entry.vpa) {}
+
+std::string CursorMotion(std::optional<Position> from, Position to, const CursorMotions& motions) {
+    if (from == to) return {};
+    const Motion absolute =
+        motions.caps.cup.empty() ? Motion::Impossible() : Motion::Filled(motions.cup, to.row, to.column);
     if (!from) return absolute.Bytes();
-    if (*from == to) return {};
-    const Motion relative = Vertical(to.row - from->row, to.row, caps)
-                                .Then(Horizontal(to.column - from->column, to.column, caps));
+    const Motion relative = Vertical(to.row - from->row, to.row, motions)
+                                .Then(Horizontal(to.column - from->column, to.column, motions));
     return absolute.OrShorter(relative).Bytes();
 }
 

@@ -1,5 +1,8 @@
 #include "terminal/screen_scroll.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "terminal/screen_writer.h"
 
 namespace quol {
@@ -20,15 +23,30 @@ int CellCost(Cell cell, bool utf8) {
     return utf8 && (code < 0x20 || code >= 0x7F) ? 3 : 1;
 }
 
-// About the bytes that turn shown's row `from` into next's row `row`.
-int RowCost(const KnownCells& shown, int from, const ScreenGrid& next, int row, bool utf8) {
-    int cost = 0;
-    bool inRun = false;
-    for (int column = 1; column <= kScreenColumns; ++column) {
-        const Cell cell = next.At(row, column);
-        const bool differs = shown[static_cast<std::size_t>(Index(from, column))] != cell;
-        if (differs) cost += CellCost(cell, utf8) + (inRun ? 0 : kMoveCost);
-        inRun = differs;
+// CellCost of each cell of next, by index: the same for every shift weighed.
+using CellCosts = std::array<std::uint16_t, kScreenCells>;
+
+CellCosts CostsOfCells(const ScreenGrid& next, bool utf8) {
+    CellCosts costs;
+    for (std::size_t i = 0; i < costs.size(); ++i)
+        costs[i] = static_cast<std::uint16_t>(CellCost(next.Cells()[i], utf8));
+    return costs;
+}
+
+// About the bytes that turn shown's row `from` into next's row `row`: each
+// changed cell, and a move to each run of them. The search weighs every row
+// at every shift, so it counts without branches, in 16 bits as the cells are.
+int RowCost(const ScreenGrid& shown, int from, const ScreenGrid& next, int row, const CellCosts& cellCosts) {
+    const auto was = shown.Cells().begin() + Index(from, 1);
+    const auto now = next.Cells().begin() + Index(row, 1);
+    const auto price = cellCosts.begin() + Index(row, 1);
+    std::array<std::uint16_t, kScreenColumns + 1> differs{};  // differs[c + 1]: column c (from 0) changes
+    for (int c = 0; c < kScreenColumns; ++c) differs[static_cast<std::size_t>(c + 1)] = was[c] != now[c];
+    std::uint16_t cost = 0;  // at most 80 cells of 3 bytes and 40 moves
+    for (int c = 0; c < kScreenColumns; ++c) {
+        const std::uint16_t changed = differs[static_cast<std::size_t>(c + 1)];
+        const std::uint16_t startsRun = changed & (1 - differs[static_cast<std::size_t>(c)]);
+        cost = static_cast<std::uint16_t>(cost + changed * price[c] + startsRun * kMoveCost);
     }
     return cost;
 }
@@ -45,18 +63,46 @@ int CostFromBlankRow(const ScreenGrid& next, int row, bool utf8) {
 }
 
 // What each row of next costs where it stands and from a blank row: the same
-// for every shift, so worked out once.
+// for every shift, so worked out once; and their sums over rows 1 to r.
 struct RowCosts {
     std::array<int, kScreenRows + 1> inPlace{}, fromBlank{};  // by 1-based row
+    std::array<int, kScreenRows + 1> inPlaceUpTo{}, scrolledInLossUpTo{};  // [0]: none
 };
 
-RowCosts CostsOfRows(const KnownCells& shown, const ScreenGrid& next, bool utf8) {
+RowCosts CostsOfRows(const ScreenGrid& shown, const ScreenGrid& next, bool utf8, const CellCosts& cellCosts) {
     RowCosts costs;
     for (int row = 1; row <= kScreenRows; ++row) {
-        costs.inPlace[static_cast<std::size_t>(row)] = RowCost(shown, row, next, row, utf8);
-        costs.fromBlank[static_cast<std::size_t>(row)] = CostFromBlankRow(next, row, utf8);
+        const auto r = static_cast<std::size_t>(row);
+        costs.inPlace[r] = RowCost(shown, row, next, row, cellCosts);
+        costs.fromBlank[r] = CostFromBlankRow(next, row, utf8);
+        costs.inPlaceUpTo[r] = costs.inPlaceUpTo[r - 1] + costs.inPlace[r];
+        costs.scrolledInLossUpTo[r] = costs.scrolledInLossUpTo[r - 1] + costs.fromBlank[r] - costs.inPlace[r];
     }
     return costs;
+}
+
+// The sum of `upTo`'s rows from..to.
+int RowsSum(const std::array<int, kScreenRows + 1>& upTo, int from, int to) {
+    return upTo[static_cast<std::size_t>(to)] - upTo[static_cast<std::size_t>(from - 1)];
+}
+
+// The most a shift of `by` can save: no row costs less than nothing shifted, so
+// no block saves more than its rows cost in place, less the scroll's overhead
+// and what its rows scrolled in cost more than in place.
+int SavingBound(const RowCosts& costs, int by) {
+    int bound = std::numeric_limits<int>::min();
+    if (by > 0) {
+        // Blocks from the top row on save most; the rows scrolled in follow the block's last.
+        for (int last = 1; last <= kScreenRows - by; ++last)
+            bound = std::max(bound, RowsSum(costs.inPlaceUpTo, 1, last) - kScrollOverhead -
+                                        RowsSum(costs.scrolledInLossUpTo, last + 1, last + by));
+    } else {
+        // Blocks to the bottom row save most; the rows scrolled in come before the block's first.
+        for (int first = 1 - by; first <= kScreenRows; ++first)
+            bound = std::max(bound, RowsSum(costs.inPlaceUpTo, first, kScreenRows) - kScrollOverhead -
+                                        RowsSum(costs.scrolledInLossUpTo, first + by, first - 1));
+    }
+    return bound;
 }
 
 struct Candidate {
@@ -64,14 +110,21 @@ struct Candidate {
     int saving = 0;
 };
 
+// Whether a shift's saving wins over the best so far: on a tie the lower `by`
+// wins, whatever order the shifts are weighed in.
+bool Beats(int saving, int by, const Candidate& best) {
+    return saving > best.saving || (saving == best.saving && by < best.scroll.by);
+}
+
 // The best block of rows for a shift of `by` (next row r shows shown row r + by).
-Candidate BestBlock(const KnownCells& shown, const ScreenGrid& next, int by, bool utf8, const RowCosts& costs) {
+Candidate BestBlock(const ScreenGrid& shown, const ScreenGrid& next, int by, const CellCosts& cellCosts,
+                    const RowCosts& costs) {
     const int first = by > 0 ? 1 : 1 - by;
     const int last = by > 0 ? kScreenRows - by : kScreenRows;
     Candidate best;
     int sum = 0, start = first;
     for (int row = first; row <= last; ++row) {
-        const int gain = costs.inPlace[static_cast<std::size_t>(row)] - RowCost(shown, row + by, next, row, utf8);
+        const int gain = costs.inPlace[static_cast<std::size_t>(row)] - RowCost(shown, row + by, next, row, cellCosts);
         if (sum <= 0) { sum = 0; start = row; }
         sum += gain;
         if (sum <= best.saving) continue;
@@ -91,24 +144,32 @@ Candidate BestBlock(const KnownCells& shown, const ScreenGrid& next, int by, boo
 
 }  // namespace
 
-std::optional<Scroll> FindScroll(const KnownCells& shown, const ScreenGrid& next, const TerminalCapabilities& caps,
+std::optional<Scroll> FindScroll(const KnownCells& known, const ScreenGrid& next, const TerminalCapabilities& caps,
                                  const WriterSetup& setup) {
-    for (int cell : shown) {
+    ScreenGrid shown;
+    for (int i = 0; i < kScreenCells; ++i) {
+        const int cell = known[static_cast<std::size_t>(i)];
         if (cell < 0) return std::nullopt;
+        shown.Cells()[static_cast<std::size_t>(i)] = static_cast<Cell>(cell);
     }
     const bool up = !caps.ind.empty() || !caps.indn.empty();
     const bool down = !caps.ri.empty() || !caps.rin.empty();
-    const RowCosts costs = CostsOfRows(shown, next, setup.utf8);
+    const CellCosts cellCosts = CostsOfCells(next, setup.utf8);
+    const RowCosts costs = CostsOfRows(shown, next, setup.utf8, cellCosts);
     // A scroll saves at most what the rows cost in place, less its overhead:
     // an update as small as a typed letter's is not worth the search.
     int inPlace = 0;
     for (const int cost : costs.inPlace) inPlace += cost;
     if (inPlace <= kScrollOverhead) return std::nullopt;
+    // The short shifts first, as rows most often move by a line or a few: the
+    // saving of the best so far rules out the longer shifts that cannot reach it.
     Candidate best;
-    for (int by = -(kScreenRows - 1); by <= kScreenRows - 1; ++by) {
-        if (by == 0 || (by > 0 && !up) || (by < 0 && !down)) continue;
-        const Candidate candidate = BestBlock(shown, next, by, setup.utf8, costs);
-        if (candidate.saving > best.saving) best = candidate;
+    for (int distance = 1; distance < kScreenRows; ++distance) {
+        for (const int by : {distance, -distance}) {
+            if ((by > 0 && !up) || (by < 0 && !down) || !Beats(SavingBound(costs, by), by, best)) continue;
+            const Candidate candidate = BestBlock(shown, next, by, cellCosts, costs);
+            if (candidate.saving > 0 && Beats(candidate.saving, by, best)) best = candidate;
+        }
     }
     // Scrolling the whole terminal would push its top row into the scrollback.
     if (best.saving <= 0 || (best.scroll.top == 1 && best.scroll.bottom >= setup.rows)) return std::nullopt;

@@ -1,6 +1,8 @@
 #include "terminal/screen_writer.h"
 
 #include <algorithm>
+#include <limits>
+#include <string_view>
 
 #include "terminal/glyphs.h"
 #include "terminal/screen_scroll.h"
@@ -21,10 +23,97 @@ int PcToAnsi(int pcColour) {
 
 bool IsBlankCode(std::uint8_t code) { return code == 0 || code == ' '; }
 
+// The bytes of a glyph (at most three in UTF-8), and whether they are in the line-drawing set.
+struct GlyphText {
+    std::array<char, 4> bytes{};
+    std::uint8_t size = 0;
+    bool lineDrawing = false;
+    std::string_view View() const { return {bytes.data(), size}; }
+};
+
+// What the passes of one update look up for every cell, worked out once: the
+// glyph, pen and colour strings of each code and attribute that occurs, how
+// each attribute's blanks look, and the cursor motions' sizes.
+class Looks {
+public:
+    Looks(const TerminalCapabilities& caps, const WriterSetup& setup)
+        : caps_(caps), utf8_(setup.utf8), motions_(caps) {
+        for (int attribute = 0; attribute < 256; ++attribute) {
+            const auto a = static_cast<std::size_t>(attribute);
+            // Without colours, black on black shows as a blank whatever the character.
+            blankAttributes_[a] = caps.colors < 8 && (attribute & 0x7F) == 0;
+            const Pen& pen = PenOfAttribute(static_cast<std::uint8_t>(attribute));
+            blankLooks_[a] = static_cast<std::int16_t>((pen.background + 1) * 2 + (pen.reverse ? 1 : 0));
+        }
+    }
+
+    bool Blank(Cell cell) const { return IsBlankCode(CellCharacter(cell)) || blankAttributes_[CellAttribute(cell)]; }
+    // What a blank of the cell's attribute looks like: its background, reversed or not.
+    std::int16_t BlankLook(Cell cell) const { return blankLooks_[CellAttribute(cell)]; }
+
+    const CursorMotions& Motions() const { return motions_; }
+
+    const GlyphText& TextOf(std::uint8_t code) {
+        std::optional<GlyphText>& glyph = glyphs_[code];
+        if (!glyph) glyph = GlyphTextOf(code);
+        return *glyph;
+    }
+
+    const Pen& PenOfAttribute(std::uint8_t attribute) {
+        std::optional<Pen>& pen = pens_[attribute];
+        if (!pen) pen = PenOf(attribute, caps_.colors);
+        return *pen;
+    }
+
+    // setaf or setab for a colour, filled in once for each of the 16 a PC
+    // attribute gives: tparm reads the string anew on every call.
+    std::string Colour(bool foreground, int colour) {
+        const std::string& capability = foreground ? caps_.setaf : caps_.setab;
+        KeptColours& kept = foreground ? foregrounds_ : backgrounds_;
+        if (colour < 0 || colour >= static_cast<int>(kept.size())) return Parameterized(capability, colour);
+        std::optional<std::string>& filled = kept[static_cast<std::size_t>(colour)];
+        if (!filled) filled = Parameterized(capability, colour);
+        return *filled;
+    }
+
+private:
+    GlyphText GlyphTextOf(std::uint8_t code) const {
+        const Glyph glyph = GlyphOf(code, utf8_);
+        GlyphText text;
+        std::string bytes;
+        if (glyph.kind == Glyph::Kind::Unicode) {
+            AppendUtf8(bytes, glyph.value);
+        } else if (glyph.kind == Glyph::Kind::LineDrawing && caps_.lineDrawing[glyph.value & 0x7F] != 0) {
+            text.lineDrawing = true;
+            bytes += caps_.lineDrawing[glyph.value & 0x7F];
+        } else {
+            bytes += glyph.kind == Glyph::Kind::Ascii ? static_cast<char>(glyph.value) : AsciiLookAlike(code);
+        }
+        text.size = static_cast<std::uint8_t>(std::min(bytes.size(), text.bytes.size()));
+        std::copy_n(bytes.begin(), text.size, text.bytes.begin());
+        return text;
+    }
+
+    using KeptColours = std::array<std::optional<std::string>, 16>;
+    const TerminalCapabilities& caps_;
+    bool utf8_;
+    CursorMotions motions_;
+    std::array<std::optional<GlyphText>, 256> glyphs_;
+    std::array<std::optional<Pen>, 256> pens_;
+    std::array<bool, 256> blankAttributes_{};
+    std::array<std::int16_t, 256> blankLooks_{};
+    KeptColours foregrounds_, backgrounds_;
+};
+
+// An update's bytes are a few kilobytes at most: room for them from the start.
+constexpr std::size_t kUsualUpdateSize = 4096;
+
 class Writer {
 public:
-    Writer(const ShownState& before, const Screen& next, const TerminalCapabilities& caps, const WriterSetup& setup)
-        : next_(next), caps_(caps), setup_(setup), pen_(before.pen) {
+    Writer(const ShownState& before, const Screen& next, const TerminalCapabilities& caps, const WriterSetup& setup,
+           Looks& looks)
+        : next_(next), caps_(caps), setup_(setup), looks_(looks), pen_(before.pen) {
+        out_.reserve(kUsualUpdateSize);
         if (before.grid) {
             for (int i = 0; i < kScreenCells; ++i) shown_[static_cast<std::size_t>(i)] = before.grid->Cells()[static_cast<std::size_t>(i)];
             position_ = Position{std::clamp(before.cursor.row, 1, kScreenRows) - 1,
@@ -42,15 +131,16 @@ public:
         return scroll.has_value();
     }
 
-    void WriteChangedCells() {
+    // Stops after the row where the bytes reach `limit`.
+    void WriteChangedCells(std::size_t limit) {
         const int blankFrom = EraseBlankRowsAtTheBottom();
-        for (int row = 1; row < blankFrom; ++row) WriteRow(row);
+        for (int row = 1; row < blankFrom && out_.size() < limit; ++row) WriteRow(row);
     }
 
     void PlaceCursor(const Cursor& cursor, ShownState& after) {
         // Column 81 (pending wrap) shows on column 80.
         const Position wanted{std::clamp(cursor.row, 1, kScreenRows) - 1, std::clamp(cursor.column, 1, kScreenColumns) - 1};
-        out_ += CursorMotion(position_, wanted, caps_);
+        out_ += CursorMotion(position_, wanted, looks_.Motions());
         after.cursor = cursor;
     }
 
@@ -59,26 +149,22 @@ public:
 
 private:
     Cell Next(int row, int column) const { return next_.grid.At(row, column); }
-    int& Shown(int row, int column) { return shown_[static_cast<std::size_t>((row - 1) * kScreenColumns + column - 1)]; }
+    static int CellIndex(int row, int column) { return (row - 1) * kScreenColumns + column - 1; }
+    int& Shown(int row, int column) { return shown_[static_cast<std::size_t>(CellIndex(row, column))]; }
 
-    bool Blank(Cell cell) const {
-        const bool monoBlank = caps_.colors < 8 && (CellAttribute(cell) & 0x7F) == 0;
-        return IsBlankCode(CellCharacter(cell)) || monoBlank;
-    }
+    bool Blank(Cell cell) const { return looks_.Blank(cell); }
 
     // Two cells look alike: the same, or blanks on the same background.
-    bool LookAlike(int shown, Cell next) const {
+    bool LookAlike(int shown, Cell next) {
         if (shown == kUnknownCell) return false;
         const Cell cell = static_cast<Cell>(shown);
         if (cell == next) return true;
-        if (!Blank(cell) || !Blank(next)) return false;
-        const Pen a = PenOf(CellAttribute(cell), caps_.colors), b = PenOf(CellAttribute(next), caps_.colors);
-        return a.background == b.background && a.reverse == b.reverse;
+        return Blank(cell) && Blank(next) && looks_.BlankLook(cell) == looks_.BlankLook(next);
     }
 
     // The pen for a cell: a blank takes any foreground, so it keeps the current one.
-    Pen PenFor(Cell cell, bool lineDrawing) const {
-        Pen wanted = PenOf(CellAttribute(cell), caps_.colors);
+    Pen PenFor(Cell cell, bool lineDrawing) {
+        Pen wanted = looks_.PenOfAttribute(CellAttribute(cell));
         if (Blank(cell) && pen_ && !wanted.reverse && !pen_->reverse) {
             Pen kept = *pen_;
             kept.background = wanted.background;
@@ -97,6 +183,8 @@ private:
     }
 
     void SetPen(const Pen& wanted) {
+        penKey_ = kNoPenKey;
+        if (pen_ == wanted) return;  // most cells: the pen of the cell before
         const auto off = [&](bool now, bool then) { return then && !now; };
         if (!pen_ || off(wanted.bold, pen_->bold) || off(wanted.blink, pen_->blink) ||
             off(wanted.reverse, pen_->reverse) || off(wanted.dim, pen_->dim) ||
@@ -108,51 +196,30 @@ private:
         if (wanted.dim && !pen.dim) out_ += caps_.dim;
         if (wanted.blink && !pen.blink) out_ += caps_.blink;
         if (wanted.reverse && !pen.reverse) out_ += caps_.rev;
-        if (wanted.foreground != pen.foreground) out_ += Colour(caps_.setaf, foregrounds_, wanted.foreground);
-        if (wanted.background != pen.background) out_ += Colour(caps_.setab, backgrounds_, wanted.background);
+        if (wanted.foreground != pen.foreground) out_ += looks_.Colour(true, wanted.foreground);
+        if (wanted.background != pen.background) out_ += looks_.Colour(false, wanted.background);
         if (wanted.lineDrawing != pen.lineDrawing) out_ += wanted.lineDrawing ? caps_.smacs : caps_.rmacs;
         pen = wanted;
     }
 
-    // setaf or setab for a colour, filled in once an update for each of the 16
-    // a PC attribute gives: tparm reads the string anew on every call.
-    using KeptColours = std::array<std::optional<std::string>, 16>;
-    static std::string Colour(const std::string& capability, KeptColours& kept, int colour) {
-        if (colour < 0 || colour >= static_cast<int>(kept.size())) return Parameterized(capability, colour);
-        std::optional<std::string>& filled = kept[static_cast<std::size_t>(colour)];
-        if (!filled) filled = Parameterized(capability, colour);
-        return *filled;
-    }
-
-    // The bytes of a cell's glyph, and whether they are in the line-drawing set.
-    std::string GlyphBytes(Cell cell, bool& lineDrawing) const {
-        lineDrawing = false;
-        const std::uint8_t code = Blank(cell) ? ' ' : CellCharacter(cell);
-        const Glyph glyph = GlyphOf(code, setup_.utf8);
-        std::string bytes;
-        if (glyph.kind == Glyph::Kind::Unicode) {
-            AppendUtf8(bytes, glyph.value);
-        } else if (glyph.kind == Glyph::Kind::LineDrawing && caps_.lineDrawing[glyph.value & 0x7F] != 0) {
-            lineDrawing = true;
-            bytes += caps_.lineDrawing[glyph.value & 0x7F];
-        } else {
-            bytes += glyph.kind == Glyph::Kind::Ascii ? static_cast<char>(glyph.value) : AsciiLookAlike(code);
-        }
-        return bytes;
-    }
+    const GlyphText& GlyphBytes(Cell cell) { return looks_.TextOf(Blank(cell) ? ' ' : CellCharacter(cell)); }
 
     void MoveTo(int row, int column) {
         const Position target{row - 1, column - 1};
-        const std::string motion = CursorMotion(position_, target, caps_);
+        if (position_ != target) MoveElsewhere(target);  // most cells follow the one written before
+    }
+
+    void MoveElsewhere(Position target) {
+        const int row = target.row + 1, column = target.column + 1;
+        const std::string motion = CursorMotion(position_, target, looks_.Motions());
         if (position_ && position_->row == target.row && position_->column < target.column &&
             target.column - position_->column <= kLongestRewrittenGap) {
             // Writing the cells in between again may be shorter than moving over them.
             std::string again;
             for (int c = position_->column + 1; c < column; ++c) {
-                bool lineDrawing = false;
-                const std::string bytes = GlyphBytes(Next(row, c), lineDrawing);
-                if (!pen_ || PenFor(Next(row, c), lineDrawing) != *pen_) { again.clear(); break; }
-                again += bytes;
+                const GlyphText& glyph = GlyphBytes(Next(row, c));
+                if (!pen_ || PenFor(Next(row, c), glyph.lineDrawing) != *pen_) { again.clear(); break; }
+                again += glyph.View();
             }
             if (!again.empty() && again.size() < motion.size()) {
                 out_ += again;
@@ -174,15 +241,25 @@ private:
 
     void WriteCell(int row, int column) {
         const Cell cell = Next(row, column);
-        bool lineDrawing = false;
-        const std::string bytes = GlyphBytes(cell, lineDrawing);
+        const GlyphText& glyph = GlyphBytes(cell);
         MoveTo(row, column);
-        SetPen(PenFor(cell, lineDrawing));
+        // The pen that fits a cell fits the next of the same attribute, blankness
+        // and set again: most cells of a row need no pen worked out.
+        const int key = CellAttribute(cell) | (Blank(cell) ? 0x100 : 0) | (glyph.lineDrawing ? 0x200 : 0);
+        if (key != penKey_) {
+            SetPen(PenFor(cell, glyph.lineDrawing));
+            penKey_ = key;
+        }
         if (LastCellOfTerminal(row, column) && caps_.autoMargins && !caps_.holdsWrap) {
             // Writing the last cell would scroll: without the margin, or not at all.
-            if (!caps_.rmam.empty() && !caps_.smam.empty()) out_ += caps_.rmam + bytes + caps_.smam;
+            if (!caps_.rmam.empty() && !caps_.smam.empty()) {
+                out_ += caps_.rmam;
+                out_ += glyph.View();
+                out_ += caps_.smam;
+            }
         } else {
-            out_ += bytes;
+            // Byte by byte: one to three, where appending a string costs more.
+            for (const char byte : glyph.View()) out_.push_back(byte);
         }
         Shown(row, column) = cell;
         Advance(1);
@@ -202,14 +279,13 @@ private:
     }
 
     // A blank of the background most of the next screen's blanks have.
-    Cell CommonBlank() const {
+    Cell CommonBlank() {
         std::array<int, 256> count{};
         Cell common = MakeCell(' ', 0x07);
         int most = 0;
         for (const Cell cell : next_.grid.Cells()) {
             if (!Blank(cell)) continue;
-            const Pen pen = PenOf(CellAttribute(cell), caps_.colors);
-            const auto key = static_cast<std::size_t>(((pen.background + 1) & 0x7F) | (pen.reverse ? 0x80 : 0));
+            const auto key = static_cast<std::size_t>(looks_.BlankLook(cell) & 0xFF);
             if (++count[key] > most) {
                 most = count[key];
                 common = cell;
@@ -218,42 +294,52 @@ private:
         return common;
     }
 
-    bool CanErase(Cell cell) const {
+    bool CanErase(Cell cell) {
         if (!Blank(cell)) return false;
         if (caps_.colors >= 8) return caps_.bce;
-        return !PenOf(CellAttribute(cell), caps_.colors).reverse;
+        return !looks_.PenOfAttribute(CellAttribute(cell)).reverse;
     }
 
-    // Cells from `column` on that look like this one.
-    int RunLength(int row, int column, bool blanks) const {
+    // Cells from `column` on that look like this one; 0 when fewer than a run
+    // worth erasing or repeating.
+    int WorthwhileRun(int row, int column, bool blanks) {
         const Cell first = Next(row, column);
+        const auto alike = [&](int end) { return blanks ? LookAlike(first, Next(row, end)) : Next(row, end) == first; };
+        // Most changed cells start no run worth erasing or repeating: one look tells.
+        const int shortestEnd = column + kShortestRun - 1;
+        if (shortestEnd > kScreenColumns || !alike(shortestEnd)) return 0;
         int end = column + 1;
-        while (end <= kScreenColumns &&
-               (blanks ? LookAlike(first, Next(row, end)) : Next(row, end) == first)) ++end;
-        return end - column;
+        while (end <= kScreenColumns && alike(end)) ++end;
+        return end - column < kShortestRun ? 0 : end - column;
     }
 
     // Erases or repeats a run starting at `column`; returns the cells it covered, 0 when not worth it.
     int WriteRun(int row, int column) {
+        if (CellIndex(row, column) < noRunBefore_) return 0;
         const Cell cell = Next(row, column);
-        const int run = RunLength(row, column, CanErase(cell));
-        if (run < kShortestRun) return 0;
+        const bool erases = CanErase(cell);
+        const int run = WorthwhileRun(row, column, erases);
+        if (run == 0) return 0;
         const bool toRowEnd = column + run - 1 == kScreenColumns && setup_.columns == kScreenColumns;
-        bool lineDrawing = false;
-        const std::string glyph = GlyphBytes(cell, lineDrawing);
+        const GlyphText& glyph = GlyphBytes(cell);
         std::string bytes;
-        if (CanErase(cell)) {
+        if (erases) {
             bytes = toRowEnd && !caps_.el.empty() ? caps_.el : Parameterized(caps_.ech, run);
-        } else if (glyph.size() == 1 && !caps_.rep.empty() && !LastCellOfTerminal(row, column + run - 1)) {
-            bytes = Parameterized(caps_.rep, static_cast<unsigned char>(glyph[0]), run);
+        } else if (glyph.size == 1 && !caps_.rep.empty() && !LastCellOfTerminal(row, column + run - 1)) {
+            bytes = Parameterized(caps_.rep, static_cast<unsigned char>(glyph.bytes[0]), run);
         }
-        if (bytes.empty()) return 0;
+        if (bytes.empty()) {
+            // Nor can the rest of this run go as one: the cells of a border
+            // would each look to its end again.
+            noRunBefore_ = CellIndex(row, column + run);
+            return 0;
+        }
         MoveTo(row, column);
-        SetPen(PenFor(cell, lineDrawing && !CanErase(cell)));
+        SetPen(PenFor(cell, glyph.lineDrawing && !erases));
         out_ += bytes;
         for (int c = column; c < column + run; ++c) Shown(row, c) = Next(row, c);
         // Erasing leaves the cursor where it was; the next cell's move goes past the run.
-        if (!CanErase(cell)) Advance(run);
+        if (!erases) Advance(run);
         return run;
     }
 
@@ -304,11 +390,14 @@ private:
     const Screen& next_;
     const TerminalCapabilities& caps_;
     const WriterSetup& setup_;
+    Looks& looks_;
     std::optional<Pen> pen_;
     std::optional<Position> position_;
     KnownCells shown_{};
     bool redrawn_ = false;  // the screen was cleared: nothing on it to scroll
-    KeptColours foregrounds_, backgrounds_;
+    int noRunBefore_ = 0;   // the end of a run found that could not go as one, as a CellIndex
+    static constexpr int kNoPenKey = -1;
+    int penKey_ = kNoPenKey;  // the cells the pen was last set for, by WriteCell
     std::string out_;
 };
 
@@ -335,14 +424,20 @@ Pen PenOf(std::uint8_t attribute, int colors) {
 
 namespace {
 
+constexpr std::size_t kNoLimit = std::numeric_limits<std::size_t>::max();
+
 // The update from `before`, scrolling where the scroll search finds it saves
-// (when `mayScroll`); `scrolled` tells whether it did.
-ScreenUpdate UpdateFrom(const ShownState& before, const Screen& next, const TerminalCapabilities& caps,
-                        const WriterSetup& setup, bool mayScroll, bool& scrolled) {
+// (when `mayScroll`); `scrolled` tells whether it did. Nothing once its bytes
+// reach `limit`: it would lose to the update it is weighed against, so the
+// rest of it is not worth building.
+std::optional<ScreenUpdate> UpdateFrom(const ShownState& before, const Screen& next, const TerminalCapabilities& caps,
+                                       const WriterSetup& setup, Looks& looks, bool mayScroll, bool& scrolled,
+                                       std::size_t limit) {
     ScreenUpdate update;
-    Writer writer(before, next, caps, setup);
+    Writer writer(before, next, caps, setup, looks);
     scrolled = mayScroll && writer.ScrollMovedRows();
-    writer.WriteChangedCells();
+    writer.WriteChangedCells(limit);
+    if (writer.Bytes().size() >= limit) return std::nullopt;
     writer.PlaceCursor(next.cursor, update.after);
     update.after.grid = next.grid;
     update.after.pen = writer.CurrentPen();
@@ -360,8 +455,8 @@ bool ManyCellsChange(const ScreenGrid& shown, const ScreenGrid& next) {
     return changed > kScreenCells / 3;
 }
 
-void KeepShorter(ScreenUpdate& kept, ScreenUpdate&& other) {
-    if (other.bytes.size() < kept.bytes.size()) kept = std::move(other);
+void KeepShorter(ScreenUpdate& kept, std::optional<ScreenUpdate>&& other) {
+    if (other && other->bytes.size() < kept.bytes.size()) kept = std::move(*other);
 }
 
 }  // namespace
@@ -370,13 +465,14 @@ void KeepShorter(ScreenUpdate& kept, ScreenUpdate&& other) {
 // the update it starts is shorter than changing the rows where they stand.
 ScreenUpdate UpdateScreen(const ShownState& before, const Screen& next, const TerminalCapabilities& caps,
                           const WriterSetup& setup) {
+    Looks looks(caps, setup);
     bool scrolled = false, unused = false;
-    ScreenUpdate update = UpdateFrom(before, next, caps, setup, true, scrolled);
-    if (scrolled) KeepShorter(update, UpdateFrom(before, next, caps, setup, false, unused));
+    ScreenUpdate update = *UpdateFrom(before, next, caps, setup, looks, true, scrolled, kNoLimit);
+    if (scrolled) KeepShorter(update, UpdateFrom(before, next, caps, setup, looks, false, unused, update.bytes.size()));
     if (before.grid && !caps.clear.empty() && ManyCellsChange(*before.grid, next.grid)) {
         ShownState cleared = before;
         cleared.grid.reset();
-        KeepShorter(update, UpdateFrom(cleared, next, caps, setup, false, unused));
+        KeepShorter(update, UpdateFrom(cleared, next, caps, setup, looks, false, unused, update.bytes.size()));
     }
     return update;
 }

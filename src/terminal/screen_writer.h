@@ -67,7 +67,13 @@ struct Position {
     int row = 0, column = 0;
     bool operator==(const Position&) const = default;
 };
-std::string CursorMotion(std::optional<Position> from, Position to, const TerminalCapabilities& caps);
+// The entry's cursor motions, their parameterized forms sized once for an update.
+struct CursorMotions {
+    explicit CursorMotions(const TerminalCapabilities& caps);
+    const TerminalCapabilities& caps;
+    SizedCapability cup, cud, cuu, cuf, cub, hpa, vpa;
+};
+std::string CursorMotion(std::optional<Position> from, Position to, const CursorMotions& motions);
 
 // The shorter of `count` repeats of a one-step capability and its
 // parameterized form (cuf1 and cuf, ind and indn); empty when the entry has

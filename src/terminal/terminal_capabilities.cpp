@@ -67,12 +67,11 @@ std::string WithoutPadding(const char* value) {
 namespace {
 
 // Walks a capability of the plain forms of most cursor motions (text, %%, %i,
-// %p1%d, %p2%d), handing its text a byte at a time to `text` and its numbers
-// to `number`; false, part way, for any other form, which tparm fills in. tparm
-// reads the string anew on every call, and the writer weighs several motions
-// for every move.
+// %p1%d, %p2%d), handing its text a byte at a time to `text` and each number's
+// parameter (0 or 1) and increment to `number`; false, part way, for any other
+// form, which tparm fills in.
 template <typename Text, typename Number>
-bool WalkPlainForm(const std::string& capability, int first, int second, Text text, Number number) {
+bool WalkPlainForm(const std::string& capability, Text text, Number number) {
     int increment = 0;  // %i: parameters from here on count from 1
     for (std::size_t i = 0; i < capability.size(); ++i) {
         if (capability[i] != '%') {
@@ -87,7 +86,7 @@ bool WalkPlainForm(const std::string& capability, int first, int second, Text te
             increment = 1;
             i += 1;
         } else if (rest.starts_with("p1%d") || rest.starts_with("p2%d")) {
-            number((rest[1] == '1' ? first : second) + increment);
+            if (!number(rest[1] - '1', increment)) return false;
             i += 4;
         } else {
             return false;
@@ -108,20 +107,32 @@ std::size_t DecimalSize(int value) {
 std::string Parameterized(const std::string& capability, int first, int second) {
     if (capability.empty()) return {};
     std::string plain;
-    if (WalkPlainForm(
-            capability, first, second, [&](char c) { plain += c; },
-            [&](int value) { plain += std::to_string(value); }))
-        return plain;
+    const auto number = [&](int parameter, int increment) {
+        plain += std::to_string((parameter == 0 ? first : second) + increment);
+        return true;
+    };
+    if (WalkPlainForm(capability, [&](char c) { plain += c; }, number)) return plain;
     const char* filled = tparm(capability.c_str(), static_cast<long>(first), static_cast<long>(second));
     return filled == nullptr ? std::string{} : WithoutPadding(filled);
 }
 
-std::size_t ParameterizedSize(const std::string& capability, int first, int second) {
-    std::size_t size = 0;
-    if (WalkPlainForm(
-            capability, first, second, [&](char) { ++size; }, [&](int value) { size += DecimalSize(value); }))
-        return size;
-    return Parameterized(capability, first, second).size();
+SizedCapability::SizedCapability(const std::string& capability) : text_(&capability) {
+    const auto number = [&](int parameter, int increment) {
+        if (numberCount_ == static_cast<int>(numbers_.size())) return false;  // sized through Parameterized
+        numbers_[static_cast<std::size_t>(numberCount_++)] = Number{parameter, increment};
+        return true;
+    };
+    plain_ = WalkPlainForm(capability, [&](char) { ++textSize_; }, number);
+}
+
+std::size_t SizedCapability::Size(int first, int second) const {
+    if (!plain_) return Parameterized(*text_, first, second).size();
+    std::size_t size = textSize_;
+    for (int i = 0; i < numberCount_; ++i) {
+        const Number& number = numbers_[static_cast<std::size_t>(i)];
+        size += DecimalSize((number.parameter == 0 ? first : second) + number.increment);
+    }
+    return size;
 }
 
 TerminalCapabilities LoadedCapabilities() {

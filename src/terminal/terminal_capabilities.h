@@ -42,8 +42,29 @@ TerminalCapabilities LoadedCapabilities();
 
 // A capability with its parameters filled in (tparm); empty when it has none.
 std::string Parameterized(const std::string& capability, int first, int second = 0);
-// The size of Parameterized's bytes, worked out without them for the plain forms.
-std::size_t ParameterizedSize(const std::string& capability, int first, int second = 0);
+
+// The size of a capability's Parameterized bytes, for any parameters. Its text
+// is read once: the writer prices several motions for every move, and tparm
+// reads the string anew on every call. Plain forms (text, %%, %i, %p1%d,
+// %p2%d) are sized without their bytes, the others through Parameterized. The
+// capability must outlive it.
+class SizedCapability {
+public:
+    explicit SizedCapability(const std::string& capability);
+    const std::string& Text() const { return *text_; }
+    std::size_t Size(int first, int second = 0) const;
+
+private:
+    // A number in a plain form: the parameter (0: first, 1: second) and what %i adds.
+    struct Number {
+        int parameter = 0, increment = 0;
+    };
+    const std::string* text_;
+    bool plain_ = false;
+    std::size_t textSize_ = 0;
+    std::array<Number, 4> numbers_{};
+    int numberCount_ = 0;
+};
 
 // A capability string with its padding taken out.
 std::string WithoutPadding(const char* value);

@@ -109,6 +109,10 @@ TEST(ScreenWriter, UpdatesOnThreeEntries) {
          "^J\\E[37m\\E[40m╔═╗☺é\\E[A^M", "^J\\E[37m\\E[40m^Nlqk^O@e\\E[A^M", "^J^Nlqk^O@e\\E[A^M"},
         {"a run of one character", Nothing, [](Screen& s) { Put(s, 3, 1, std::string(20, '='), 0x07); },
          "^J^J\\E[37m\\E[40m=\\E[19b\\E[2A^M", "^J^J\\E[37m\\E[40m====================\\E[2A^M", "^J^J====================\\E[2A^M"},
+        // Three bytes a glyph in UTF-8: no repeat, and a row of them written out.
+        {"a run of a line-drawing glyph", Nothing, [](Screen& s) { Put(s, 3, 1, std::string(20, '\xCD'), 0x07); },
+         "^J^J\\E[37m\\E[40m════════════════════\\E[2A^M", "^J^J\\E[37m\\E[40m^Nqqqqqqqqqqqqqqqqqqqq\\E[2A^M",
+         "^J^J^Nqqqqqqqqqqqqqqqqqqqq\\E[2A^M"},
         {"the bottom-right cell", Nothing, [](Screen& s) { Put(s, 25, 80, "Z", 0x70); },
          "\\E[25;80H\\E[30m\\E[47mZ\\E[1;1H", "\\E[25;80H\\E[30m\\E[47mZ\\E[1;1H", "\\E[25;80H\\E[7mZ\\E[1;1H"},
         {"rows moved up a line", [](Screen& s) { Lines(s, 3, 20, 1); }, [](Screen& s) { Lines(s, 3, 20, 2); },
@@ -170,6 +174,38 @@ TEST(ScreenWriter, NearlyEveryCellChangedIsClearedWhereThatIsShorter) {
     EXPECT_NE(bytes.find("x\\E[79b"), std::string::npos) << bytes;
 }
 
+// Rows `top` to `bottom` hold lines that differ whole from one another (row N:
+// "row N " and a run of one letter), so that moving them is worth a long scroll.
+void DistinctLines(Screen& screen, int top, int bottom, int first) {
+    for (int row = top; row <= bottom; ++row) {
+        const int n = first + row - top;
+        const std::string run(40, static_cast<char>('a' + (n + 26) % 26));
+        const std::string text = "row " + std::to_string(n) + " " + run;
+        Put(screen, row, 1, std::string(80, ' '), 0x1F);
+        Put(screen, row, 2, text + "|", 0x1F);
+    }
+}
+
+// The search weighs the short shifts first and skips the shifts that cannot
+// save as much as the best so far: long ones must still be found.
+TEST(ScreenWriter, RowsMovedFarAreScrolled) {
+    const TerminalCapabilities xterm = Entry("xterm-256color");
+    const struct {
+        int by;
+        const char* scroll;  // how the update starts
+    } cases[] = {
+        {12, "\\E[97m\\E[44m\\E[2;25r\\E[25;1H\\E[12S\\E[1;25r"},
+        {-7, "\\E[37m\\E[40m\\E[1;24r\\E[1;1H\\E[7T\\E[1;25r"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.by);
+        const Case moved{"moved", [](Screen& s) { DistinctLines(s, 2, 24, 1); },
+                         [&](Screen& s) { DistinctLines(s, 2, 24, 1 + c.by); }, "", "", ""};
+        const std::string bytes = Readable(Update(xterm, moved, false));
+        EXPECT_EQ(bytes.rfind(c.scroll, 0), 0u) << bytes;
+    }
+}
+
 TEST(ScreenWriter, BottomRightCellWithoutScrollingWhereTheWrapIsNotHeld) {
     TerminalCapabilities caps = Entry("xterm-256color");
     caps.holdsWrap = false;  // writing the last cell would scroll the screen
@@ -219,14 +255,16 @@ TEST(TerminalEntry, ParameterizedGivesTparmsBytes) {
                              std::to_string(second));
                 const std::string expected = WithoutPadding(tparm(value.c_str(), long{first}, long{second}));
                 EXPECT_EQ(Readable(Parameterized(value, first, second)), Readable(expected));
-                EXPECT_EQ(ParameterizedSize(value, first, second), expected.size());
+                EXPECT_EQ(SizedCapability(value).Size(first, second), expected.size());
             }
         }
     }
     // %i counts from where it stands; arithmetic and %c are left to tparm.
     for (const std::string value : {"\033[%p1%d;%i%p2%dH", "\033[%p1%{8}%+%dm", "%p1%c\033[%p2%db"}) {
         SCOPED_TRACE(Readable(value));
-        EXPECT_EQ(Parameterized(value, 5, 7), WithoutPadding(tparm(value.c_str(), 5L, 7L)));
+        const std::string expected = WithoutPadding(tparm(value.c_str(), 5L, 7L));
+        EXPECT_EQ(Parameterized(value, 5, 7), expected);
+        EXPECT_EQ(SizedCapability(value).Size(5, 7), expected.size());
     }
 }
 
