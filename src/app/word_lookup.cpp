@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/browser.h"
+#include "app/near_rhymes_page.h"
 #include "app/page_text.h"
 #include "rhymes/word_finder.h"
 #include "runtime/errors.h"
@@ -235,6 +236,7 @@ std::size_t ChosenNumber(const std::string& key, std::size_t count) {
 // Shows each group in turn as A asks, until another key answers.
 void BrowseWordGroups(App& app, const std::string& word, const std::vector<WordGroup>& groups) {
     const std::string chosenType = app.shell.MenuKey;
+    std::string nearFault;
     for (std::size_t shown = 0;;) {
         const FoundGroup& group = groups[shown].group;
         app.shell.VowelCode = group.vowelCode;
@@ -249,13 +251,24 @@ void BrowseWordGroups(App& app, const std::string& word, const std::vector<WordG
         const GroupView view{.parts = group.parts,
                              .found = group.part,
                              .marked = group.rhymes,
-                             .notice = notices.top,
+                             .notice = nearFault.empty() ? notices.top : nearFault,
                              .bottomNote = notices.bottom,
-                             .otherGroups = groups.size() > 1};
-        const GroupAnswer answer = ShowGroupPages(app, view);
+                             .otherGroups = groups.size() > 1,
+                             .nearRhymes = true};
+        GroupAnswer answer = ShowGroupPages(app, view);
+        nearFault.clear();
         if (answer == GroupAnswer::OtherGroup) {
             shown = next;
             continue;
+        }
+        if (answer == GroupAnswer::NearRhymes) {
+            const NearRhymePage near = NearRhymesOf(app, word);
+            // A fault is said on the group page, which stays.
+            nearFault = near.fault;
+            if (!near.fault.empty()) continue;
+            answer = ShowGroupPages(app, GroupView{.parts = near.parts, .found = 0, .marked = {},
+                                                   .notice = {}, .bottomNote = {},
+                                                   .otherGroups = false, .nearRhymes = false});
         }
         if (answer == GroupAnswer::AnotherSearch) {
             SearchUntilDeclined(app, WordLists(app).FileLines(group.fileName));
