@@ -92,4 +92,10 @@ NearRhymePage NearRhymesOf(App& app, const std::string& word) {
     return {{GroupPart{1, "", std::move(lines)}}, {}};
 }
 
+GroupAnswer ShowNearRhymePage(App& app, const NearRhymePage& page) {
+    return ShowGroupPages(app, GroupView{.parts = page.parts, .found = 0, .marked = {},
+                                         .notice = {}, .bottomNote = {}, .otherGroups = false,
+                                         .nearRhymes = false});
+}
+
 }  // namespace quol

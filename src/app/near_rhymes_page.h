@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/browser.h"
 #include "app/shell.h"
 #include "rhymes/group_parts.h"
 #include "sounds/sounds_file.h"
@@ -27,5 +28,9 @@ struct NearRhymePage {
 };
 
 NearRhymePage NearRhymesOf(App& app, const std::string& word);
+
+// Shows the page, paged as a group's pages are, until a key answers its
+// question: Y another search, any other key the end.
+GroupAnswer ShowNearRhymePage(App& app, const NearRhymePage& page);
 
 }  // namespace quol
