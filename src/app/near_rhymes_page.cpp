@@ -63,22 +63,20 @@ std::string PronunciationLabel(const sounds::WordSounds& word, std::size_t varia
            sounds::PhonesText(word.pronunciations[variant].phones) + "):";
 }
 
-}  // namespace
-
-const sounds::SoundsFile& SoundsOfWords(App& app) {
-    if (!app.soundsFile) app.soundsFile.emplace(sounds::SoundsFile::Read(SoundsPath(app)));
-    return *app.soundsFile;
-}
-
-std::vector<std::string> NearRhymeRows(const sounds::SoundsFile& file,
-                                       const sounds::WordSounds& word) {
-    std::vector<std::string> rows;
+void AddNearRhymeRows(std::vector<std::string>& rows, const sounds::SoundsFile& file,
+                      const sounds::WordSounds& word) {
     const bool labelled = word.pronunciations.size() > 1;
     for (std::size_t variant = 0; variant < word.pronunciations.size(); ++variant) {
         if (labelled) rows.push_back(PronunciationLabel(word, variant));
         AddBands(rows, sounds::FindNearRhymes(file, word, word.pronunciations[variant], {}));
     }
-    return rows;
+}
+
+}  // namespace
+
+const sounds::SoundsFile& SoundsOfWords(App& app) {
+    if (!app.soundsFile) app.soundsFile.emplace(sounds::SoundsFile::Read(SoundsPath(app)));
+    return *app.soundsFile;
 }
 
 NearRhymePage NearRhymesOf(App& app, const std::string& word) {
@@ -87,8 +85,7 @@ NearRhymePage NearRhymesOf(App& app, const std::string& word) {
     const sounds::WordSounds* sounds = file.Find(word);
     if (sounds == nullptr) return {{}, word + " is not in the sounds file: no near rhymes"};
     std::vector<std::string> lines = {"Near rhymes of " + word};
-    const std::vector<std::string> rows = NearRhymeRows(file, *sounds);
-    lines.insert(lines.end(), rows.begin(), rows.end());
+    AddNearRhymeRows(lines, file, *sounds);
     return {{GroupPart{1, "", std::move(lines)}}, {}};
 }
 

@@ -16,12 +16,10 @@ namespace quol {
 // cannot be used.
 const sounds::SoundsFile& SoundsOfWords(App& app);
 
-// The rows under the page's heading: "cost 2: a, b", a band too wide for a row
-// going on in rows that begin with a blank, as the lists write a continued set;
-// with several pronunciations, a label row before each one's bands.
-std::vector<std::string> NearRhymeRows(const sounds::SoundsFile& file,
-                                       const sounds::WordSounds& word);
-
+// The page under its heading "Near rhymes of orange": a row for each cost
+// band, "cost 2: a, b", a band too wide for a row going on in rows that begin
+// with a blank, as the lists write a continued set; with several
+// pronunciations, a label row before each one's bands.
 struct NearRhymePage {
     std::vector<GroupPart> parts;  // one part: "Near rhymes of orange", then the rows
     std::string fault;             // why there is no page, in one line; empty when there is
