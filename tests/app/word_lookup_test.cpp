@@ -85,6 +85,10 @@ TEST_F(WordLookupTest, TheListsAreReadWhileTheSecondTitlePageWaitsForItsKey) {
     EXPECT_TRUE(run.Shows("Press any key to continue"));
     ASSERT_TRUE(run.app().wordFinder.has_value());
     EXPECT_EQ(run.app().wordFinder->Find("love").size(), 1u);
+    // The sounds file too, so that the near-rhyme key does not wait for it;
+    // the fixture has none, which is kept as the file's fault.
+    ASSERT_TRUE(run.app().soundsFile.has_value());
+    EXPECT_FALSE(run.app().soundsFile->Error().empty());
 }
 
 struct FoundCase {
