@@ -75,6 +75,7 @@ STEPS = [
     ("group page to the main menu (n)", "n", "X to exit."),
     (None, "1", "vowel sound desired -"),
     ("group page of a typed word (1, night, Enter)", "night\r", "Y/N"),
+    ("near-rhyme page, key to last byte (night, r)", "r", "Near rhymes of night"),
     (None, "n", "X to exit."),
     (None, "1", "vowel sound desired -"),
     (None, "celebrate\r", "(1 of 3)"),

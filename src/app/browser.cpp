@@ -71,6 +71,9 @@ std::string AskSearchLetters(Console& console, std::size_t groupCount) {
 constexpr std::size_t kWordRowsPerPage = kMaxShownGroupLines - 1;
 // The question row's hint stands right of "Y/N"; notes stand on the frame's edges.
 constexpr int kPageHintColumn = 55;
+// The near-rhyme key's hint stands left of the question.
+constexpr int kNearHintColumn = 3;
+const std::string kNearHint = std::string(1, kNearRhymesKey) + ": near rhymes";
 // A note on an edge: a blank, its text up to column 78, a blank, the corner.
 constexpr int kEdgeNoteColumn = 3;
 constexpr std::size_t kEdgeNoteWidth = kScreenColumns - kEdgeNoteColumn - 2;
@@ -190,6 +193,13 @@ void WriteQuestion(Console& console, int row) {
     console.WriteText("Y/N");
 }
 
+void WriteHint(Console& console, int row, int column, const std::string& hint) {
+    if (hint.empty()) return;
+    console.SetColor(7, 0);
+    console.MoveCursor(row, column);
+    console.WriteText(hint);
+}
+
 void ShowGroupPage(App& app, const GroupPage& page, const GroupView& view,
                    const std::string& hint) {
     Console& console = app.console;
@@ -197,11 +207,8 @@ void ShowGroupPage(App& app, const GroupPage& page, const GroupView& view,
     DrawFramedPage(app, 1, 1, foundCount + 3, 80);
     WriteGroupLines(app, page, view.marked);
     WriteQuestion(console, foundCount + 2);
-    if (!hint.empty()) {
-        console.SetColor(7, 0);
-        console.MoveCursor(foundCount + 2, kPageHintColumn);
-        console.WriteText(hint);
-    }
+    WriteHint(console, foundCount + 2, kPageHintColumn, hint);
+    WriteHint(console, foundCount + 2, kNearHintColumn, view.nearRhymes ? kNearHint : "");
     WriteEdgeNote(app, 1, view.notice);
     WriteEdgeNote(app, foundCount + 3, view.bottomNote);
 }
@@ -265,7 +272,7 @@ void SearchUntilDeclined(App& app, const std::vector<std::string>& rhymeLines) {
         const std::vector<GroupPart> parts = TypedGroupParts(rhymeLines, typed, found);
         answer = ShowGroupPages(app, GroupView{.parts = parts, .found = found, .marked = {},
                                                .notice = {}, .bottomNote = {},
-                                               .otherGroups = false});
+                                               .otherGroups = false, .nearRhymes = false});
     } while (answer == GroupAnswer::AnotherSearch);
 }
 
@@ -282,6 +289,8 @@ GroupAnswer ShowGroupPages(App& app, const GroupView& view) {
             return GroupAnswer::AnotherSearch;
         } else if (view.otherGroups && UpperCase(key) == "A") {
             return GroupAnswer::OtherGroup;
+        } else if (view.nearRhymes && UpperCase(key) == std::string(1, kNearRhymesKey)) {
+            return GroupAnswer::NearRhymes;
         } else {
             return GroupAnswer::End;
         }

@@ -35,13 +35,19 @@ struct GroupView {
     std::string notice;
     std::string bottomNote;
     bool otherGroups = false;  // false: the A key has no meaning here
+    bool nearRhymes = false;   // true: the near-rhyme key is offered
 };
 
-enum class GroupAnswer { AnotherSearch, OtherGroup, End };
+enum class GroupAnswer { AnotherSearch, OtherGroup, NearRhymes, End };
+
+// The key that opens a typed word's near rhymes from its group page; not N,
+// which answers the page's Y/N.
+inline constexpr char kNearRhymesKey = 'R';
 
 // Shows the group's pages, opened at the page of the marked set (else at the
 // part searched for), until a key answers the question: Y another search, A
-// (with other groups) the next group, any other key the end.
+// (with other groups) the next group, R (where offered) the near rhymes, any
+// other key the end.
 GroupAnswer ShowGroupPages(App& app, const GroupView& view);
 
 }  // namespace quol

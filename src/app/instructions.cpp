@@ -30,7 +30,7 @@ const std::array<PlacedText, 19> kInstructionLines = {{
     {15, 4, "sounds listed first and then preceding or subsequent consonant sounds."},
     {17, 4, "Note that search letters for groups too large for a single screen will"},
     {18, 4, "include a number for subsequent screens of the same search letters."},
-    {19, 4, "PgDn, Down or Space shows the next part; PgUp or Up the one before."},
+    {19, 4, "PgDn, Down, Space: next part; PgUp, Up: the one before; R: near rhymes."},
     {20, 20, "For more detailed instructions press:"},
     {21, 23, "C for instructions in color or"},
     {22, 23, "M for instructions in monochrome."},

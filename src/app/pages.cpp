@@ -5,6 +5,7 @@
 #include "app/pages.h"
 
 #include "app/page_text.h"
+#include "app/near_rhymes_page.h"
 #include "app/word_lookup.h"
 #include "helpreader/help_document.h"
 #include "runtime/main_loop.h"
@@ -64,11 +65,13 @@ void ShowTitlePage2(App& app) {
     int row = 9;
     for (const std::string& line : Emblem()) WriteAt(app.console, {row++, 22, line});
     WriteTitlePrompt(app.console);
-    // The word lists are read while this page waits for its key, so that no
-    // word typed later waits for them and the first page, the start, takes
-    // none of their time or memory; keys typed meanwhile are read after.
+    // The word lists and the sounds file are read while this page waits for
+    // its key, so that no word typed later, nor its near rhymes, waits for
+    // them and the first page, the start, takes none of their time or memory;
+    // keys typed meanwhile are read after.
     app.console.Present();
     WordLists(app);
+    SoundsOfWords(app);
     app.console.ReadKeys(1);
 }
 

@@ -10,6 +10,7 @@
 #include "runtime/console.h"
 #include "runtime/errors.h"
 #include "runtime/text_files.h"
+#include "sounds/sounds_file.h"
 
 namespace quol {
 
@@ -45,6 +46,9 @@ struct App {
     // The word lists' words, read while the second title page waits for its key
     // and kept for the run.
     std::optional<WordFinder> wordFinder;
+    // The sounds file beside the lists, for a typed word's near rhymes: read
+    // with them, kept for the run, its fault kept too.
+    std::optional<sounds::SoundsFile> soundsFile;
 };
 
 // The vowel-sound prompt's rows start here, and the notices that take their place.

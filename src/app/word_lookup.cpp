@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/browser.h"
+#include "app/near_rhymes_page.h"
 #include "app/page_text.h"
 #include "rhymes/word_finder.h"
 #include "runtime/errors.h"
@@ -232,30 +233,47 @@ std::size_t ChosenNumber(const std::string& key, std::size_t count) {
     return number <= count ? number : 0;
 }
 
-// Shows each group in turn as A asks, until another key answers.
+// What the page of groups[shown] says on its edges.
+WordNotices NoticesOfGroup(const std::string& word, const std::vector<WordGroup>& groups,
+                           std::size_t shown, const std::string& chosenType) {
+    const std::size_t next = (shown + 1) % groups.size();
+    const std::string keyNote = groups.size() > 1 ? NextGroupNote(groups, next) : "";
+    if (!groups[shown].pointer.empty()) {
+        return {"Also, " + kPointedGroups + groups[shown].pointer, keyNote};
+    }
+    return NoticesOfWord(word, groups[shown].group, chosenType, keyNote);
+}
+
+// Shows each group in turn as A asks, and the word's near rhymes as R asks,
+// until another key answers.
 void BrowseWordGroups(App& app, const std::string& word, const std::vector<WordGroup>& groups) {
     const std::string chosenType = app.shell.MenuKey;
+    std::string nearFault;
     for (std::size_t shown = 0;;) {
         const FoundGroup& group = groups[shown].group;
         app.shell.VowelCode = group.vowelCode;
         app.shell.MenuKey = group.rhymeType;
         app.lookupFile = group.fileName;
-        const std::size_t next = (shown + 1) % groups.size();
-        const std::string keyNote = groups.size() > 1 ? NextGroupNote(groups, next) : "";
-        const WordNotices notices =
-            groups[shown].pointer.empty()
-                ? NoticesOfWord(word, group, chosenType, keyNote)
-                : WordNotices{"Also, " + kPointedGroups + groups[shown].pointer, keyNote};
+        const WordNotices notices = NoticesOfGroup(word, groups, shown, chosenType);
         const GroupView view{.parts = group.parts,
                              .found = group.part,
                              .marked = group.rhymes,
-                             .notice = notices.top,
+                             .notice = nearFault.empty() ? notices.top : nearFault,
                              .bottomNote = notices.bottom,
-                             .otherGroups = groups.size() > 1};
-        const GroupAnswer answer = ShowGroupPages(app, view);
+                             .otherGroups = groups.size() > 1,
+                             .nearRhymes = true};
+        GroupAnswer answer = ShowGroupPages(app, view);
+        nearFault.clear();
         if (answer == GroupAnswer::OtherGroup) {
-            shown = next;
+            shown = (shown + 1) % groups.size();
             continue;
+        }
+        if (answer == GroupAnswer::NearRhymes) {
+            const NearRhymePage near = NearRhymesOf(app, word);
+            // A fault is said on the group page, which stays.
+            nearFault = near.fault;
+            if (!nearFault.empty()) continue;
+            answer = ShowNearRhymePage(app, near);
         }
         if (answer == GroupAnswer::AnotherSearch) {
             SearchUntilDeclined(app, WordLists(app).FileLines(group.fileName));

@@ -14,6 +14,7 @@
 #include "rhymes/rhyme_index.h"
 #include "rhymes/word_finder.h"
 #include "runtime/console.h"
+#include "runtime/scan_codes.h"
 #include "support/scripted_terminal.h"
 #include "runtime/strings.h"
 #include "support/golden_screen.h"
@@ -32,7 +33,7 @@ using test::kPastTitles;
 
 const std::string& kFrameTop = test::kGroupPageTop;
 const std::string& kFrameBottom = test::kGroupPageBottom;
-const std::string& kQuestionRow = test::kGroupPageQuestion;
+const std::string kQuestionRow = test::TypedGroupPageQuestion();
 constexpr auto Framed = test::GroupPageRow;
 
 const std::vector<ExpectedRow> kMainMenu = {
@@ -84,6 +85,10 @@ TEST_F(WordLookupTest, TheListsAreReadWhileTheSecondTitlePageWaitsForItsKey) {
     EXPECT_TRUE(run.Shows("Press any key to continue"));
     ASSERT_TRUE(run.app().wordFinder.has_value());
     EXPECT_EQ(run.app().wordFinder->Find("love").size(), 1u);
+    // The sounds file too, so that the near-rhyme key does not wait for it;
+    // the fixture has none, which is kept as the file's fault.
+    ASSERT_TRUE(run.app().soundsFile.has_value());
+    EXPECT_FALSE(run.app().soundsFile->Error().empty());
 }
 
 struct FoundCase {
@@ -166,7 +171,7 @@ TEST_F(WordLookupTest, YAfterAFoundGroupShowsThatFilesIndexAndItsSearchGoesOn) {
                    {4, "║ -b                         ║"},
                    {23, "║                            ║    Enter search letter group: -"},
                });
-    ExpectRows(Run("1hub\rYv\r"), {{2, Framed("-V  as in love")}, {4, kQuestionRow}});
+    ExpectRows(Run("1hub\rYv\r"), {{2, Framed("-V  as in love")}, {4, test::kGroupPageQuestion}});
     ExpectRows(Run("1hub\rN"), kMainMenu);
 }
 
@@ -327,8 +332,7 @@ TEST_F(WordLookupTest, ATallGroupOpensAtTheScreenThatHoldsTheWord) {
     ExpectRows(Run("1read\r"), {{2, Framed("-D  as in read")},
                                  {3, Framed("wv")},
                                  {4, Framed("read")},
-                                 {5, test::GroupPageRow(std::string(23, ' ') +
-                                                        "Search for another group? Y/N PgUp: part 1 of 2")}});
+                                 {5, test::TypedGroupPageQuestion("PgUp: part 1 of 2")}});
     ExpectRows(Run("1wc\r"), {{5, Framed("wc")}, {23, Framed("wu")}});
 }
 
@@ -431,6 +435,143 @@ TEST_F(WordLookupTest, ACloseSpellingsNumberOpensThatWordsGroup) {
     // The word edited goes on as typed.
     ExpectRows(Run("1lov\rxe\r"), {{2, Framed("-V  as in love")}});
 }
+
+// The near-rhyme page of a typed word, on a small sounds file beside the lists.
+// love's near rhymes: rough (a voiced sound unvoiced), loves (a sound added);
+// dove and of rhyme and move (a vowel far off) is too far, so all three are
+// left out. read has two pronunciations, each with its own rhymes.
+constexpr std::string_view kSounds =
+        "; sounds\n"
+        "bead\t900\tL\t1 B IY1 D\n"
+        "bed\t800\tL\t1 B EH1 D\n"
+        "beet\t700\tC\t1 B IY1 T\n"
+        "bet\t600\tC\t1 B EH1 T\n"
+        "dove\t500\tL\t1 D AH1 V\n"
+        "love\t100\tL\t1 L AH1 V\n"
+        "loves\t400\tL\t1 L AH1 V Z\n"
+        "move\t300\tC\t1 M UW1 V\n"
+        "of\t10\tC\t1 AH1 V\n"
+        "read\t200\tL\t1 R EH1 D\t1 R IY1 D\n"
+        "rough\t350\tC\t1 R AH1 F\n";
+
+class NearRhymePageTest : public WordLookupTest {
+protected:
+    NearRhymePageTest() { folder.Write("SOUNDS.TXT", std::string(kSounds)); }
+};
+
+TEST_F(NearRhymePageTest, RShowsTheBandsBestFirstInTheGroupPagesFrame) {
+    ExpectRows(Run("1love\rr"), {{1, kFrameTop},
+                                  {2, Framed("Near rhymes of love")},
+                                  {3, Framed("cost 1: rough")},
+                                  {4, Framed("cost 3: loves")},
+                                  {5, test::kGroupPageQuestion},
+                                  {6, kFrameBottom},
+                                  {7, ""}});
+    ExpectRows(Run("1love\rR"), {{2, Framed("Near rhymes of love")}});
+}
+
+TEST_F(NearRhymePageTest, AWordWithSeveralPronunciationsGetsLabelledBandsForEach) {
+    ExpectRows(Run("1read\rr"), {{2, Framed("Near rhymes of read")},
+                                  {3, Framed("read, pronunciation 1 of 2 (R EH1 D):")},
+                                  {4, Framed("cost 1: bet")},
+                                  {5, Framed("cost 4: bead")},
+                                  {6, Framed("read, pronunciation 2 of 2 (R IY1 D):")},
+                                  {7, Framed("cost 1: beet")},
+                                  {8, Framed("cost 4: bed")}});
+}
+
+// Y searches the file of the group the page came from; any other key leaves
+// for the main menu.
+TEST_F(NearRhymePageTest, YOnThePageSearchesTheGroupsFileAndOtherKeysLeave) {
+    ExpectRows(Run("1love\rry"), {{2, "║   Search Letters for (up)  ║"}});
+    ExpectRows(Run("1love\rrn"), kMainMenu);
+    ExpectRows(Run("1love\rrr"), kMainMenu);
+}
+
+// The near-rhyme key is the typed route's: a group found by its letters answers
+// R as any other key.
+TEST_F(NearRhymePageTest, TheCodeRoutesGroupPageHasNoNearRhymeKey) {
+    ExpectRows(Run("1hub\ryv\r"), {{4, test::kGroupPageQuestion}});
+    ExpectRows(Run("1hub\ryv\rr"), kMainMenu);
+}
+
+// A band too wide for a row goes on in rows that begin with a blank, none
+// wider than the frame; a page too tall pages as a group does.
+TEST_F(NearRhymePageTest, AWideBandContinuesAndATallPagePagesOn) {
+    std::string sounds = "love\t1\tL\t1 L AH1 V\n";
+    for (char a = 'a'; a <= 'p'; ++a) {
+        for (char b = 'a'; b <= 'z'; ++b) sounds += std::string("ro") + a + b + "\t2\tC\t1 R AH1 F\n";
+    }
+    folder.Write("SOUNDS.TXT", sounds);
+    const ProgramRun first = Run("1love\rr");
+    ExpectRows(first, {{2, Framed("Near rhymes of love")},
+                       {3, Framed("cost 1: roaa, roab, roac, road, roae, roaf, roag, roah, roai, roaj, roak,")},
+                       {4, Framed(" roal, roam, roan, roao, roap, roaq, roar, roas, roat, roau, roav, roaw, roax,")},
+                       {24, test::GroupPageRow(std::string(23, ' ') +
+                                               "Search for another group? Y/N PgDn: part 2 of 2")}});
+    // Row 3 after the keys, each a character or, for 0, the scan code that follows.
+    const auto row3After = [&](const std::vector<std::uint8_t>& scans, int bells) {
+        ScriptedTerminal terminal;
+        Console console(terminal);
+        App app(console, folder.Path());
+        terminal.Type(std::string(kPastTitles) + "1love\rr");
+        for (const std::uint8_t scan : scans) terminal.PressExtended(scan);
+        try {
+            RunProgram(app);
+        } catch (const ScriptExhausted&) {
+        }
+        EXPECT_EQ(terminal.Bells(), bells);
+        return test::RowText(terminal.Shown(), 3);
+    };
+    const std::string second = row3After({scan::kPageDown}, 0);
+    EXPECT_EQ(second, Framed(" rokl, rokm, rokn, roko, rokp, rokq, rokr, roks, rokt, roku, rokv, rokw, rokx,"));
+    EXPECT_EQ(row3After({scan::kDown}, 0), second);
+    ExpectRows(Run("1love\rr "), {{3, second}});
+    // Past the last page the bell rings and the page stays; back a page, the first.
+    EXPECT_EQ(row3After({scan::kPageDown, scan::kPageDown}, 1), second);
+    EXPECT_EQ(row3After({scan::kPageDown, scan::kPageUp}, 0), first.Row(3));
+    EXPECT_EQ(row3After({scan::kUp}, 1), first.Row(3));
+}
+
+struct NearFaultCase {
+    std::string name;
+    std::string sounds;  // the file's text; "folder" for a folder in its place, "" for none
+    std::string typed;
+    std::string notice;
+};
+
+void PrintTo(const NearFaultCase& c, std::ostream* out) { *out << c.name; }
+
+class NearRhymeFaultTest : public NearRhymePageTest,
+                           public testing::WithParamInterface<NearFaultCase> {};
+
+// Without a usable sounds file, or without the word in it, R says so on the
+// group page's top edge and the page stays, its keys working as before.
+TEST_P(NearRhymeFaultTest, RSaysWhyOnTheGroupPageWhichStays) {
+    const NearFaultCase& c = GetParam();
+    std::filesystem::remove(folder.Path() / "SOUNDS.TXT");
+    if (c.sounds == "folder") {
+        std::filesystem::create_directory(folder.Path() / "SOUNDS.TXT");
+    } else if (!c.sounds.empty()) {
+        folder.Write("SOUNDS.TXT", c.sounds);
+    }
+    const ProgramRun run = Run(c.typed + "\rr");
+    ExpectRows(run, {{1, TopEdge(c.notice)}, {4, kQuestionRow}});
+    EXPECT_EQ(run.app().shell.TrappedError, 0);
+    ExpectRows(Run(c.typed + "\rry"), {{2, "║   Search Letters for (up)  ║"}});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NearRhymePage, NearRhymeFaultTest,
+    testing::Values(
+        NearFaultCase{"Missing", "", "1love",
+                      "no sounds file SOUNDS.TXT (No such file or directory): no near rhymes"},
+        NearFaultCase{"Damaged", "love\t100\tL\t1 L AH1 V\nbad line\n", "1love",
+                      "SOUNDS.TXT is damaged at line 2: no near rhymes"},
+        NearFaultCase{"OutOfOrder", "love\t1\tL\t1 L AH1 V\ndove\t2\tL\t1 D AH1 V\n", "1love",
+                      "SOUNDS.TXT is damaged at line 2: no near rhymes"},
+        NearFaultCase{"WordNotInIt", std::string(kSounds), "1hub", "hub is not in the sounds file: no near rhymes"}),
+    [](const testing::TestParamInfo<NearFaultCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace quol

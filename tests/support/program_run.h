@@ -66,6 +66,12 @@ inline std::string GroupPageRow(const std::string& text) {
 }
 inline const std::string kGroupPageQuestion =
     GroupPageRow(std::string(23, ' ') + "Search for another group? Y/N");
+// A typed word's group page offers its near rhymes left of the question; the
+// paging hint, if any, follows "Y/N".
+inline std::string TypedGroupPageQuestion(const std::string& pagingHint = {}) {
+    const std::string question = " R: near rhymes        Search for another group? Y/N";
+    return GroupPageRow(pagingHint.empty() ? question : question + " " + pagingHint);
+}
 inline const std::string kGroupPageTop =
     "╔══════════════════════════════════════════════════════════════════════════════╗";
 inline const std::string kGroupPageBottom =

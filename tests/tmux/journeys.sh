@@ -75,7 +75,7 @@ INSTRUCTIONS=(  # rows 1-24
     " ║                                                                           ║"
     " ║ Note that search letters for groups too large for a single screen will    ║"
     " ║ include a number for subsequent screens of the same search letters.       ║"
-    " ║ PgDn, Down or Space shows the next part; PgUp or Up the one before.       ║"
+    " ║ PgDn, Down, Space: next part; PgUp, Up: the one before; R: near rhymes.   ║"
     " ║                 For more detailed instructions press:                     ║"
     " ║                    C for instructions in color or                         ║"
     " ║                    M for instructions in monochrome.                      ║"
@@ -388,6 +388,16 @@ word_at_vowel_prompt() {
     close_group
 }
 
+# R on a typed word's group page shows its near rhymes in the same frame.
+near_rhymes_of_a_word() {
+    qt_send 1; shows "vowel sound desired -"; qt_type orange; qt_send Enter
+    qt_check "$CONFIG: 1/orange: the group page names R" shows "R: near rhymes"
+    qt_send r
+    qt_check "$CONFIG: 1/orange, R: its near rhymes" shows_rows 1 "$GROUP_TOP" \
+        "$(group_row "Near rhymes of orange")"
+    close_group
+}
+
 # --- The runs ------------------------------------------------------------------------
 
 configure() { TERMINAL=$1; LOCALE=$2; CONFIG="$1 $2"; echo "== TERM=$1 LANG=$2"; }
@@ -400,6 +410,7 @@ if qt_check "$CONFIG: starts" start_program "$data"; then
     double_rhyme
     triple_rhyme
     word_at_vowel_prompt
+    near_rhymes_of_a_word
     colour_help
     monochrome_help
 fi
