@@ -1,11 +1,17 @@
 #include "rhymes/list_text.h"
 
 #include <algorithm>
+#include <bit>
+#include <optional>
 #include <utility>
 
 #include "runtime/control_codes.h"
 #include "runtime/errors.h"
 #include "runtime/strings.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace quol {
 namespace {
@@ -27,29 +33,69 @@ std::size_t NextLineStart(std::string_view bytes, std::size_t end) {
     return end < bytes.size() && bytes[end] == static_cast<char>(kLineFeed) ? end + 1 : end;
 }
 
-bool EveryLineFeedEndsALine(std::string_view bytes) {
-    for (std::size_t at = bytes.find(static_cast<char>(kLineFeed)); at != std::string_view::npos;
-         at = bytes.find(static_cast<char>(kLineFeed), at + 1)) {
-        if (at == 0 || bytes[at - 1] != static_cast<char>(kCarriageReturn)) return false;
-    }
+// What IsPlainText knows after the bytes it has seen.
+struct PlainScan {
+    std::size_t lineStart = 0;  // after the last CR
+    bool afterCarriageReturn = false;
+};
+
+bool LineNotTooLong(std::size_t end, const PlainScan& scan) {
+    return end - scan.lineStart <= kMaxStringLength;
+}
+
+bool PlainByte(std::string_view bytes, std::size_t at, PlainScan& scan) {
+    const auto c = static_cast<unsigned char>(bytes[at]);
+    if (c == kNul || c == kEndOfFile) return false;
+    if (c == kLineFeed && !scan.afterCarriageReturn) return false;
+    scan.afterCarriageReturn = c == kCarriageReturn;
+    if (!scan.afterCarriageReturn) return true;
+    if (!LineNotTooLong(at, scan)) return false;
+    scan.lineStart = at + 1;
     return true;
 }
 
-bool NoLineTooLong(std::string_view bytes) {
-    for (std::size_t start = 0; start < bytes.size();) {
-        const std::size_t end = LineEnd(bytes, start);
-        if (end - start > kMaxStringLength) return false;
-        start = NextLineStart(bytes, end);
+#if defined(__SSE2__)
+// PlainByte sixteen bytes at a time, up to the last whole block; where it
+// stopped, or nothing when the bytes are not plain.
+std::optional<std::size_t> PlainBlocks(std::string_view bytes, PlainScan& scan) {
+    const __m128i nul = _mm_set1_epi8(static_cast<char>(kNul));
+    const __m128i endOfFile = _mm_set1_epi8(static_cast<char>(kEndOfFile));
+    const __m128i lineFeed = _mm_set1_epi8(static_cast<char>(kLineFeed));
+    const __m128i carriageReturn = _mm_set1_epi8(static_cast<char>(kCarriageReturn));
+    std::size_t at = 0;
+    for (; at + 16 <= bytes.size(); at += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + at));
+        if (_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, nul), _mm_cmpeq_epi8(block, endOfFile))) != 0) {
+            return std::nullopt;
+        }
+        const auto lineFeeds = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, lineFeed)));
+        const auto returns = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, carriageReturn)));
+        const unsigned returnsBefore = (returns << 1) | (scan.afterCarriageReturn ? 1u : 0u);
+        if ((lineFeeds & ~returnsBefore) != 0) return std::nullopt;
+        scan.afterCarriageReturn = (returns & 0x8000u) != 0;
+        if (returns == 0) continue;
+        // Lines within a block are shorter than any limit: only the first can be too long.
+        if (!LineNotTooLong(at + static_cast<std::size_t>(std::countr_zero(returns)), scan)) return std::nullopt;
+        scan.lineStart = at + 16 - static_cast<std::size_t>(std::countl_zero(returns << 16));
     }
-    return true;
+    return at;
 }
+#endif
 
 }  // namespace
 
 bool IsPlainText(std::string_view bytes) {
-    return bytes.find(static_cast<char>(kNul)) == std::string_view::npos &&
-           bytes.find(static_cast<char>(kEndOfFile)) == std::string_view::npos &&
-           EveryLineFeedEndsALine(bytes) && NoLineTooLong(bytes);
+    PlainScan scan;
+    std::size_t at = 0;
+#if defined(__SSE2__)
+    const std::optional<std::size_t> blocks = PlainBlocks(bytes, scan);
+    if (!blocks) return false;
+    at = *blocks;
+#endif
+    for (; at < bytes.size(); ++at) {
+        if (!PlainByte(bytes, at, scan)) return false;
+    }
+    return LineNotTooLong(bytes.size(), scan);
 }
 
 std::vector<std::string_view> PlainTextLines(std::string_view bytes) {

@@ -17,8 +17,9 @@ namespace quol {
 
 // Whether the bytes read as lines need nothing of the text-file reader's rules
 // but the line ends: each line ends in CR LF or CR (the last may end in
-// neither), no line is longer than a line may be, and there is no NUL, no
-// Ctrl+Z and no LF that is not a CR's.
+// neither), no CR lies further from the CR before it than a line may be long
+// (a line of the longest length after a CR LF is one byte too far, and is read),
+// and there is no NUL, no Ctrl+Z and no LF that is not a CR's.
 bool IsPlainText(std::string_view bytes);
 
 // The lines of plain text, at most the first 1000.

@@ -1,6 +1,7 @@
 #include "rhymes/word_finder.h"
 
 #include <algorithm>
+#include <bit>
 #include <string_view>
 #include <tuple>
 #include <utility>
@@ -8,6 +9,10 @@
 #include "rhymes/rhyme_index.h"
 #include "runtime/errors.h"
 #include "runtime/strings.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace quol {
 namespace {
@@ -98,7 +103,6 @@ std::string WithoutBlanksOrMark(const std::string& text) {
 }
 
 char FoldedCase(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-char UnfoldedCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // Whether the text's letters, syllable marks left out and A-Z in lower case,
 // begin with the key's.
@@ -120,22 +124,53 @@ bool IsWordOfKey(std::string_view written, std::string_view key) {
     return static_cast<std::size_t>(letters) == key.size() && LettersBeginWith(written, key);
 }
 
-// Where the key's letters may begin in the bytes, in order: wherever its first
-// letter stands in either case with the rest after it. Each is found by the
-// library's byte search, so the bytes cost little more than one pass.
+bool KeyBeginsAt(std::string_view bytes, std::size_t at, std::string_view key) {
+    return FoldedCase(bytes[at]) == key.front() && LettersBeginWith(bytes.substr(at + 1), key.substr(1));
+}
+
+#if defined(__SSE2__)
+// KeyHits sixteen bytes at a time, up to the last whole block with a byte
+// after it; where it stopped. A byte is looked at only where the key's first
+// letter stands before its second or a mark, in either case; setting the case
+// bit makes some other bytes look so too, which the look rejects.
+std::size_t AddBlockHits(std::string_view bytes, std::string_view key, std::vector<std::size_t>& hits) {
+    const auto caseBlind = [](char c) { return _mm_set1_epi8(static_cast<char>(c | 0x20)); };
+    const __m128i caseBit = _mm_set1_epi8(0x20);
+    const __m128i first = caseBlind(key.front());
+    const __m128i second = caseBlind(key.size() > 1 ? key[1] : key.front());
+    const __m128i apostrophe = caseBlind('\'');
+    const __m128i hyphen = caseBlind('-');
+    std::size_t at = 0;
+    for (; at + 17 <= bytes.size(); at += 16) {
+        const auto* here = reinterpret_cast<const __m128i*>(bytes.data() + at);
+        const __m128i letters = _mm_or_si128(_mm_loadu_si128(here), caseBit);
+        __m128i starts = _mm_cmpeq_epi8(letters, first);
+        if (key.size() > 1) {
+            const __m128i next = _mm_or_si128(
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + at + 1)), caseBit);
+            starts = _mm_and_si128(starts, _mm_or_si128(_mm_cmpeq_epi8(next, second),
+                                                        _mm_or_si128(_mm_cmpeq_epi8(next, apostrophe),
+                                                                     _mm_cmpeq_epi8(next, hyphen))));
+        }
+        for (auto mask = static_cast<unsigned>(_mm_movemask_epi8(starts)); mask != 0; mask &= mask - 1) {
+            const std::size_t start = at + static_cast<std::size_t>(std::countr_zero(mask));
+            if (KeyBeginsAt(bytes, start, key)) hits.push_back(start);
+        }
+    }
+    return at;
+}
+#endif
+
+// Where the key's letters begin in the bytes, in order, marks between them and
+// in either case: where its word may stand.
 std::vector<std::size_t> KeyHits(std::string_view bytes, std::string_view key) {
     std::vector<std::size_t> hits;
-    const auto addHitsOf = [&](char first) {
-        for (std::size_t at = bytes.find(first); at != std::string_view::npos;
-             at = bytes.find(first, at + 1)) {
-            if (LettersBeginWith(bytes.substr(at + 1), key.substr(1))) hits.push_back(at);
-        }
-    };
-    addHitsOf(key.front());
-    if (UnfoldedCase(key.front()) != key.front()) {
-        const auto lowerHits = static_cast<std::ptrdiff_t>(hits.size());
-        addHitsOf(UnfoldedCase(key.front()));
-        std::inplace_merge(hits.begin(), hits.begin() + lowerHits, hits.end());
+    std::size_t at = 0;
+#if defined(__SSE2__)
+    at = AddBlockHits(bytes, key, hits);
+#endif
+    for (; at < bytes.size(); ++at) {
+        if (KeyBeginsAt(bytes, at, key)) hits.push_back(at);
     }
     return hits;
 }
