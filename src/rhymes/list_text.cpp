@@ -100,6 +100,8 @@ bool IsPlainText(std::string_view bytes) {
 
 std::vector<std::string_view> PlainTextLines(std::string_view bytes) {
     std::vector<std::string_view> lines;
+    // About the shipped lists' lines, so that the vector seldom moves.
+    lines.reserve(std::min(kMaxRhymeLines, bytes.size() / 24 + 1));
     for (std::size_t start = 0; start < bytes.size() && lines.size() < kMaxRhymeLines;) {
         const std::size_t end = LineEnd(bytes, start);
         lines.push_back(bytes.substr(start, end - start));

@@ -37,6 +37,8 @@ public:
     // The lines, one after the other, with or without line ends between them:
     // where a word's letters are looked for.
     std::string_view Bytes() const;
+    // Whether the bytes hold the line ends between the lines.
+    bool LinesApart() const { return mapped_.has_value(); }
     std::vector<std::string_view> Lines() const;
     // The bytes of all the lines, line ends left out.
     std::size_t LineBytes() const;

@@ -104,17 +104,21 @@ std::string WithoutBlanksOrMark(const std::string& text) {
 
 char FoldedCase(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-// Whether the text's letters, syllable marks left out and A-Z in lower case,
-// begin with the key's.
-bool LettersBeginWith(std::string_view text, std::string_view key) {
-    std::size_t matched = 0;
-    for (std::size_t at = 0; matched < key.size(); ++at) {
-        if (at == text.size()) return false;
+// Where the key's letters end in the text when the text's letters, syllable
+// marks left out and A-Z in lower case, begin with them.
+std::optional<std::size_t> KeyLettersEnd(std::string_view text, std::string_view key) {
+    std::size_t at = 0;
+    for (std::size_t matched = 0; matched < key.size(); ++at) {
+        if (at == text.size()) return std::nullopt;
         if (IsSyllableMark(text[at])) continue;
-        if (FoldedCase(text[at]) != key[matched]) return false;
+        if (FoldedCase(text[at]) != key[matched]) return std::nullopt;
         ++matched;
     }
-    return true;
+    return at;
+}
+
+bool LettersBeginWith(std::string_view text, std::string_view key) {
+    return KeyLettersEnd(text, key).has_value();
 }
 
 // Whether the written word's key is the key, without making the word's key.
@@ -124,37 +128,51 @@ bool IsWordOfKey(std::string_view written, std::string_view key) {
     return static_cast<std::size_t>(letters) == key.size() && LettersBeginWith(written, key);
 }
 
-bool KeyBeginsAt(std::string_view bytes, std::size_t at, std::string_view key) {
-    return FoldedCase(bytes[at]) == key.front() && LettersBeginWith(bytes.substr(at + 1), key.substr(1));
+// What stands between the words of bytes whose lines are apart: a word
+// separator or a line end.
+bool EndsAWord(char c) { return IsWordSeparator(c) || c == '\r' || c == '\n'; }
+
+// Whether the bytes from `at` on begin with the key's letters; with lines
+// apart, only where they are a whole word, marks around it.
+bool KeyBeginsAt(std::string_view bytes, std::size_t at, std::string_view key, bool linesApart) {
+    if (FoldedCase(bytes[at]) != key.front()) return false;
+    const std::optional<std::size_t> end = KeyLettersEnd(bytes.substr(at + 1), key.substr(1));
+    if (!end) return false;
+    if (!linesApart) return true;
+    std::size_t before = at;
+    while (before > 0 && IsSyllableMark(bytes[before - 1])) --before;
+    std::size_t after = at + 1 + *end;
+    while (after < bytes.size() && IsSyllableMark(bytes[after])) ++after;
+    return (before == 0 || EndsAWord(bytes[before - 1])) && (after == bytes.size() || EndsAWord(bytes[after]));
 }
 
 #if defined(__SSE2__)
 // KeyHits sixteen bytes at a time, up to the last whole block with a byte
 // after it; where it stopped. A byte is looked at only where the key's first
 // letter stands before its second or a mark, in either case; setting the case
-// bit makes some other bytes look so too, which the look rejects.
-std::size_t AddBlockHits(std::string_view bytes, std::string_view key, std::vector<std::size_t>& hits) {
+// bit makes a few other bytes look like letters too, which the look rejects.
+std::size_t AddBlockHits(std::string_view bytes, std::string_view key, bool linesApart,
+                         std::vector<std::size_t>& hits) {
     const auto caseBlind = [](char c) { return _mm_set1_epi8(static_cast<char>(c | 0x20)); };
     const __m128i caseBit = _mm_set1_epi8(0x20);
     const __m128i first = caseBlind(key.front());
     const __m128i second = caseBlind(key.size() > 1 ? key[1] : key.front());
-    const __m128i apostrophe = caseBlind('\'');
-    const __m128i hyphen = caseBlind('-');
+    const __m128i apostrophe = _mm_set1_epi8('\'');
+    const __m128i hyphen = _mm_set1_epi8('-');
+    const auto load = [&](std::size_t at) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + at));
+    };
     std::size_t at = 0;
     for (; at + 17 <= bytes.size(); at += 16) {
-        const auto* here = reinterpret_cast<const __m128i*>(bytes.data() + at);
-        const __m128i letters = _mm_or_si128(_mm_loadu_si128(here), caseBit);
-        __m128i starts = _mm_cmpeq_epi8(letters, first);
+        __m128i starts = _mm_cmpeq_epi8(_mm_or_si128(load(at), caseBit), first);
         if (key.size() > 1) {
-            const __m128i next = _mm_or_si128(
-                _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + at + 1)), caseBit);
-            starts = _mm_and_si128(starts, _mm_or_si128(_mm_cmpeq_epi8(next, second),
-                                                        _mm_or_si128(_mm_cmpeq_epi8(next, apostrophe),
-                                                                     _mm_cmpeq_epi8(next, hyphen))));
+            const __m128i next = load(at + 1);
+            const __m128i marks = _mm_or_si128(_mm_cmpeq_epi8(next, apostrophe), _mm_cmpeq_epi8(next, hyphen));
+            starts = _mm_and_si128(starts, _mm_or_si128(_mm_cmpeq_epi8(_mm_or_si128(next, caseBit), second), marks));
         }
         for (auto mask = static_cast<unsigned>(_mm_movemask_epi8(starts)); mask != 0; mask &= mask - 1) {
             const std::size_t start = at + static_cast<std::size_t>(std::countr_zero(mask));
-            if (KeyBeginsAt(bytes, start, key)) hits.push_back(start);
+            if (KeyBeginsAt(bytes, start, key, linesApart)) hits.push_back(start);
         }
     }
     return at;
@@ -163,14 +181,14 @@ std::size_t AddBlockHits(std::string_view bytes, std::string_view key, std::vect
 
 // Where the key's letters begin in the bytes, in order, marks between them and
 // in either case: where its word may stand.
-std::vector<std::size_t> KeyHits(std::string_view bytes, std::string_view key) {
+std::vector<std::size_t> KeyHits(std::string_view bytes, std::string_view key, bool linesApart) {
     std::vector<std::size_t> hits;
     std::size_t at = 0;
 #if defined(__SSE2__)
-    at = AddBlockHits(bytes, key, hits);
+    at = AddBlockHits(bytes, key, linesApart, hits);
 #endif
     for (; at < bytes.size(); ++at) {
-        if (KeyBeginsAt(bytes, at, key)) hits.push_back(at);
+        if (KeyBeginsAt(bytes, at, key, linesApart)) hits.push_back(at);
     }
     return hits;
 }
@@ -383,7 +401,7 @@ std::vector<FoundGroup> WordFinder::Find(const std::string& word) const {
     if (key.empty()) return groups;
     for (const RhymeFile& file : files_) {
         const std::string_view bytes = file.text.Bytes();
-        const std::vector<std::size_t> hits = KeyHits(bytes, key);
+        const std::vector<std::size_t> hits = KeyHits(bytes, key, file.text.LinesApart());
         if (hits.empty()) continue;
         const Lines lines = file.text.Lines();
         for (const WordPlace& place : PlacesOfWord(file, lines, LinesAt(bytes, lines, hits), key)) {
