@@ -33,10 +33,18 @@ std::size_t NextLineStart(std::string_view bytes, std::size_t end) {
     return end < bytes.size() && bytes[end] == static_cast<char>(kLineFeed) ? end + 1 : end;
 }
 
+std::size_t SumOfSizes(const std::vector<std::string_view>& lines) {
+    std::size_t bytes = 0;
+    for (const std::string_view line : lines) bytes += line.size();
+    return bytes;
+}
+
 // What IsPlainText knows after the bytes it has seen.
 struct PlainScan {
     std::size_t lineStart = 0;  // after the last CR
     bool afterCarriageReturn = false;
+    std::size_t carriageReturns = 0;
+    std::size_t lineFeeds = 0;
 };
 
 bool LineNotTooLong(std::size_t end, const PlainScan& scan) {
@@ -47,14 +55,24 @@ bool PlainByte(std::string_view bytes, std::size_t at, PlainScan& scan) {
     const auto c = static_cast<unsigned char>(bytes[at]);
     if (c == kNul || c == kEndOfFile) return false;
     if (c == kLineFeed && !scan.afterCarriageReturn) return false;
+    scan.lineFeeds += c == kLineFeed ? 1 : 0;
     scan.afterCarriageReturn = c == kCarriageReturn;
     if (!scan.afterCarriageReturn) return true;
     if (!LineNotTooLong(at, scan)) return false;
     scan.lineStart = at + 1;
+    ++scan.carriageReturns;
     return true;
 }
 
 #if defined(__SSE2__)
+// A block holds a line end or two: fewer steps than the library's count
+// without the processor's own instruction.
+std::size_t BitsSet(unsigned mask) {
+    std::size_t bits = 0;
+    for (; mask != 0; mask &= mask - 1) ++bits;
+    return bits;
+}
+
 // PlainByte sixteen bytes at a time, up to the last whole block; where it
 // stopped, or nothing when the bytes are not plain.
 std::optional<std::size_t> PlainBlocks(std::string_view bytes, PlainScan& scan) {
@@ -73,7 +91,9 @@ std::optional<std::size_t> PlainBlocks(std::string_view bytes, PlainScan& scan) 
         const unsigned returnsBefore = (returns << 1) | (scan.afterCarriageReturn ? 1u : 0u);
         if ((lineFeeds & ~returnsBefore) != 0) return std::nullopt;
         scan.afterCarriageReturn = (returns & 0x8000u) != 0;
+        scan.lineFeeds += BitsSet(lineFeeds);
         if (returns == 0) continue;
+        scan.carriageReturns += BitsSet(returns);
         // Lines within a block are shorter than any limit: only the first can be too long.
         if (!LineNotTooLong(at + static_cast<std::size_t>(std::countr_zero(returns)), scan)) return std::nullopt;
         scan.lineStart = at + 16 - static_cast<std::size_t>(std::countl_zero(returns << 16));
@@ -82,21 +102,25 @@ std::optional<std::size_t> PlainBlocks(std::string_view bytes, PlainScan& scan) 
 }
 #endif
 
-}  // namespace
-
-bool IsPlainText(std::string_view bytes) {
+// The scan of plain bytes; nothing for others.
+std::optional<PlainScan> ScanPlainText(std::string_view bytes) {
     PlainScan scan;
     std::size_t at = 0;
 #if defined(__SSE2__)
     const std::optional<std::size_t> blocks = PlainBlocks(bytes, scan);
-    if (!blocks) return false;
+    if (!blocks) return std::nullopt;
     at = *blocks;
 #endif
     for (; at < bytes.size(); ++at) {
-        if (!PlainByte(bytes, at, scan)) return false;
+        if (!PlainByte(bytes, at, scan)) return std::nullopt;
     }
-    return LineNotTooLong(bytes.size(), scan);
+    if (!LineNotTooLong(bytes.size(), scan)) return std::nullopt;
+    return scan;
 }
+
+}  // namespace
+
+bool IsPlainText(std::string_view bytes) { return ScanPlainText(bytes).has_value(); }
 
 std::vector<std::string_view> PlainTextLines(std::string_view bytes) {
     std::vector<std::string_view> lines;
@@ -122,7 +146,13 @@ std::optional<ListText> ListText::LoadWithin(TextFiles& files, const std::string
         const std::size_t length = text.mapped_->Bytes().size();
         if (length > kMaxRhymeFileBytes) RaiseError(error::kOutOfMemory);
         if (length > maxBytes) return std::nullopt;
-        if (IsPlainText(text.mapped_->Bytes())) return text;
+        if (const std::optional<PlainScan> scan = ScanPlainText(text.mapped_->Bytes())) {
+            // With the lines all kept, all but their ends are line bytes.
+            text.lineBytes_ = scan->carriageReturns < kMaxRhymeLines
+                                  ? length - scan->carriageReturns - scan->lineFeeds
+                                  : SumOfSizes(text.Lines());
+            return text;
+        }
         text.mapped_.reset();
     }
     std::optional<RhymeText> read = LoadRhymeTextWithin(files, fileName, maxBytes);
@@ -135,12 +165,7 @@ std::string_view ListText::Bytes() const {
     return mapped_ ? mapped_->Bytes() : read_.Text();
 }
 
-std::size_t ListText::LineBytes() const {
-    if (!mapped_) return read_.Bytes();
-    std::size_t bytes = 0;
-    for (const std::string_view line : Lines()) bytes += line.size();
-    return bytes;
-}
+std::size_t ListText::LineBytes() const { return mapped_ ? lineBytes_ : read_.Bytes(); }
 
 std::vector<std::string_view> ListText::Lines() const {
     if (mapped_) return PlainTextLines(mapped_->Bytes());

@@ -45,6 +45,7 @@ public:
 
 private:
     std::optional<MappedFile> mapped_;
+    std::size_t lineBytes_ = 0;  // when the file is mapped
     RhymeText read_;  // when the file is not mapped
 };
 
