@@ -33,18 +33,13 @@ std::size_t NextLineStart(std::string_view bytes, std::size_t end) {
     return end < bytes.size() && bytes[end] == static_cast<char>(kLineFeed) ? end + 1 : end;
 }
 
-std::size_t SumOfSizes(const std::vector<std::string_view>& lines) {
-    std::size_t bytes = 0;
-    for (const std::string_view line : lines) bytes += line.size();
-    return bytes;
-}
-
 // What IsPlainText knows after the bytes it has seen.
 struct PlainScan {
     std::size_t lineStart = 0;  // after the last CR
     bool afterCarriageReturn = false;
     std::size_t carriageReturns = 0;
     std::size_t lineFeeds = 0;
+    std::size_t end = 0;  // of the lines kept: the reader reads no further
 };
 
 bool LineNotTooLong(std::size_t end, const PlainScan& scan) {
@@ -73,15 +68,16 @@ std::size_t BitsSet(unsigned mask) {
     return bits;
 }
 
-// PlainByte sixteen bytes at a time, up to the last whole block; where it
-// stopped, or nothing when the bytes are not plain.
+// PlainByte sixteen bytes at a time, up to the last whole block or the block
+// that could end the last line kept; where it stopped, or nothing when the
+// bytes are not plain.
 std::optional<std::size_t> PlainBlocks(std::string_view bytes, PlainScan& scan) {
     const __m128i nul = _mm_set1_epi8(static_cast<char>(kNul));
     const __m128i endOfFile = _mm_set1_epi8(static_cast<char>(kEndOfFile));
     const __m128i lineFeed = _mm_set1_epi8(static_cast<char>(kLineFeed));
     const __m128i carriageReturn = _mm_set1_epi8(static_cast<char>(kCarriageReturn));
     std::size_t at = 0;
-    for (; at + 16 <= bytes.size(); at += 16) {
+    for (; at + 16 <= bytes.size() && scan.carriageReturns + 16 < kMaxRhymeLines; at += 16) {
         const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + at));
         if (_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, nul), _mm_cmpeq_epi8(block, endOfFile))) != 0) {
             return std::nullopt;
@@ -102,7 +98,7 @@ std::optional<std::size_t> PlainBlocks(std::string_view bytes, PlainScan& scan) 
 }
 #endif
 
-// The scan of plain bytes; nothing for others.
+// The scan of plain bytes, as far as the lines kept; nothing for others.
 std::optional<PlainScan> ScanPlainText(std::string_view bytes) {
     PlainScan scan;
     std::size_t at = 0;
@@ -111,10 +107,11 @@ std::optional<PlainScan> ScanPlainText(std::string_view bytes) {
     if (!blocks) return std::nullopt;
     at = *blocks;
 #endif
-    for (; at < bytes.size(); ++at) {
+    for (; at < bytes.size() && scan.carriageReturns < kMaxRhymeLines; ++at) {
         if (!PlainByte(bytes, at, scan)) return std::nullopt;
     }
-    if (!LineNotTooLong(bytes.size(), scan)) return std::nullopt;
+    scan.end = at;
+    if (scan.carriageReturns < kMaxRhymeLines && !LineNotTooLong(bytes.size(), scan)) return std::nullopt;
     return scan;
 }
 
@@ -147,10 +144,8 @@ std::optional<ListText> ListText::LoadWithin(TextFiles& files, const std::string
         if (length > kMaxRhymeFileBytes) RaiseError(error::kOutOfMemory);
         if (length > maxBytes) return std::nullopt;
         if (const std::optional<PlainScan> scan = ScanPlainText(text.mapped_->Bytes())) {
-            // With the lines all kept, all but their ends are line bytes.
-            text.lineBytes_ = scan->carriageReturns < kMaxRhymeLines
-                                  ? length - scan->carriageReturns - scan->lineFeeds
-                                  : SumOfSizes(text.Lines());
+            text.kept_ = text.mapped_->Bytes().substr(0, scan->end);
+            text.lineBytes_ = scan->end - scan->carriageReturns - scan->lineFeeds;
             return text;
         }
         text.mapped_.reset();
@@ -162,13 +157,13 @@ std::optional<ListText> ListText::LoadWithin(TextFiles& files, const std::string
 }
 
 std::string_view ListText::Bytes() const {
-    return mapped_ ? mapped_->Bytes() : read_.Text();
+    return mapped_ ? kept_ : read_.Text();
 }
 
 std::size_t ListText::LineBytes() const { return mapped_ ? lineBytes_ : read_.Bytes(); }
 
 std::vector<std::string_view> ListText::Lines() const {
-    if (mapped_) return PlainTextLines(mapped_->Bytes());
+    if (mapped_) return PlainTextLines(kept_);
     std::vector<std::string_view> lines;
     lines.reserve(read_.LineCount());
     for (std::size_t i = 0; i < read_.LineCount(); ++i) lines.push_back(read_.Line(i));

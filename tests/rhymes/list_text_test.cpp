@@ -52,6 +52,9 @@ TEST(ListText, KeepsTheFirst1000LinesAndRaisesTheReadersErrors) {
     test::TempFolder folder;
     std::string many;
     for (int i = 0; i < 1002; ++i) many += std::to_string(i) + "\r\n";
+    // What lies past the lines kept is never read, and need not be plain.
+    many += std::string("\0\n\x1a", 3);
+    EXPECT_TRUE(IsPlainText(many));
     folder.Write("A.1", many);
     folder.Write("A.2", "a\r\n" + std::string(kMaxStringLength + 1, 'x') + "\r\n");
     TextFiles files(folder.Path());
@@ -59,6 +62,7 @@ TEST(ListText, KeepsTheFirst1000LinesAndRaisesTheReadersErrors) {
     const std::vector<std::string_view> lines = text.Lines();
     ASSERT_EQ(lines.size(), kMaxRhymeLines);
     EXPECT_EQ(lines.back(), "999");
+    EXPECT_EQ(text.LineBytes(), 10u * 1 + 90 * 2 + 900 * 3);
     for (const auto& [name, number] : {std::pair{"A.2", error::kIllegalFunctionCall},
                                        std::pair{"A.3", error::kFileNotFound}}) {
         try {
