@@ -16,21 +16,16 @@
 namespace quol {
 namespace {
 
-using control::kCarriageReturn;
-using control::kEndOfFile;
-using control::kLineFeed;
-using control::kNul;
-
 // Where the line that starts at `start` ends: at the next CR, or the end.
 std::size_t LineEnd(std::string_view bytes, std::size_t start) {
-    return std::min(bytes.find(static_cast<char>(kCarriageReturn), start), bytes.size());
+    return std::min(bytes.find(static_cast<char>(control::kCarriageReturn), start), bytes.size());
 }
 
 // Where the next line starts after the line that ends at `end`.
 std::size_t NextLineStart(std::string_view bytes, std::size_t end) {
     if (end == bytes.size()) return end;
     ++end;
-    return end < bytes.size() && bytes[end] == static_cast<char>(kLineFeed) ? end + 1 : end;
+    return end < bytes.size() && bytes[end] == static_cast<char>(control::kLineFeed) ? end + 1 : end;
 }
 
 // What IsPlainText knows after the bytes it has seen.
@@ -48,10 +43,10 @@ bool LineNotTooLong(std::size_t end, const PlainScan& scan) {
 
 bool PlainByte(std::string_view bytes, std::size_t at, PlainScan& scan) {
     const auto c = static_cast<unsigned char>(bytes[at]);
-    if (c == kNul || c == kEndOfFile) return false;
-    if (c == kLineFeed && !scan.afterCarriageReturn) return false;
-    scan.lineFeeds += c == kLineFeed ? 1 : 0;
-    scan.afterCarriageReturn = c == kCarriageReturn;
+    if (c == control::kNul || c == control::kEndOfFile) return false;
+    if (c == control::kLineFeed && !scan.afterCarriageReturn) return false;
+    scan.lineFeeds += c == control::kLineFeed ? 1 : 0;
+    scan.afterCarriageReturn = c == control::kCarriageReturn;
     if (!scan.afterCarriageReturn) return true;
     if (!LineNotTooLong(at, scan)) return false;
     scan.lineStart = at + 1;
@@ -72,10 +67,10 @@ std::size_t BitsSet(unsigned mask) {
 // that could end the last line kept; where it stopped, or nothing when the
 // bytes are not plain.
 std::optional<std::size_t> PlainBlocks(std::string_view bytes, PlainScan& scan) {
-    const __m128i nul = _mm_set1_epi8(static_cast<char>(kNul));
-    const __m128i endOfFile = _mm_set1_epi8(static_cast<char>(kEndOfFile));
-    const __m128i lineFeed = _mm_set1_epi8(static_cast<char>(kLineFeed));
-    const __m128i carriageReturn = _mm_set1_epi8(static_cast<char>(kCarriageReturn));
+    const __m128i nul = _mm_set1_epi8(static_cast<char>(control::kNul));
+    const __m128i endOfFile = _mm_set1_epi8(static_cast<char>(control::kEndOfFile));
+    const __m128i lineFeed = _mm_set1_epi8(static_cast<char>(control::kLineFeed));
+    const __m128i carriageReturn = _mm_set1_epi8(static_cast<char>(control::kCarriageReturn));
     std::size_t at = 0;
     for (; at + 16 <= bytes.size() && scan.carriageReturns + 16 < kMaxRhymeLines; at += 16) {
         const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + at));

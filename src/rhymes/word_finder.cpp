@@ -232,6 +232,26 @@ void ForEachWord(std::string_view line, Action action) {
     }
 }
 
+// A letter's place in the alphabet, either case; nothing for any other byte.
+std::optional<std::size_t> LetterNumber(char c) {
+    const char folded = FoldedCase(c);
+    if (folded < 'a' || folded > 'z') return std::nullopt;
+    return static_cast<std::size_t>(folded - 'a');
+}
+
+// Whether the pairs may hold the key: every two letters of it that follow
+// each other are among them. A key with another byte is not judged.
+template <typename Pairs>
+bool MayHold(const Pairs& pairs, std::string_view key) {
+    for (std::size_t at = 1; at < key.size(); ++at) {
+        const std::optional<std::size_t> before = LetterNumber(key[at - 1]);
+        const std::optional<std::size_t> after = LetterNumber(key[at]);
+        if (!before || !after) return true;
+        if (!pairs[*before * 26 + *after]) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string WordKey(const std::string& text) {
@@ -298,7 +318,7 @@ WordFinder::WordFinder(TextFiles& files) {
             if (wordCut) {
                 cut_.push_back({name, "only its first " + std::to_string(kMaxWordsOfAList) + " words are looked up"});
             }
-            files_.push_back({std::string(type), std::string(code), std::move(*text), wordCut});
+            files_.push_back({std::string(type), std::string(code), std::move(*text), wordCut, std::nullopt});
         }
     }
 }
@@ -395,11 +415,26 @@ std::optional<FoundGroup> WordFinder::GroupAt(const RhymeFile& file, const Lines
     };
 }
 
+void WordFinder::KeepLetterPairs() {
+    for (RhymeFile& file : files_) {
+        LetterPairs pairs;
+        std::optional<std::size_t> before;
+        for (const char c : file.text.Bytes()) {
+            if (IsSyllableMark(c)) continue;
+            const std::optional<std::size_t> letter = LetterNumber(c);
+            if (before && letter) pairs.set(*before * 26 + *letter);
+            before = letter;
+        }
+        file.letterPairs = pairs;
+    }
+}
+
 std::vector<FoundGroup> WordFinder::Find(const std::string& word) const {
     std::vector<FoundGroup> groups;
     const std::string key = WordKey(word);
     if (key.empty()) return groups;
     for (const RhymeFile& file : files_) {
+        if (file.letterPairs && !MayHold(*file.letterPairs, key)) continue;
         const std::string_view bytes = file.text.Bytes();
         const std::vector<std::size_t> hits = KeyHits(bytes, key, file.text.LinesApart());
         if (hits.empty()) continue;

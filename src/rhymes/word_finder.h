@@ -3,6 +3,7 @@
 // its letters show in the browser.
 #pragma once
 
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -83,6 +84,11 @@ public:
     // in CutLists().
     explicit WordFinder(TextFiles& files);
 
+    // Notes which pairs of letters each list holds, a pass over its bytes, so
+    // that a lookup passes over only the lists that may hold the word: for a
+    // finder that looks up many words, not one.
+    void KeepLetterPairs();
+
     // Every group that holds the word, by rhyme type, then in vowel-code order;
     // a group whose parts hold it twice counts once.
     std::vector<FoundGroup> Find(const std::string& word) const;
@@ -104,11 +110,15 @@ private:
         std::size_t line;
         std::size_t wordsLookedUp;  // of that line
     };
+    // Which letters, A-Z in either case, follow which in a list's words,
+    // syllable marks between them or not.
+    using LetterPairs = std::bitset<26 * 26>;
     struct RhymeFile {
         std::string rhymeType;
         std::string vowelCode;
         ListText text;
         std::optional<WordCut> wordCut;
+        std::optional<LetterPairs> letterPairs;  // once kept
     };
     // A word's place in its file: its group's header line and its own line.
     struct WordPlace {

@@ -158,6 +158,27 @@ TEST_F(WordFinderTest, TheLettersInOtherWordsOrAcrossALineEndAreNotTheWord) {
     EXPECT_TRUE(finder.Find("oves").empty());
 }
 
+// The letter pairs only pass over lists: whatever a word finds, it finds with them.
+TEST_F(WordFinderTest, KeptLetterPairsFindWhatTheBytesHold) {
+    folder.Write("U.1", "-V  as in glove\r\nGLO-VES, glo\r\nve, -glo've, x2y\r\n");
+    WordFinder paired = Finder();
+    paired.KeepLetterPairs();
+    const WordFinder plain = Finder();
+    const auto described = [](const std::vector<FoundGroup>& groups) {
+        std::string text;
+        for (const FoundGroup& group : groups) {
+            text += group.fileName + group.letters + std::to_string(group.rhymes.first) + ";";
+        }
+        return text;
+    };
+    for (const char* word : {"love", "gloves", "glove", "hap'py", "READ", "x2y", "glo", "ve", "lov", "zebra"}) {
+        EXPECT_EQ(described(paired.Find(word)), described(plain.Find(word))) << word;
+    }
+    EXPECT_EQ(described(paired.Find("gloves")), "U.1-V0;");
+    EXPECT_EQ(described(paired.Find("x2y")), "U.1-V1;");
+    EXPECT_TRUE(paired.Find("lov").empty());
+}
+
 // A list cut short while it is read stays readable, as NULs where its bytes were.
 TEST_F(WordFinderTest, AListCutShortAfterItWasReadIsNotACrash) {
     std::string big = "-V  as in love\r\n";
