@@ -288,7 +288,7 @@ void BrowseWordGroups(App& app, const std::string& word, const std::vector<WordG
 const WordFinder& WordLists(App& app) {
     if (!app.wordFinder) {
         app.wordFinder.emplace(app.files);
-        app.wordFinder->KeepLetterPairs();
+        app.wordFinder->KeepWordFilters();
     }
     return *app.wordFinder;
 }

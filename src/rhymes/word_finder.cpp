@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <string_view>
 #include <tuple>
 #include <utility>
@@ -232,24 +233,25 @@ void ForEachWord(std::string_view line, Action action) {
     }
 }
 
-// A letter's place in the alphabet, either case; nothing for any other byte.
-std::optional<std::size_t> LetterNumber(char c) {
-    const char folded = FoldedCase(c);
-    if (folded < 'a' || folded > 'z') return std::nullopt;
-    return static_cast<std::size_t>(folded - 'a');
+// A word key's hash (32-bit FNV-1a), for the lists' word filters.
+std::uint32_t HashOf(std::string_view key) {
+    std::uint32_t hash = 2166136261u;
+    for (const char c : key) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 16777619u;
+    }
+    return hash;
 }
 
-// Whether the pairs may hold the key: every two letters of it that follow
-// each other are among them. A key with another byte is not judged.
-template <typename Pairs>
-bool MayHold(const Pairs& pairs, std::string_view key) {
-    for (std::size_t at = 1; at < key.size(); ++at) {
-        const std::optional<std::size_t> before = LetterNumber(key[at - 1]);
-        const std::optional<std::size_t> after = LetterNumber(key[at]);
-        if (!before || !after) return true;
-        if (!pairs[*before * 26 + *after]) return false;
+// The filter's bits for the key: three, from one hash split in two.
+constexpr int kFilterBitsPerKey = 3;
+template <typename Action>
+void ForEachFilterBit(std::string_view key, std::size_t bits, Action action) {
+    const std::uint32_t hash = HashOf(key);
+    const std::uint32_t step = (hash >> 16) | 1u;
+    for (int i = 0; i < kFilterBitsPerKey; ++i) {
+        action((hash + static_cast<std::uint32_t>(i) * step) & (bits - 1));
     }
-    return true;
 }
 
 }  // namespace
@@ -415,18 +417,29 @@ std::optional<FoundGroup> WordFinder::GroupAt(const RhymeFile& file, const Lines
     };
 }
 
-void WordFinder::KeepLetterPairs() {
+// Some ten bits a word keep the filter's false hits near 2 %.
+void WordFinder::KeepWordFilters() {
+    constexpr std::size_t kBitsPerWord = 10;
+    std::string key;
     for (RhymeFile& file : files_) {
-        LetterPairs pairs;
-        std::optional<std::size_t> before;
-        for (const char c : file.text.Bytes()) {
-            if (IsSyllableMark(c)) continue;
-            const std::optional<std::size_t> letter = LetterNumber(c);
-            if (before && letter) pairs.set(*before * 26 + *letter);
-            before = letter;
-        }
-        file.letterPairs = pairs;
+        const Lines lines = file.text.Lines();
+        std::size_t words = 0;
+        ForEachListedWord(lines, [&](std::size_t, std::string_view) { ++words; });
+        WordFilter filter(std::bit_ceil(std::max<std::size_t>(words * kBitsPerWord, 64)));
+        ForEachListedWord(lines, [&](std::size_t, std::string_view written) {
+            key.resize(written.size());
+            key.resize(static_cast<std::size_t>(WriteWordKey(written, key.data()) - key.data()));
+            ForEachFilterBit(key, filter.size(), [&](std::size_t bit) { filter[bit] = true; });
+        });
+        file.wordFilter = std::move(filter);
     }
+}
+
+bool WordFinder::MayHold(const RhymeFile& file, std::string_view key) {
+    if (!file.wordFilter) return true;
+    bool all = true;
+    ForEachFilterBit(key, file.wordFilter->size(), [&](std::size_t bit) { all = all && (*file.wordFilter)[bit]; });
+    return all;
 }
 
 std::vector<FoundGroup> WordFinder::Find(const std::string& word) const {
@@ -434,7 +447,7 @@ std::vector<FoundGroup> WordFinder::Find(const std::string& word) const {
     const std::string key = WordKey(word);
     if (key.empty()) return groups;
     for (const RhymeFile& file : files_) {
-        if (file.letterPairs && !MayHold(*file.letterPairs, key)) continue;
+        if (!MayHold(file, key)) continue;
         const std::string_view bytes = file.text.Bytes();
         const std::vector<std::size_t> hits = KeyHits(bytes, key, file.text.LinesApart());
         if (hits.empty()) continue;

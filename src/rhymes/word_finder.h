@@ -3,7 +3,6 @@
 // its letters show in the browser.
 #pragma once
 
-#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -84,10 +83,10 @@ public:
     // in CutLists().
     explicit WordFinder(TextFiles& files);
 
-    // Notes which pairs of letters each list holds, a pass over its bytes, so
-    // that a lookup passes over only the lists that may hold the word: for a
-    // finder that looks up many words, not one.
-    void KeepLetterPairs();
+    // Keeps a filter of each list's words (a bloom filter: some ten bits a
+    // word), a pass over all the words, so that a lookup passes over the lists
+    // that cannot hold the word: for a finder that looks up many words, not one.
+    void KeepWordFilters();
 
     // Every group that holds the word, by rhyme type, then in vowel-code order;
     // a group whose parts hold it twice counts once.
@@ -110,15 +109,15 @@ private:
         std::size_t line;
         std::size_t wordsLookedUp;  // of that line
     };
-    // Which letters, A-Z in either case, follow which in a list's words,
-    // syllable marks between them or not.
-    using LetterPairs = std::bitset<26 * 26>;
+    // Bits set by the keys of a list's words: a key with a bit not set is not
+    // among them.
+    using WordFilter = std::vector<bool>;
     struct RhymeFile {
         std::string rhymeType;
         std::string vowelCode;
         ListText text;
         std::optional<WordCut> wordCut;
-        std::optional<LetterPairs> letterPairs;  // once kept
+        std::optional<WordFilter> wordFilter;  // once kept
     };
     // A word's place in its file: its group's header line and its own line.
     struct WordPlace {
@@ -132,6 +131,7 @@ private:
     static std::vector<WordPlace> PlacesOfWord(const RhymeFile& file, const Lines& lines,
                                                const std::vector<std::size_t>& held, std::string_view key);
     static std::optional<WordCut> WordCutOf(const ListText& text);
+    static bool MayHold(const RhymeFile& file, std::string_view key);
     // The group at the place as its letters find it; nothing when they find
     // another group first or the word's line lies past the lines shown.
     static std::optional<FoundGroup> GroupAt(const RhymeFile& file, const Lines& lines,

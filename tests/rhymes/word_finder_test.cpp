@@ -158,11 +158,11 @@ TEST_F(WordFinderTest, TheLettersInOtherWordsOrAcrossALineEndAreNotTheWord) {
     EXPECT_TRUE(finder.Find("oves").empty());
 }
 
-// The letter pairs only pass over lists: whatever a word finds, it finds with them.
-TEST_F(WordFinderTest, KeptLetterPairsFindWhatTheBytesHold) {
+// The word filters only pass over lists: whatever a word finds, it finds with them.
+TEST_F(WordFinderTest, KeptWordFiltersFindWhatTheBytesHold) {
     folder.Write("U.1", "-V  as in glove\r\nGLO-VES, glo\r\nve, -glo've, x2y\r\n");
     WordFinder paired = Finder();
-    paired.KeepLetterPairs();
+    paired.KeepWordFilters();
     const WordFinder plain = Finder();
     const auto described = [](const std::vector<FoundGroup>& groups) {
         std::string text;
