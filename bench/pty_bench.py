@@ -10,8 +10,9 @@ set beside a peer run by turns with it, in an order shuffled each round:
   median and interquartile range;
 - the steps of a session, each from its keys to its last byte, beside less
   paging down in the same round;
-- private dirty memory at the first screen, beside less's; peak memory; CPU used
-  idling (first round).
+- private dirty memory at the first screen, beside less's, and once the word
+  lists are read and a word looked up, beside less's first screen; peak memory;
+  CPU used idling (first round).
 The bytes of each step are replayed through a screen model afterwards to count
 the cells they change and to set them beside a lower bound (byte_bound.py).
 """
@@ -75,6 +76,7 @@ STEPS = [
     ("group page to the main menu (n)", "n", "X to exit."),
     (None, "1", "vowel sound desired -"),
     ("group page of a typed word (1, night, Enter)", "night\r", "Y/N"),
+    ("memory", "once the lists are read and a word looked up", None),
     ("near-rhyme page, key to last byte (night, r)", "r", "Near rhymes of night"),
     (None, "n", "X to exit."),
     (None, "1", "vowel sound desired -"),
@@ -101,6 +103,9 @@ def session_commands(marker, idle_seconds):
         if name == "idle":
             if idle_seconds:
                 commands.append(("idle", str(idle_seconds)))
+            continue
+        if name == "memory":
+            commands.append(("memory", "smaps_rollup Private_Dirty"))
             continue
         commands += [("send", keys), ("wait", step_marker)]
     return commands + [("memory", "status VmHWM")]
@@ -167,7 +172,15 @@ def print_start(args, times, memory):
     print()
 
 
-def print_steps(args, rounds, dump):
+def print_memory_after_lookup(rounds, pager_memory):
+    """Private dirty memory at the session's memory step, beside less's at its first screen."""
+    ours = [int([line for line in result["ours"] if line[0] == "memory"][0][1]) for result in rounds]
+    pager = statistics.median(pager_memory)
+    print(f"| private dirty memory once the lists are read and a word looked up (KiB) | {spread(ours)} |")
+    print(f"| the same, to less's at its first screen ({pager:g} KiB) | {spread([value / pager for value in ours])} |")
+
+
+def print_steps(args, rounds, dump, pager_memory):
     entry = byte_bound.Entry(args.term)
     first = rounds[0]["ours"]
     waits = [line for line in first if line[0] == "wait"]
@@ -179,6 +192,7 @@ def print_steps(args, rounds, dump):
     for name, ticks in zip(idle_names, idles):
         print(f"| CPU used idling {args.idle:g} s in the {name} (clock ticks of 0.01 s) | {ticks} |")
     print(f"| peak memory (KiB) | {first[-1][1]} |")
+    print_memory_after_lookup(rounds, pager_memory)
     print()
     pager_steps = [float(result["pager"][1][2]) / 1000 for result in rounds]
     print(f"Steps, {len(rounds)} sessions, each by turns with less paging down (less: {spread(pager_steps)} ms);"
@@ -186,7 +200,7 @@ def print_steps(args, rounds, dump):
     print()
     print("| step | bytes | lower bound | to the bound | cells changed | time to the last byte (ms) | to less's page down |")
     print("|---|---:|---:|---:|---:|---:|---:|")
-    named = [name for name, _, _ in STEPS if name != "idle"]
+    named = [name for name, _, _ in STEPS if name not in ("idle", "memory")]
     entries = [("first screen", 0)] + [(name, index + 1) for index, name in enumerate(named) if name]
     for name, index in entries:
         before = screens[index - 1] if index else None
@@ -256,7 +270,7 @@ def main():
         dump = os.path.join(folder, "session")
         rounds = [step_round(args, ours, pager, dump if number == 0 else None, args.idle if number == 0 else 0)
                   for number in range(args.step_rounds)]
-        print_steps(args, rounds, dump)
+        print_steps(args, rounds, dump, memory["pager"])
     finally:
         shutil.rmtree(folder)
 

@@ -1,13 +1,20 @@
 // Prints the median time of whole quolrhyme processes on the data folder given
 // (the real lists and sounds file), from each one's start to its end, run by
 // turns: night, a group of one part, and celebrate, a group of three parts
-// printed whole; then the modes of the sounds file, each beside night.
+// printed whole; then the modes of the sounds file, each beside night. Then
+// the two lookups beside `grep -l` for the same word over the same 45 lists,
+// by turns: on the lists, and on copies of them 10 and 100 times as long in a
+// scratch folder, so that the figures show how each grows with the lists.
 #include <spawn.h>
 #include <sys/wait.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -15,11 +22,14 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using Milliseconds = std::chrono::duration<double, std::milli>;
 
 constexpr int kRuns = 51;
+constexpr int kScales[] = {1, 10, 100};
 
-// One run with its output thrown away; nothing when it did not end with status 0.
+// One run with its output thrown away; false when it did not end with status 0.
+// The program is looked for on PATH when it names no folder.
 bool RunOnce(std::vector<std::string> arguments) {
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());
@@ -29,7 +39,7 @@ bool RunOnce(std::vector<std::string> arguments) {
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", 1, 0);
     pid_t pid = 0;
     char* environment[] = {nullptr};
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environment);
+    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environment);
     posix_spawn_file_actions_destroy(&actions);
     int status = 0;
     return spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
@@ -41,13 +51,35 @@ struct Command {
     std::vector<std::string> arguments;  // after the data folder
 };
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: quolrhyme_bench DATA-FOLDER\n");
-        return 2;
+std::vector<fs::path> WordLists(const fs::path& folder) {
+    std::vector<fs::path> lists;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() >= 3 && name[name.size() - 2] == '.' && name.back() >= '1' && name.back() <= '3') {
+            lists.push_back(entry.path());
+        }
     }
+    return lists;
+}
+
+// Each list written `times` times over, under its own name.
+void WriteCopies(const fs::path& from, const fs::path& to, int times) {
+    fs::create_directory(to);
+    for (const fs::path& list : WordLists(from)) {
+        std::ifstream in(list, std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        std::ofstream out(to / list.filename(), std::ios::binary);
+        for (int i = 0; i < times; ++i) out << bytes;
+    }
+}
+
+struct Lookup {
+    std::string word;
+    fs::path folder;
+    int scale;
+};
+
+bool PrintModes(const std::string& folder) {
     const std::vector<Command> commands = {
         {"quolrhyme night", {"night"}},
         {"quolrhyme celebrate", {"celebrate"}},
@@ -58,20 +90,74 @@ int main(int argc, char** argv) {
     bool failed = false;
     std::vector<std::function<void()>> steps;
     for (const Command& command : commands) {
-        std::vector<std::string> arguments = {QUOL_QUOLRHYME, "--data", argv[1]};
+        std::vector<std::string> arguments = {QUOL_QUOLRHYME, "--data", folder};
         arguments.insert(arguments.end(), command.arguments.begin(), command.arguments.end());
         steps.push_back([&failed, arguments] { failed |= !RunOnce(arguments); });
     }
     const std::vector<quol::bench::Microseconds> medians =
         quol::bench::MedianTimesByTurns(kRuns, steps);
-    if (failed) {
-        std::fprintf(stderr, "quolrhyme_bench: a run failed\n");
-        return 1;
-    }
+    if (failed) return false;
     std::printf("quolrhyme: whole process, median of %d runs by turns, and its ratio to night\n",
                 kRuns);
     for (std::size_t i = 0; i < commands.size(); ++i) {
         std::printf("  %-20s %9.2f ms  %5.2f\n", commands[i].label,
                     Milliseconds(medians[i]).count(), medians[i] / medians[0]);
+    }
+    return true;
+}
+
+bool PrintBesideGrep(const fs::path& data, const fs::path& scratch) {
+    std::vector<Lookup> lookups;
+    for (const int scale : kScales) {
+        fs::path folder = data;
+        if (scale > 1) {
+            folder = scratch / ("x" + std::to_string(scale));
+            WriteCopies(data, folder, scale);
+        }
+        for (const char* word : {"night", "celebrate"}) lookups.push_back({word, folder, scale});
+    }
+    bool failed = false;
+    std::vector<std::function<void()>> steps;
+    for (const Lookup& lookup : lookups) {
+        steps.push_back([&failed, lookup] {
+            failed |= !RunOnce({QUOL_QUOLRHYME, "--data", lookup.folder.string(), lookup.word});
+        });
+        steps.push_back([&failed, lookup] {
+            std::vector<std::string> grep = {"grep", "-l", lookup.word};
+            for (const fs::path& list : WordLists(lookup.folder)) grep.push_back(list.string());
+            failed |= !RunOnce(grep);
+        });
+    }
+    const std::vector<quol::bench::Microseconds> medians = quol::bench::MedianTimesByTurns(kRuns, steps);
+    if (failed) return false;
+    std::printf("quolrhyme beside grep -l over the 45 lists: whole processes, median of %d runs by turns\n", kRuns);
+    std::printf("  %-10s %6s %14s %12s %10s\n", "word", "lists", "quolrhyme ms", "grep -l ms", "to grep");
+    for (std::size_t i = 0; i < lookups.size(); ++i) {
+        const double ours = Milliseconds(medians[2 * i]).count();
+        const double grep = Milliseconds(medians[2 * i + 1]).count();
+        std::printf("  %-10s %5dx %14.2f %12.2f %10.2f\n", lookups[i].word.c_str(), lookups[i].scale, ours, grep,
+                    ours / grep);
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: quolrhyme_bench DATA-FOLDER\n");
+        return 2;
+    }
+    char pattern[] = "/tmp/quolrhyme-bench-XXXXXX";
+    if (mkdtemp(pattern) == nullptr) {
+        std::perror("quolrhyme_bench: mkdtemp");
+        return 1;
+    }
+    const bool ran = PrintModes(argv[1]) && PrintBesideGrep(argv[1], pattern);
+    std::error_code ignored;  // a scratch folder left behind is no failure of the figures
+    fs::remove_all(pattern, ignored);
+    if (!ran) {
+        std::fprintf(stderr, "quolrhyme_bench: a run failed\n");
+        return 1;
     }
 }

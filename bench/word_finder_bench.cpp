@@ -32,10 +32,15 @@ int main(int argc, char** argv) {
     const Microseconds lookup = quol::bench::MedianTime(kLookupRuns, [&] { sink = finder->Find("night").size(); });
     const Microseconds unknown =
         quol::bench::MedianTime(kRuns, [&] { sink = finder->CloseSpellings("nite").size(); });
+    // As the program looks words up: with the lists' word filters kept.
+    const Microseconds filters = quol::bench::MedianTime(kRuns, [&] { finder->KeepWordFilters(); });
+    const Microseconds filtered = quol::bench::MedianTime(kLookupRuns, [&] { sink = finder->Find("night").size(); });
 
     std::printf("word finder: %zu word lists, median of %d runs (lookups %d)\n",
                 finder->FilesRead(), kRuns, kLookupRuns);
     std::printf("  read the lists      %9.1f us\n", read.count());
     std::printf("  look up night       %9.1f us\n", lookup.count());
     std::printf("  close spellings     %9.1f us  (nite)\n", unknown.count());
+    std::printf("  keep word filters   %9.1f us\n", filters.count());
+    std::printf("  look up night       %9.1f us  (word filters kept)\n", filtered.count());
 }

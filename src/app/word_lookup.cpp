@@ -286,7 +286,10 @@ void BrowseWordGroups(App& app, const std::string& word, const std::vector<WordG
 }  // namespace
 
 const WordFinder& WordLists(App& app) {
-    if (!app.wordFinder) app.wordFinder.emplace(app.files);
+    if (!app.wordFinder) {
+        app.wordFinder.emplace(app.files);
+        app.wordFinder->KeepWordFilters();
+    }
     return *app.wordFinder;
 }
 

@@ -29,13 +29,15 @@ std::string PartLetters(const std::string& first, std::size_t number) {
     return number == 1 ? first : first + std::to_string(number);
 }
 
-GroupPart PartAt(const std::vector<std::string>& lines, const LineSpan& span, std::size_t number,
+template <typename Line>
+GroupPart PartAt(const std::vector<Line>& lines, const LineSpan& span, std::size_t number,
                  const std::string& letters) {
     const auto start = lines.begin() + static_cast<std::ptrdiff_t>(span.first);
     return {number, "-" + letters, {start, start + static_cast<std::ptrdiff_t>(span.count)}};
 }
 
-GroupParts SinglePart(const std::vector<std::string>& lines, const LineSpan& found) {
+template <typename Line>
+GroupParts SinglePart(const std::vector<Line>& lines, const LineSpan& found) {
     const std::string letters =
         found.count == 0 ? std::string{} : HeaderLetters(lines[found.first]);
     return {{PartAt(lines, found, 1, letters)}, 0};
@@ -58,9 +60,10 @@ std::optional<PartNumber> HeaderPartNumber(std::string_view header) {
     return PartNumber{*part, *count};
 }
 
-GroupParts PartsOfGroup(const std::vector<std::string>& lines, const LineSpan& found) {
+template <typename Line>
+GroupParts PartsOfGroup(const std::vector<Line>& lines, const LineSpan& found) {
     if (found.count == 0 || !IsGroupHeader(lines[found.first])) return SinglePart(lines, found);
-    const std::string& header = lines[found.first];
+    const std::string_view header = lines[found.first];
     const std::optional<PartNumber> number = HeaderPartNumber(header);
     const std::string letters = HeaderLetters(header);
     const std::string suffix = number && number->part > 1 ? std::to_string(number->part) : "";
@@ -78,6 +81,9 @@ GroupParts PartsOfGroup(const std::vector<std::string>& lines, const LineSpan& f
     }
     return group;
 }
+
+template GroupParts PartsOfGroup(const std::vector<std::string>&, const LineSpan&);
+template GroupParts PartsOfGroup(const std::vector<std::string_view>&, const LineSpan&);
 
 std::vector<std::string> WordLinesOf(const std::vector<GroupPart>& parts) {
     std::vector<std::string> wordLines;

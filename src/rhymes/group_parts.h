@@ -43,8 +43,9 @@ struct GroupParts {
 
 // Every part of the group that the span holds, read from the file's lines: the
 // span alone when its header is not the part of a split group whose letters
-// carry the part's number.
-GroupParts PartsOfGroup(const std::vector<std::string>& lines, const LineSpan& found);
+// carry the part's number. The lines are strings, or views of the file's bytes.
+template <typename Line>
+GroupParts PartsOfGroup(const std::vector<Line>& lines, const LineSpan& found);
 
 // The word lines of every part the file holds, in order.
 std::vector<std::string> WordLinesOf(const std::vector<GroupPart>& parts);

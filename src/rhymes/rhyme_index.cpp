@@ -55,17 +55,19 @@ void ReplaceAtTheStart(std::string& letters, const Respelling& respelling) {
 }
 
 // The group that starts at `first`: it and the lines up to the next header, at most 25.
-LineSpan GroupFrom(const std::vector<std::string>& lines,
-                   std::vector<std::string>::const_iterator first) {
+template <typename Line>
+LineSpan GroupFrom(const std::vector<Line>& lines, typename std::vector<Line>::const_iterator first) {
     if (first == lines.end()) return {};
-    auto end = std::find_if(first + 1, lines.end(), IsGroupHeader);
+    auto end = std::find_if(first + 1, lines.end(), [](const Line& line) { return IsGroupHeader(line); });
     const auto kept = std::min(end - first, static_cast<std::ptrdiff_t>(kMaxGroupLines));
     return {static_cast<std::size_t>(first - lines.begin()), static_cast<std::size_t>(kept)};
 }
 
-LineSpan FindGroupSpan(const std::vector<std::string>& lines, const std::string& key) {
-    return GroupFrom(lines, std::find_if(lines.begin(), lines.end(), [&](const std::string& line) {
-                         return FindText(line, key) > 0;
+template <typename Line>
+LineSpan FindGroupSpan(const std::vector<Line>& lines, const std::string& key) {
+    // The key is never empty: it ends in two blanks.
+    return GroupFrom(lines, std::find_if(lines.begin(), lines.end(), [&](const Line& line) {
+                         return std::string_view(line).find(key) != std::string_view::npos;
                      }));
 }
 
@@ -164,14 +166,16 @@ std::string RespelledLetters(std::string letters) {
     return letters;
 }
 
-std::string HeaderLetters(const std::string& header) {
-    const int blanks = FindText(header, kTwoBlanks);
-    return blanks > 1 ? Substring(header, 2, blanks - 2) : std::string{};
+std::string HeaderLetters(std::string_view header) {
+    const std::size_t blanks = header.find(kTwoBlanks);
+    if (blanks == std::string_view::npos || blanks == 0) return {};
+    return std::string(header.substr(1, blanks - 1));
 }
 
-LineSpan FindNamedGroupSpan(const std::vector<std::string>& lines, const std::string& letters) {
+template <typename Line>
+LineSpan FindNamedGroupSpan(const std::vector<Line>& lines, const std::string& letters) {
     const std::string header = "-" + letters + kTwoBlanks;
-    return GroupFrom(lines, std::find_if(lines.begin(), lines.end(), [&](const std::string& line) {
+    return GroupFrom(lines, std::find_if(lines.begin(), lines.end(), [&](const Line& line) {
                          return line.starts_with(header);
                      }));
 }
@@ -180,13 +184,19 @@ std::vector<std::string> FindGroup(const std::vector<std::string>& lines, const 
     return LinesOf(lines, FindGroupSpan(lines, key));
 }
 
-LineSpan FindTypedGroupSpan(const std::vector<std::string>& lines, const std::string& typed) {
+template <typename Line>
+LineSpan FindTypedGroupSpan(const std::vector<Line>& lines, const std::string& typed) {
     const std::string letters = SearchLetters(typed);
     LineSpan span = FindNamedGroupSpan(lines, letters);
     if (span.count == 0) span = FindNamedGroupSpan(lines, RespelledLetters(letters));
     if (span.count == 0) span = FindGroupSpan(lines, MakeSearchKey(letters));
     return span;
 }
+
+template LineSpan FindNamedGroupSpan(const std::vector<std::string>&, const std::string&);
+template LineSpan FindNamedGroupSpan(const std::vector<std::string_view>&, const std::string&);
+template LineSpan FindTypedGroupSpan(const std::vector<std::string>&, const std::string&);
+template LineSpan FindTypedGroupSpan(const std::vector<std::string_view>&, const std::string&);
 
 std::vector<std::string> FindTypedGroup(const std::vector<std::string>& lines,
                                         const std::string& typed) {

@@ -48,6 +48,8 @@ public:
     std::size_t LineCount() const { return lineEnds_.size(); }
     std::string_view Line(std::size_t index) const;
     std::vector<std::string> Lines() const;
+    // Every line, one after the other, without the line ends.
+    std::string_view Text() const { return text_; }
     // Reads the next line of the open file into the buffer.
     void ReadLine(TextFiles& files, int fileNumber);
     void Reserve(std::size_t bytes) { text_.reserve(bytes); }
@@ -92,7 +94,7 @@ std::string RespelledLetters(std::string letters);
 
 // The search letters of a header, as stored: from after its "-" up to its first
 // two blanks; empty when it has no two blanks.
-std::string HeaderLetters(const std::string& header);
+std::string HeaderLetters(std::string_view header);
 
 // Where a group lies among the file's lines; a count of 0 when none was found.
 struct LineSpan {
@@ -105,11 +107,14 @@ struct LineSpan {
 std::vector<std::string> FindGroup(const std::vector<std::string>& lines, const std::string& key);
 
 // The group whose header starts with exactly these letters and two blanks.
-LineSpan FindNamedGroupSpan(const std::vector<std::string>& lines, const std::string& letters);
+// The searches take a file's lines as strings, or as views of the file's bytes.
+template <typename Line>
+LineSpan FindNamedGroupSpan(const std::vector<Line>& lines, const std::string& letters);
 
 // The group the typed letters ask for: the group they name, else the group
 // their respelling names, else FindGroup's; empty when none of them is found.
-LineSpan FindTypedGroupSpan(const std::vector<std::string>& lines, const std::string& typed);
+template <typename Line>
+LineSpan FindTypedGroupSpan(const std::vector<Line>& lines, const std::string& typed);
 std::vector<std::string> FindTypedGroup(const std::vector<std::string>& lines,
                                         const std::string& typed);
 

@@ -1,6 +1,8 @@
 #include "rhymes/word_finder.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <string_view>
 #include <tuple>
 #include <utility>
@@ -8,6 +10,10 @@
 #include "rhymes/rhyme_index.h"
 #include "runtime/errors.h"
 #include "runtime/strings.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace quol {
 namespace {
@@ -18,14 +24,6 @@ constexpr std::string_view kExampleLead = "as in ";
 constexpr std::string_view kSeeAlsoSeparator = ", ";
 // Typed after a word that is spelled like a vowel code, so that it is taken as a word.
 constexpr char kWordMark = '!';
-// About the number of distinct words of the shipped lists and their letters,
-// so that the index is neither rehashed nor moved while it is built.
-constexpr std::size_t kExpectedWords = 32768;
-constexpr std::size_t kExpectedLetters = 1 << 19;
-constexpr std::uint32_t kNoPlace = UINT32_MAX;
-// A place's line numbers and a file's number are 16 bits wide.
-static_assert(kMaxRhymeLines <= UINT16_MAX);
-static_assert(kRhymeTypes.size() * kVowelCodes.size() <= UINT16_MAX);
 
 bool IsSyllableMark(char c) { return c == '\'' || c == '-'; }
 bool IsWordSeparator(char c) { return c == ',' || c == ' '; }
@@ -107,6 +105,115 @@ std::string WithoutBlanksOrMark(const std::string& text) {
 
 char FoldedCase(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
+// Where the key's letters end in the text when the text's letters, syllable
+// marks left out and A-Z in lower case, begin with them.
+std::optional<std::size_t> KeyLettersEnd(std::string_view text, std::string_view key) {
+    std::size_t at = 0;
+    for (std::size_t matched = 0; matched < key.size(); ++at) {
+        if (at == text.size()) return std::nullopt;
+        if (IsSyllableMark(text[at])) continue;
+        if (FoldedCase(text[at]) != key[matched]) return std::nullopt;
+        ++matched;
+    }
+    return at;
+}
+
+bool LettersBeginWith(std::string_view text, std::string_view key) {
+    return KeyLettersEnd(text, key).has_value();
+}
+
+// Whether the written word's key is the key, without making the word's key.
+bool IsWordOfKey(std::string_view written, std::string_view key) {
+    const auto letters = std::count_if(written.begin(), written.end(),
+                                       [](char c) { return !IsSyllableMark(c); });
+    return static_cast<std::size_t>(letters) == key.size() && LettersBeginWith(written, key);
+}
+
+// What stands between the words of bytes whose lines are apart: a word
+// separator or a line end.
+bool EndsAWord(char c) { return IsWordSeparator(c) || c == '\r' || c == '\n'; }
+
+// Whether the bytes from `at` on begin with the key's letters; with lines
+// apart, only where they are a whole word, marks around it.
+bool KeyBeginsAt(std::string_view bytes, std::size_t at, std::string_view key, bool linesApart) {
+    if (FoldedCase(bytes[at]) != key.front()) return false;
+    const std::optional<std::size_t> end = KeyLettersEnd(bytes.substr(at + 1), key.substr(1));
+    if (!end) return false;
+    if (!linesApart) return true;
+    std::size_t before = at;
+    while (before > 0 && IsSyllableMark(bytes[before - 1])) --before;
+    std::size_t after = at + 1 + *end;
+    while (after < bytes.size() && IsSyllableMark(bytes[after])) ++after;
+    return (before == 0 || EndsAWord(bytes[before - 1])) && (after == bytes.size() || EndsAWord(bytes[after]));
+}
+
+#if defined(__SSE2__)
+// KeyHits sixteen bytes at a time, up to the last whole block with a byte
+// after it; where it stopped. A byte is looked at only where the key's first
+// letter stands before its second or a mark, in either case; setting the case
+// bit makes a few other bytes look like letters too, which the look rejects.
+std::size_t AddBlockHits(std::string_view bytes, std::string_view key, bool linesApart,
+                         std::vector<std::size_t>& hits) {
+    const auto caseBlind = [](char c) { return _mm_set1_epi8(static_cast<char>(c | 0x20)); };
+    const __m128i caseBit = _mm_set1_epi8(0x20);
+    const __m128i first = caseBlind(key.front());
+    const __m128i second = caseBlind(key.size() > 1 ? key[1] : key.front());
+    const __m128i apostrophe = _mm_set1_epi8('\'');
+    const __m128i hyphen = _mm_set1_epi8('-');
+    const auto load = [&](std::size_t at) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + at));
+    };
+    std::size_t at = 0;
+    for (; at + 17 <= bytes.size(); at += 16) {
+        __m128i starts = _mm_cmpeq_epi8(_mm_or_si128(load(at), caseBit), first);
+        if (key.size() > 1) {
+            const __m128i next = load(at + 1);
+            const __m128i marks = _mm_or_si128(_mm_cmpeq_epi8(next, apostrophe), _mm_cmpeq_epi8(next, hyphen));
+            starts = _mm_and_si128(starts, _mm_or_si128(_mm_cmpeq_epi8(_mm_or_si128(next, caseBit), second), marks));
+        }
+        for (auto mask = static_cast<unsigned>(_mm_movemask_epi8(starts)); mask != 0; mask &= mask - 1) {
+            const std::size_t start = at + static_cast<std::size_t>(std::countr_zero(mask));
+            if (KeyBeginsAt(bytes, start, key, linesApart)) hits.push_back(start);
+        }
+    }
+    return at;
+}
+#endif
+
+// Where the key's letters begin in the bytes, in order, marks between them and
+// in either case: where its word may stand.
+std::vector<std::size_t> KeyHits(std::string_view bytes, std::string_view key, bool linesApart) {
+    std::vector<std::size_t> hits;
+    std::size_t at = 0;
+#if defined(__SSE2__)
+    at = AddBlockHits(bytes, key, linesApart, hits);
+#endif
+    for (; at < bytes.size(); ++at) {
+        if (KeyBeginsAt(bytes, at, key, linesApart)) hits.push_back(at);
+    }
+    return hits;
+}
+
+// The lines that hold the offsets into the bytes the lines are views of, each
+// once and in order; an offset past the lines kept has none.
+std::vector<std::size_t> LinesAt(std::string_view bytes, const std::vector<std::string_view>& lines,
+                                 const std::vector<std::size_t>& offsets) {
+    std::vector<std::size_t> found;
+    const auto startOf = [&](std::string_view line) {
+        return static_cast<std::size_t>(line.data() - bytes.data());
+    };
+    for (const std::size_t offset : offsets) {
+        const auto after = std::upper_bound(
+            lines.begin(), lines.end(), offset,
+            [&](std::size_t at, std::string_view line) { return at < startOf(line); });
+        if (after == lines.begin()) continue;
+        const auto line = static_cast<std::size_t>(after - 1 - lines.begin());
+        if (offset >= startOf(lines[line]) + lines[line].size()) continue;
+        if (found.empty() || found.back() != line) found.push_back(line);
+    }
+    return found;
+}
+
 // Writes the word's key from out on and returns its end: no longer than the word.
 char* WriteWordKey(std::string_view word, char* out) {
     for (const char c : word) {
@@ -123,6 +230,27 @@ void ForEachWord(std::string_view line, Action action) {
         if (at < line.size() && !IsWordSeparator(line[at])) continue;
         if (at > start) action(line.substr(start, at - start));
         start = at + 1;
+    }
+}
+
+// A word key's hash (32-bit FNV-1a), for the lists' word filters.
+std::uint32_t HashOf(std::string_view key) {
+    std::uint32_t hash = 2166136261u;
+    for (const char c : key) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 16777619u;
+    }
+    return hash;
+}
+
+// The filter's bits for the key: three, from one hash split in two.
+constexpr int kFilterBitsPerKey = 3;
+template <typename Action>
+void ForEachFilterBit(std::string_view key, std::size_t bits, Action action) {
+    const std::uint32_t hash = HashOf(key);
+    const std::uint32_t step = (hash >> 16) | 1u;
+    for (int i = 0; i < kFilterBitsPerKey; ++i) {
+        action((hash + static_cast<std::uint32_t>(i) * step) & (bits - 1));
     }
 }
 
@@ -168,17 +296,16 @@ std::vector<std::string> PerfectRhymes(const FoundGroup& group, const std::strin
     return rhymes;
 }
 
-WordFinder::WordFinder(TextFiles& files) : words_(kExpectedWords, kExpectedLetters) {
-    lastPlaces_.reserve(kExpectedWords);
-    places_.reserve(kExpectedWords);
+WordFinder::WordFinder(TextFiles& files) {
+    files_.reserve(kRhymeTypes.size() * kVowelCodes.size());
     std::uintmax_t bytesLeft = kMaxBytesOfAllLists;
     for (std::string_view type : kRhymeTypes) {
         for (std::string_view code : kVowelCodes) {
             const std::string name = RhymeFileName(std::string(code), std::string(type));
-            std::optional<RhymeText> text;
+            std::optional<ListText> text;
             try {
                 // A list larger than what is left is not read at all.
-                text = LoadRhymeTextWithin(files, name, bytesLeft);
+                text = ListText::LoadWithin(files, name, bytesLeft);
             } catch (const RuntimeError& error) {
                 unread_.push_back({name, error.Number()});
                 continue;
@@ -188,64 +315,82 @@ WordFinder::WordFinder(TextFiles& files) : words_(kExpectedWords, kExpectedLette
                                           " bytes all lists may hold"});
                 continue;
             }
-            bytesLeft -= text->Bytes();
-            files_.push_back({std::string(type), std::string(code), std::move(*text),
-                              static_cast<std::uint32_t>(places_.size())});
-            IndexWords(static_cast<std::uint16_t>(files_.size() - 1));
+            bytesLeft -= text->LineBytes();
+            const std::optional<WordCut> wordCut = WordCutOf(*text);
+            if (wordCut) {
+                cut_.push_back({name, "only its first " + std::to_string(kMaxWordsOfAList) + " words are looked up"});
+            }
+            files_.push_back({std::string(type), std::string(code), std::move(*text), wordCut, std::nullopt});
         }
     }
 }
 
-void WordFinder::IndexWords(std::uint16_t file) {
-    const RhymeText& text = files_[file].text;
-    std::optional<std::uint16_t> header;
-    std::string keys;  // room for the key of any word of the line, so that no key allocates
-    std::size_t words = 0;
-    for (std::uint16_t i = 0; i < text.LineCount() && words <= kMaxWordsOfAList; ++i) {
-        const std::string_view line = text.Line(i);
-        if (IsGroupHeader(line)) {
-            header = i;
-        } else if (header) {
-            keys.resize(line.size());
-            ForEachWord(line, [&](std::string_view word) {
-                if (++words > kMaxWordsOfAList) return;
-                const char* end = WriteWordKey(word, keys.data());
-                AddPlace({keys.data(), static_cast<std::size_t>(end - keys.data())}, file,
-                         *header, i);
-            });
+namespace {
+
+// Whether one of the line's first `words` words is the key's.
+bool HoldsWord(std::string_view line, std::string_view key, std::size_t words) {
+    bool holds = false;
+    ForEachWord(line, [&](std::string_view written) {
+        if (words == 0) return;
+        --words;
+        holds = holds || IsWordOfKey(written, key);
+    });
+    return holds;
+}
+
+// Calls the action with each word of the word lines, the lines of a group
+// after its header, as written, and the number of its line.
+template <typename Action>
+void ForEachListedWord(const std::vector<std::string_view>& lines, Action action) {
+    bool inGroup = false;
+    for (std::size_t line = 0; line < lines.size(); ++line) {
+        if (IsGroupHeader(lines[line])) {
+            inGroup = true;
+        } else if (inGroup) {
+            ForEachWord(lines[line], [&](std::string_view word) { action(line, word); });
         }
     }
-    if (words > kMaxWordsOfAList) {
-        cut_.push_back({RhymeFileName(files_[file].vowelCode, files_[file].rhymeType),
-                        "only its first " + std::to_string(kMaxWordsOfAList) + " words are looked up"});
+}
+
+}  // namespace
+
+// A list of few bytes cannot hold more words than are looked up: every word
+// takes a letter, and a blank, comma or line end after it, but a line's last.
+std::optional<WordFinder::WordCut> WordFinder::WordCutOf(const ListText& text) {
+    if (text.Bytes().size() + kMaxRhymeLines <= 2 * kMaxWordsOfAList) return std::nullopt;
+    std::optional<WordCut> cut;
+    std::size_t words = 0, lineOfWord = SIZE_MAX, ofLine = 0;
+    ForEachListedWord(text.Lines(), [&](std::size_t line, std::string_view) {
+        ofLine = line == lineOfWord ? ofLine + 1 : 1;
+        lineOfWord = line;
+        if (++words == kMaxWordsOfAList + 1) cut = WordCut{line, ofLine - 1};
+    });
+    return cut;
+}
+
+std::vector<WordFinder::WordPlace> WordFinder::PlacesOfWord(const RhymeFile& file, const Lines& lines,
+                                                             const std::vector<std::size_t>& held,
+                                                             std::string_view key) {
+    std::vector<WordPlace> places;
+    std::optional<std::size_t> header, lastHeader;
+    std::size_t scanned = 0;
+    for (const std::size_t line : held) {
+        if (file.wordCut && line > file.wordCut->line) break;
+        for (; scanned <= line; ++scanned) {
+            if (IsGroupHeader(lines[scanned])) header = scanned;
+        }
+        const std::size_t words = file.wordCut && line == file.wordCut->line ? file.wordCut->wordsLookedUp : SIZE_MAX;
+        if (!header || *header == line || !HoldsWord(lines[line], key, words)) continue;
+        // A word counts once in a group, at its first line.
+        if (header == lastHeader) continue;
+        places.push_back({*header, line});
+        lastHeader = header;
     }
+    return places;
 }
 
-// A word counts once in a group, at its first line.
-void WordFinder::AddPlace(std::string_view key, std::uint16_t file, std::uint16_t header,
-                          std::uint16_t line) {
-    if (key.empty()) return;
-    const std::uint32_t word = words_.Add(key);
-    if (word == lastPlaces_.size()) lastPlaces_.push_back(kNoPlace);
-    const std::uint32_t last = lastPlaces_[word];
-    if (last != kNoPlace && last >= files_[file].firstPlace && places_[last].header == header) {
-        return;
-    }
-    lastPlaces_[word] = static_cast<std::uint32_t>(places_.size());
-    places_.push_back({header, line, last});
-}
-
-const WordFinder::RhymeFile& WordFinder::FileOf(std::uint32_t place) const {
-    const auto after = std::upper_bound(
-        files_.begin(), files_.end(), place,
-        [](std::uint32_t at, const RhymeFile& file) { return at < file.firstPlace; });
-    return *(after - 1);
-}
-
-std::optional<FoundGroup> WordFinder::GroupAt(std::uint32_t at) const {
-    const WordPlace& place = places_[at];
-    const RhymeFile& file = FileOf(at);
-    const std::vector<std::string> lines = file.text.Lines();
+std::optional<FoundGroup> WordFinder::GroupAt(const RhymeFile& file, const Lines& lines,
+                                              const WordPlace& place) {
     const std::string letters = HeaderLetters(lines[place.header]);
     if (letters.empty()) return std::nullopt;
     const LineSpan span = FindTypedGroupSpan(lines, letters);
@@ -255,8 +400,8 @@ std::optional<FoundGroup> WordFinder::GroupAt(std::uint32_t at) const {
     const std::size_t row =
         WordLinesBefore(group.parts, group.found) + (place.line - place.header - 1);
     const GroupPart& first = group.parts.front();
-    const std::string& exampleHeader =
-        first.lines.empty() ? lines[place.header] : first.lines.front();
+    const std::string exampleHeader =
+        first.lines.empty() ? std::string(lines[place.header]) : first.lines.front();
     const LineSpan rhymes = SetAt(wordLines, row);
     return FoundGroup{
         .rhymeType = file.rhymeType,
@@ -272,24 +417,54 @@ std::optional<FoundGroup> WordFinder::GroupAt(std::uint32_t at) const {
     };
 }
 
+// Some ten bits a word keep the filter's false hits near 2 %.
+void WordFinder::KeepWordFilters() {
+    constexpr std::size_t kBitsPerWord = 10;
+    std::string key;
+    for (RhymeFile& file : files_) {
+        const Lines lines = file.text.Lines();
+        std::size_t words = 0;
+        ForEachListedWord(lines, [&](std::size_t, std::string_view) { ++words; });
+        WordFilter filter(std::bit_ceil(std::max<std::size_t>(words * kBitsPerWord, 64)));
+        ForEachListedWord(lines, [&](std::size_t, std::string_view written) {
+            key.resize(written.size());
+            key.resize(static_cast<std::size_t>(WriteWordKey(written, key.data()) - key.data()));
+            ForEachFilterBit(key, filter.size(), [&](std::size_t bit) { filter[bit] = true; });
+        });
+        file.wordFilter = std::move(filter);
+    }
+}
+
+bool WordFinder::MayHold(const RhymeFile& file, std::string_view key) {
+    if (!file.wordFilter) return true;
+    bool all = true;
+    ForEachFilterBit(key, file.wordFilter->size(), [&](std::size_t bit) { all = all && (*file.wordFilter)[bit]; });
+    return all;
+}
+
 std::vector<FoundGroup> WordFinder::Find(const std::string& word) const {
     std::vector<FoundGroup> groups;
-    const std::optional<std::uint32_t> number = words_.Find(WordKey(word));
-    if (!number) return groups;
-    std::vector<std::uint32_t> places;  // the word's places, the last first
-    for (std::uint32_t at = lastPlaces_[*number]; at != kNoPlace; at = places_[at].previous) {
-        places.push_back(at);
-    }
-    for (auto at = places.rbegin(); at != places.rend(); ++at) {
-        std::optional<FoundGroup> group = GroupAt(*at);
-        if (group && !IsAmong(*group, groups)) groups.push_back(std::move(*group));
+    const std::string key = WordKey(word);
+    if (key.empty()) return groups;
+    for (const RhymeFile& file : files_) {
+        if (!MayHold(file, key)) continue;
+        const std::string_view bytes = file.text.Bytes();
+        const std::vector<std::size_t> hits = KeyHits(bytes, key, file.text.LinesApart());
+        if (hits.empty()) continue;
+        const Lines lines = file.text.Lines();
+        for (const WordPlace& place : PlacesOfWord(file, lines, LinesAt(bytes, lines, hits), key)) {
+            std::optional<FoundGroup> group = GroupAt(file, lines, place);
+            if (group && !IsAmong(*group, groups)) groups.push_back(std::move(*group));
+        }
     }
     return groups;
 }
 
 std::vector<std::string> WordFinder::FileLines(const std::string& fileName) const {
     for (const RhymeFile& file : files_) {
-        if (RhymeFileName(file.vowelCode, file.rhymeType) == fileName) return file.text.Lines();
+        if (RhymeFileName(file.vowelCode, file.rhymeType) != fileName) continue;
+        const Lines lines = file.text.Lines();
+        return {lines.begin(), lines.end()};
     }
     return {};
 }
@@ -302,20 +477,25 @@ std::vector<std::string> WordFinder::CloseSpellings(const std::string& word) con
     // does (a first letter is seldom the slip), then one of the same letters
     // (two swapped), then one of its length (a slip of the finger seldom adds
     // or drops a letter), then the alphabet.
-    std::vector<std::tuple<std::size_t, bool, bool, std::size_t, std::string_view>> near;
+    std::vector<std::tuple<std::size_t, bool, bool, std::size_t, std::string>> near;
     EditCounter editsFromKey(key);
-    for (std::uint32_t number = 0; number < words_.Size(); ++number) {
-        const std::string_view candidate = words_.Word(number);
-        const std::size_t edits = editsFromKey.To(candidate);
-        if (edits < 1 || edits > kMaxEdits) continue;
-        const bool otherFirstLetter = candidate.substr(0, 1) != std::string_view(key).substr(0, 1);
-        const bool sameLetters = std::is_permutation(candidate.begin(), candidate.end(), key.begin(), key.end());
-        near.emplace_back(edits, otherFirstLetter, !sameLetters, SizeDifference(candidate, key), candidate);
+    std::string candidate;
+    for (const RhymeFile& file : files_) {
+        ForEachListedWord(file.text.Lines(), [&](std::size_t, std::string_view written) {
+            candidate.resize(written.size());
+            candidate.resize(static_cast<std::size_t>(WriteWordKey(written, candidate.data()) - candidate.data()));
+            const std::size_t edits = editsFromKey.To(candidate);
+            if (candidate.empty() || edits < 1 || edits > kMaxEdits) return;
+            const bool otherFirstLetter = candidate.front() != key.front();
+            const bool sameLetters = std::is_permutation(candidate.begin(), candidate.end(), key.begin(), key.end());
+            near.emplace_back(edits, otherFirstLetter, !sameLetters, SizeDifference(candidate, key), candidate);
+        });
     }
     std::sort(near.begin(), near.end());
+    near.erase(std::unique(near.begin(), near.end()), near.end());
     std::vector<std::string> spellings;
     for (std::size_t i = 0; i < near.size() && i < kMaxCloseSpellings; ++i) {
-        spellings.emplace_back(std::get<std::string_view>(near[i]));
+        spellings.push_back(std::get<std::string>(near[i]));
     }
     return spellings;
 }

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "rhymes/group_parts.h"
+#include "rhymes/list_text.h"
 #include "rhymes/rhyme_index.h"
-#include "rhymes/word_table.h"
 #include "runtime/text_files.h"
 
 namespace quol {
@@ -72,12 +72,21 @@ std::vector<std::string> WordsOfLine(const std::string& line);
 // left out: its perfect rhymes; none when it stands alone on its line.
 std::vector<std::string> PerfectRhymes(const FoundGroup& group, const std::string& word);
 
+// The lists are kept as their files' bytes (list_text.h), not as a table of
+// their words: a lookup looks for the word's letters in the bytes and reads
+// only the lines that hold them, so a word costs the lists' size in a fast
+// search whether the lists were read for one word or for many.
 class WordFinder {
 public:
-    // Reads every word list of the set through the browser's loader; a file
-    // that fails is left out and listed in UnreadFiles(), one past a limit
-    // is cut or left out and listed in CutLists().
+    // Reads every word list of the set; a file that fails is left out and
+    // listed in UnreadFiles(), one past a limit is cut or left out and listed
+    // in CutLists().
     explicit WordFinder(TextFiles& files);
+
+    // Keeps a filter of each list's words (a bloom filter: some ten bits a
+    // word), a pass over all the words, so that a lookup passes over the lists
+    // that cannot hold the word: for a finder that looks up many words, not one.
+    void KeepWordFilters();
 
     // Every group that holds the word, by rhyme type, then in vowel-code order;
     // a group whose parts hold it twice counts once.
@@ -95,32 +104,40 @@ public:
     std::size_t FilesRead() const { return files_.size(); }
 
 private:
+    // Where a list's words past the first kMaxWordsOfAList begin.
+    struct WordCut {
+        std::size_t line;
+        std::size_t wordsLookedUp;  // of that line
+    };
+    // Bits set by the keys of a list's words: a key with a bit not set is not
+    // among them.
+    using WordFilter = std::vector<bool>;
     struct RhymeFile {
         std::string rhymeType;
         std::string vowelCode;
-        RhymeText text;
-        std::uint32_t firstPlace;  // in places_, which holds the files' places in file order
+        ListText text;
+        std::optional<WordCut> wordCut;
+        std::optional<WordFilter> wordFilter;  // once kept
     };
-    // A word's place in its file: its group's header line and its own line,
-    // and the word's place before this one, if any.
+    // A word's place in its file: its group's header line and its own line.
     struct WordPlace {
-        std::uint16_t header;
-        std::uint16_t line;
-        std::uint32_t previous;
+        std::size_t header;
+        std::size_t line;
     };
+    using Lines = std::vector<std::string_view>;
 
-    void IndexWords(std::uint16_t file);
-    void AddPlace(std::string_view key, std::uint16_t file, std::uint16_t header,
-                  std::uint16_t line);
-    const RhymeFile& FileOf(std::uint32_t place) const;
+    // The places of the key's word among the lines held, each a line that
+    // holds its letters somewhere, in order.
+    static std::vector<WordPlace> PlacesOfWord(const RhymeFile& file, const Lines& lines,
+                                               const std::vector<std::size_t>& held, std::string_view key);
+    static std::optional<WordCut> WordCutOf(const ListText& text);
+    static bool MayHold(const RhymeFile& file, std::string_view key);
     // The group at the place as its letters find it; nothing when they find
     // another group first or the word's line lies past the lines shown.
-    std::optional<FoundGroup> GroupAt(std::uint32_t place) const;
+    static std::optional<FoundGroup> GroupAt(const RhymeFile& file, const Lines& lines,
+                                             const WordPlace& place);
 
     std::vector<RhymeFile> files_;
-    WordTable words_;
-    std::vector<std::uint32_t> lastPlaces_;  // by word number
-    std::vector<WordPlace> places_;
     std::vector<UnreadFile> unread_;
     std::vector<CutList> cut_;
 };

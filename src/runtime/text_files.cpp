@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <system_error>
@@ -282,6 +283,13 @@ void TextFiles::OpenTextFile(const std::string& name, int fileNumber) {
     if (open_.contains(fileNumber)) RaiseError(error::kFileAlreadyOpen);
     OpenedForReading opened = OpenForReading(FindOnHost(name));
     open_.emplace(fileNumber, std::make_unique<OpenFile>(std::move(opened.file), opened.length));
+}
+
+std::optional<MappedFile> TextFiles::MapFile(const std::string& name) const {
+    if (name.empty()) RaiseError(error::kBadFileNameOrNumber);
+    const OpenedForReading opened = OpenForReading(FindOnHost(name));
+    if (opened.length > SIZE_MAX) return std::nullopt;
+    return MappedFile::Map(opened.file.get(), static_cast<std::size_t>(opened.length));
 }
 
 bool TextFiles::AtEndOfFile(int fileNumber) { return Opened(fileNumber).AtEnd(); }

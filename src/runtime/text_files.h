@@ -6,7 +6,10 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+
+#include "runtime/mapped_file.h"
 
 namespace quol {
 
@@ -42,6 +45,9 @@ public:
     // ReadTextLine's line appended to the text, so that many lines can share one
     // buffer; on an error the text may keep part of the line.
     void AppendTextLine(int fileNumber, std::string& text);
+    // The whole file's bytes mapped, found and refused as OpenTextFile finds
+    // and refuses it, without a file number; nothing when it cannot be mapped.
+    std::optional<MappedFile> MapFile(const std::string& name) const;
     // The file's length in bytes when it was opened.
     std::uintmax_t FileLength(int fileNumber);
     void CloseAllFiles();

@@ -184,7 +184,9 @@ TEST_F(WordLookupTest, TheGroupShownIsTheOneTheFinderRead) {
         Console console(terminal);
         App app(console, folder.Path());
         app.wordFinder.emplace(app.files);
-        folder.Write("UP.1", "-Z  as in zoo\r\nzoo\r\n");
+        // Replaced as an upgrade replaces a file: a new file under the old name.
+        folder.Write("UP.new", "-Z  as in zoo\r\nzoo\r\n");
+        std::filesystem::rename(folder.Path() / "UP.new", folder.Path() / "UP.1");
         terminal.Type(std::string(kPastTitles) + keys);
         try {
             RunProgram(app);

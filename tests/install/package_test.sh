@@ -35,8 +35,9 @@ qt_check "Maintainer: a name and an address" field_matches Maintainer '^[^<>]+ <
 qt_check "Section" field_is Section text
 qt_check "Description: a synopsis and more" \
     bash -c '[ "$(dpkg-deb -f "$1" Description | wc -l)" -gt 1 ]' - "$deb"
-# Computed from the program's libraries, whichever they are.
-qt_check "Depends: the C and C++ runtimes" field_matches Depends '(^|, )libc6 \(>= [^)]+\).*libstdc\+\+6 \(>= '
+# Computed from the programs' libraries, whichever they are: both carry the
+# C++ runtime linked in.
+qt_check "Depends: the C runtime and the terminal library" field_matches Depends '(^|, )libc6 \(>= [^)]+\).*libtinfo6 \(>= '
 dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/quolvantessa/changelog.gz | gzip -dc > "$work/changelog"
 qt_check "the changelog's version, the package's" \
     bash -c '[ "$(dpkg-parsechangelog -l "$1" -S Version)" = "$2" ]' - "$work/changelog" "$version"

@@ -142,6 +142,56 @@ TEST_F(WordFinderTest, WordsTheBrowserCannotShowAreNotFound) {
     EXPECT_EQ(finder.Find("w24").size(), 1u);
 }
 
+// The letters are looked for in the file's bytes: only a whole word of a line
+// is the word, in any case and with marks anywhere.
+TEST_F(WordFinderTest, TheLettersInOtherWordsOrAcrossALineEndAreNotTheWord) {
+    folder.Write("U.1", "-V  as in glove\r\ngloves, glo\r\nve, -glo've\r\n-M  as in LOVE\r\nLOVE\r\n");
+    const WordFinder finder = Finder();
+    const std::vector<FoundGroup> love = finder.Find("love");
+    ASSERT_EQ(love.size(), 2u);
+    EXPECT_EQ(love[0].fileName + " " + love[0].letters, "U.1 -M");
+    EXPECT_EQ(love[1].fileName + " " + love[1].letters, "UP.1 -V");
+    const std::vector<FoundGroup> glove = finder.Find("glove");
+    ASSERT_EQ(glove.size(), 1u);
+    EXPECT_EQ(glove[0].rhymes.first, 1u);
+    EXPECT_TRUE(finder.Find("glo").size() == 1 && finder.Find("ve").size() == 1);
+    EXPECT_TRUE(finder.Find("oves").empty());
+}
+
+// The word filters only pass over lists: whatever a word finds, it finds with them.
+TEST_F(WordFinderTest, KeptWordFiltersFindWhatTheBytesHold) {
+    folder.Write("U.1", "-V  as in glove\r\nGLO-VES, glo\r\nve, -glo've, x2y\r\n");
+    WordFinder paired = Finder();
+    paired.KeepWordFilters();
+    const WordFinder plain = Finder();
+    const auto described = [](const std::vector<FoundGroup>& groups) {
+        std::string text;
+        for (const FoundGroup& group : groups) {
+            text += group.fileName + group.letters + std::to_string(group.rhymes.first) + ";";
+        }
+        return text;
+    };
+    for (const char* word : {"love", "gloves", "glove", "hap'py", "READ", "x2y", "glo", "ve", "lov", "zebra"}) {
+        EXPECT_EQ(described(paired.Find(word)), described(plain.Find(word))) << word;
+    }
+    EXPECT_EQ(described(paired.Find("gloves")), "U.1-V0;");
+    EXPECT_EQ(described(paired.Find("x2y")), "U.1-V1;");
+    EXPECT_TRUE(paired.Find("lov").empty());
+}
+
+// A list cut short while it is read stays readable, as NULs where its bytes were.
+TEST_F(WordFinderTest, AListCutShortAfterItWasReadIsNotACrash) {
+    std::string big = "-V  as in love\r\n";
+    while (big.size() < 3 * 4096) big += "dove, love, above, shove\r\n";
+    folder.Write("UP.1", big);
+    const WordFinder finder = Finder();
+    ASSERT_EQ(finder.Find("love").size(), 1u);
+    folder.Write("UP.1", "");
+    EXPECT_TRUE(finder.Find("love").empty());
+    EXPECT_EQ(finder.FileLines("UP.1"), Lines{std::string(big.size(), '\0')});
+    EXPECT_EQ(finder.CloseSpellings("rad"), (Lines{"red", "read", "bed"}));
+}
+
 TEST_F(WordFinderTest, CloseSpellingsAreTheNearestThreeThenThoseOfTheSameFirstLetterAndLength) {
     folder.Write("I.1", "-D  as in tied\r\ntied\r\n-M  as in time\r\ntime\r\n-R  as in tier\r\ntier\r\n"
                         "-EM  as in item\r\nitem\r\n");
