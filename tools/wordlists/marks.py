@@ -162,20 +162,37 @@ def compound_joins(word, pron, cmudict, lexicon):
 SPLIT_NG_SOUNDS = (("NG", "G"), ("N", "G"), ("N", "JH"))
 
 
-def hard_ng_splits(word, pron, alignment):
+def _keeps_soft_e(word, b_span):
+    """An e after c or g that the dictionary reads with the a of -able or
+    -ably: it belongs to the stem, whose c or g it keeps soft."""
+    b_start, b_end = b_span
+    return (word[b_start - 1:b_start] in ("c", "g") and word[b_start:b_end] == "ea"
+            and word[b_end:].startswith("bl"))
+
+
+def _ng_word_before_ing(word, at, sounds, lexicon):
+    """hang'ings: an -ing after a word ending in ng keeps the ng with the word
+    where the dictionary says NG G (not in ran'ging)."""
+    return (("NG", "G") in sounds and word[at + 2:] in ("ing", "ings")
+            and word[:at + 2] in lexicon)
+
+
+def hard_ng_splits(word, pron, alignment, lexicon):
     """fin'ger, pen'guin, intan'gi-ble: where an ng says NG G, N G or N JH
     between two vowels, with no silent e between, the n and the g go to
-    different syllables. {index of the later vowel: letter position}."""
+    different syllables, but for an -ing after a word (hang'ings).
+    {index of the later vowel: letter position}."""
     vowels = vowel_positions(pron)
     splits = {}
     for k in range(len(vowels) - 1):
         between = [base(p) for p in pron[vowels[k] + 1:vowels[k + 1]]]
         a, b = alignment.vowel_spans[k], alignment.vowel_spans[k + 1]
         silent_e = any(a and b and a[1] <= x and y <= b[0] for x, y in alignment.silent_spans)
-        if (any(pair in SPLIT_NG_SOUNDS for pair in zip(between, between[1:])) and a and b
-                and not silent_e):     # strange'ly: the stem keeps its e
+        sounds = set(zip(between, between[1:]))
+        if (sounds & set(SPLIT_NG_SOUNDS) and a and b and not silent_e
+                and not _keeps_soft_e(word, b)):    # strange'ly, change'a-ble: the stem keeps e
             at = word.find("ng", a[1], b[0])
-            if at >= 0:
+            if at >= 0 and not _ng_word_before_ing(word, at, sounds, lexicon):
                 splits[k + 1] = at + 1
     return splits
 
@@ -212,7 +229,7 @@ def fixed_boundaries(word, pron, alignment, cmudict, lexicon):
     """The boundaries the sounds decide before the letters do: compound joins,
     then hard ng splits, the r of ER and a syllabic m."""
     return {**syllabic_m_split(word, pron, alignment), **er_splits(word, pron, alignment),
-            **hard_ng_splits(word, pron, alignment),
+            **hard_ng_splits(word, pron, alignment, lexicon),
             **compound_joins(word, pron, cmudict, lexicon)}
 
 
@@ -226,6 +243,8 @@ def boundary(word, alignment, k, stressed_short, lexicon, fixed):
     if a is None or b is None:
         return None
     silent = [s for s in alignment.silent_spans if a[1] <= s[0] and s[1] <= b[0]]
+    if _keeps_soft_e(word, b):
+        return b[0] + 1               # replace'a-ble: the e keeps the c soft
     if silent and word[silent[-1][0]:] == "ally":
         return silent[-1][0] - 1      # ba'si-cally: the c goes with the silent a
     if silent:

@@ -5,7 +5,7 @@ import unittest
 from entries import pronunciation_entries
 from spelling import align, vowel_groups
 
-LEXICON = {"mean", "wit", "run", "pad", "add", "kiss", "fall", "want", "cheat", "make", "happy", "cover", "relate", "weight", "lift", "fiddle"}
+LEXICON = {"mean", "wit", "run", "pad", "add", "kiss", "fall", "want", "cheat", "make", "happy", "cover", "relate", "weight", "lift", "fiddle", "hang", "rang"}
 
 
 def marked(word, pron):
@@ -118,6 +118,10 @@ class MarksTest(unittest.TestCase):
         ("basically", "B EY1 S IH0 K L IY0", "ba'si-cally"),   # the a of -ically is silent
         ("penguin", "P EH1 NG G W IH0 N", "pen'guin"),          # an ng said NG G splits
         ("singer", "S IH1 NG ER0", "sing'er"),                  # but not one said NG
+        ("hangings", "HH AE1 NG G IH0 NG Z", "hang'ings"),     # nor -ing after a word
+        ("ranging", "R EY1 N JH IH0 NG", "ran'ging"),           # whose ng says N JH here
+        ("replaceable", "R IH0 P L EY1 S AH0 B AH0 L", "replace'a-ble"),  # e keeps c soft
+        ("changeable", "CH EY1 N JH AH0 B AH0 L", "change'a-ble"),
         ("meaningful", "M IY1 N IH0 NG F AH0 L", "mean'ing-ful"),  # -ing before -ful, -ly
         ("difference", "D IH1 F ER0 AH0 N S", "dif'fer-ence"),   # the r stays with its ER
     ]
