@@ -225,10 +225,40 @@ def syllabic_m_split(word, pron, alignment):
     return {}
 
 
-def fixed_boundaries(word, pron, alignment, cmudict, lexicon):
+# The sounds and letters of an -er ending after a word (post'er, research'ers).
+AGENT_ENDINGS = ((["ER"], "er"), (["ER", "Z"], "ers"))
+OWN_ENDINGS = ("ing", "ed")        # cornering, pondered: the -er word is a stem itself
+
+
+def _said_as(said, word, cmudict):
+    return any([base(p) for p in pron] == said for pron in cmudict.get(word, ()))
+
+
+def agent_er_split(word, pron, cmudict, lexicon, counts):
+    """post'er, contain'er, mak'er, research'ers: an -er said after a word as
+    that word is said alone goes after the word, where the word is at least
+    as frequent as the -er word (not af'ter, mis'ter, in'ner) and the -er word
+    takes no endings of its own (not cor'ner, pon'der).
+    {index of the last vowel: letter position}."""
+    vowels = vowel_positions(pron)
+    said = [base(p) for p in pron]
+    for sounds, ending in AGENT_ENDINGS:
+        stem = word[:len(word) - len(ending)]
+        if (len(vowels) < 2 or not word.endswith(ending) or said[vowels[-1]:] != sounds
+                or any(stem + "er" + e in lexicon for e in OWN_ENDINGS)):
+            continue
+        least = counts.get(stem + "er", 0)
+        if any(w in lexicon and counts.get(w, 0) >= least and _said_as(said[:vowels[-1]], w, cmudict)
+               for w in (stem, stem + "e")):
+            return {len(vowels) - 1: len(stem)}
+    return {}
+
+
+def fixed_boundaries(word, pron, alignment, cmudict, lexicon, counts):
     """The boundaries the sounds decide before the letters do: compound joins,
-    then hard ng splits, the r of ER and a syllabic m."""
+    then hard ng splits, an -er after a word, the r of ER and a syllabic m."""
     return {**syllabic_m_split(word, pron, alignment), **er_splits(word, pron, alignment),
+            **agent_er_split(word, pron, cmudict, lexicon, counts),
             **hard_ng_splits(word, pron, alignment, lexicon),
             **compound_joins(word, pron, cmudict, lexicon)}
 

@@ -149,6 +149,27 @@ class MarksTest(unittest.TestCase):
                 entries = pronunciation_entries(word, 1, 0, pron.split(), cmudict, lexicon)
                 self.assertEqual(entries[-1].shown, shown)
 
+    def test_er_after_a_word_said_alone(self):
+        cmudict = {"post": [["P", "OW1", "S", "T"]], "contain": [["K", "AH0", "N", "T", "EY1", "N"]],
+                   "make": [["M", "EY1", "K"]], "corn": [["K", "AO1", "R", "N"]],
+                   "aft": [["AE1", "F", "T"]], "cat": [["K", "AE1", "T"]]}
+        lexicon = set(cmudict) | {"cornering"}
+        counts = {"post": 50, "poster": 10, "contain": 20, "container": 20, "make": 90,
+                  "maker": 5, "corn": 10, "corner": 40, "aft": 1, "after": 900, "cat": 30}
+        cases = [
+            ("poster", "P OW1 S T ER0", "post'er"),
+            ("containers", "K AH0 N T EY1 N ER0 Z", "contain'ers"),   # a plural too
+            ("maker", "M EY1 K ER0", "mak'er"),               # after a stem that lost its e
+            ("corner", "K AO1 R N ER0", "cor'ner"),           # cornering: no word + er
+            ("after", "AE1 F T ER0", "af'ter"),               # aft is the rarer word
+            ("cater", "K EY1 T ER0", "ca'ter"),               # cat is said otherwise
+        ]
+        for word, pron, shown in cases:
+            with self.subTest(word=word):
+                entries = pronunciation_entries(word, counts.get(word, 1), 0, pron.split(),
+                                                cmudict, lexicon, counts)
+                self.assertEqual(entries[-1].shown, shown)
+
     def test_single_rhymes_are_unmarked(self):
         self.assertEqual(marked("understand", "AH0 N D ER0 S T AE1 N D"), "understand")
 
