@@ -122,6 +122,37 @@ def compound_vowel(word, pron, cmudict, words):
     return None
 
 
+PLURAL_ENDINGS = (["Z"], ["S"])
+# The vowels an unstressed syllable says; an unstressed EY or AE in a singular
+# (impersonator, rectangle) is a full vowel CMUdict left unmarked.
+UNSTRESSED_VOWELS = frozenset(("AH", "IH", "UW"))
+
+
+def _plural_of(pron, singular):
+    said = [base(p) for p in pron]
+    n = len(singular)
+    return said[:n] == [base(p) for p in singular] and said[n:] in PLURAL_ENDINGS
+
+
+def plural_secondary(word, pron, cmudict):
+    """The index of a secondary stress that a plural has inside the word, after
+    its primary, where its singular says that vowel as an unstressed syllable
+    does (ref'u-gees stressed on its u, ref'u-gee not): the plural is read as
+    the singular.
+    None when there is none; a last vowel's stress stays (val'i-dates)."""
+    positions = vowel_positions(pron)
+    primary = next((i for i in positions if pron[i].endswith("1")), None)
+    if primary is None or not word.endswith("s"):
+        return None
+    for singular in cmudict.get(word[:-1], ()):
+        if _plural_of(pron, singular):
+            inner = [i for i in positions[:-1] if i > primary and pron[i].endswith("2")
+                     and singular[i].endswith("0") and base(singular[i]) in UNSTRESSED_VOWELS]
+            if inner:
+                return inner[0]
+    return None
+
+
 def reduced_secondary(pron, earlier):
     """The index of a secondary stress where the pronunciation differs from an
     earlier one only in that vowel (week'end said with IH): the weak reading
@@ -147,7 +178,8 @@ def heard(word, prons, cmudict, words, wrong=frozenset()):
         if fixed:
             pron = pron[:fixed[0]] + [fixed[1]] + pron[fixed[0] + 1:]
         for weak in (weak_suffix_stress(word, pron), weak_final_o(word, pron, cmudict, words),
-                     reduced_secondary(pron, prons[:number - 1])):
+                     reduced_secondary(pron, prons[:number - 1]),
+                     plural_secondary(word, pron, cmudict)):
             if weak is not None:
                 pron = _demoted(pron, weak)
         out.append(pron)

@@ -178,7 +178,10 @@ class ReadingsTest(unittest.TestCase):
     CMUDICT = {"rain": [["R", "EY1", "N"]], "bow": [["B", "AW1"], ["B", "OW1"]],
                "shad": [["SH", "AE1", "D"]], "ow": [["AW1"]], "worm": [["W", "ER1", "M"]],
                "hole": [["HH", "OW1", "L"]], "pro": [["P", "R", "OW1"]], "ton": [["T", "AH1", "N"]],
-               "tool": [["T", "UW1", "L"]], "box": [["B", "AA1", "K", "S"]]}
+               "tool": [["T", "UW1", "L"]], "box": [["B", "AA1", "K", "S"]],
+               "refugee": [["R", "EH1", "F", "Y", "UW0", "JH", "IY0"]],
+               "rectangle": [["R", "EH1", "K", "T", "AE0", "NG", "G", "AH0", "L"]],
+               "validate": [["V", "AE1", "L", "AH0", "D", "EY0", "T"]]}
     WORDS = set(CMUDICT)
     # (word, CMUdict pronunciations, variants to leave out, the readings heard)
     CASES = [
@@ -198,6 +201,10 @@ class ReadingsTest(unittest.TestCase):
         ("wormhole", ["W ER1 M HH AO2 L"], (), ["W ER1 M HH OW2 L"]),
         ("proton", ["P R OW1 T AA2 N"], (), ["P R OW1 T AA2 N"]),       # pro + ton: too short
         ("toolbox", ["T UW1 L B AO2 K S"], (), ["T UW1 L B AO2 K S"]),  # caught and cot alike
+        # a plural's inner secondary stress that its singular says unstressed
+        ("refugees", ["R EH1 F Y UW2 JH IY0 Z"], (), ["R EH1 F Y UW0 JH IY0 Z"]),
+        ("rectangles", ["R EH1 K T AE2 NG G AH0 L Z"], (), ["R EH1 K T AE2 NG G AH0 L Z"]),
+        ("validates", ["V AE1 L AH0 D EY2 T S"], (), ["V AE1 L AH0 D EY2 T S"]),  # a last vowel
     ]
 
     def test_readings_heard(self):
