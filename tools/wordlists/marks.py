@@ -2,7 +2,7 @@
 syllable and - before the third (hap'py, beau'ti-ful, cov'er-ing)."""
 
 from pronounce import base, vowel_positions
-from spelling import is_vowel_letter
+from spelling import STEM_E_SUFFIXES, is_vowel_letter
 
 SECOND_MARK = "'"
 THIRD_MARK = "-"
@@ -12,8 +12,8 @@ ING_FOLLOWERS = ("ly", "ful", "ness")      # endings that may follow an -ing
 # Prefixes a stem may follow before its suffix (unrelat'ed, maladjust'ed).
 PREFIXES = ("un", "non", "dis", "mis", "mal", "re", "in", "tele")
 # Endings that stay whole before a further suffix (fa'mous-ly, hope'less-ness,
-# addi'tion-al, commis'sion-er).
-WHOLE_ENDINGS = ("ous", "less", "ness", "ful", "tion", "sion")
+# addi'tion-al, commis'sion-er, parish'ion-er).
+WHOLE_ENDINGS = ("ous", "less", "ness", "ful", "ion")
 LEFT_STICKY = ("gh", "ck", "x")            # stay with the vowel before them
 IGH_T = "ight"
 GLIDES = ("w", "y")                        # stay left after a, e, o: flow'er, play'er
@@ -277,9 +277,21 @@ def boundary(word, alignment, k, stressed_short, lexicon, fixed):
         return b[0] + 1               # replace'a-ble: the e keeps the c soft
     if silent and word[silent[-1][0]:] == "ally":
         return silent[-1][0] - 1      # ba'si-cally: the c goes with the silent a
+    if silent and _is_syncope(word, a, silent[-1], stressed_short, lexicon):
+        return a[1] + len(_units(word[a[1]:silent[-1][0]])[0])   # sev'eral, choc'olate
     if silent:
         return silent[-1][1]          # hope'less: the silent e stays with its stem
     return split_consonants(word, a[1], b, stressed_short, lexicon)
+
+
+def _is_syncope(word, a_span, silent_span, stressed_short, lexicon):
+    """A middle vowel not said after a stressed short vowel and a consonant
+    (sev'eral, tem'pera-ture, choc'olate): the short vowel keeps one consonant,
+    as it does when the vowel is said; the e that ends a word (some'thing) or
+    a stem before a suffix and the vowel of busi'ness stay as they are."""
+    return (stressed_short and silent_span[0] > a_span[1]
+            and not word[silent_span[1]:].startswith(STEM_E_SUFFIXES)
+            and word[:silent_span[1]] not in lexicon)
 
 
 def mark_word(word, alignment, stressed, rhyme_type, stressed_short, lexicon, fixed):

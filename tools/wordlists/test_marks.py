@@ -5,7 +5,7 @@ import unittest
 from entries import pronunciation_entries
 from spelling import align, vowel_groups
 
-LEXICON = {"mean", "wit", "run", "pad", "add", "kiss", "fall", "want", "cheat", "make", "happy", "cover", "relate", "weight", "lift", "fiddle", "hang", "rang"}
+LEXICON = {"mean", "wit", "run", "pad", "add", "kiss", "fall", "want", "cheat", "make", "happy", "cover", "relate", "weight", "lift", "fiddle", "hang", "rang", "love"}
 
 
 def marked(word, pron):
@@ -68,6 +68,10 @@ class MarksTest(unittest.TestCase):
         ("going", "G OW1 IH0 NG", "go'ing"),
         ("hopeless", "HH OW1 P L AH0 S", "hope'less"),
         ("business", "B IH1 Z N AH0 S", "busi'ness"),
+        # a short vowel keeps one consonant before a vowel not said
+        ("several", "S EH1 V R AH0 L", "sev'eral"),
+        ("temperature", "T EH1 M P R AH0 CH ER0", "tem'pera-ture"),
+        ("lovemaking", "L AH1 V M EY2 K IH0 NG", "love'mak-ing"),   # but not a word's e
         ("wanted", "W AO1 N T IH0 D", "want'ed"),         # morpheme boundary
         ("making", "M EY1 K IH0 NG", "mak'ing"),          # after a stem that lost its e
         ("happiest", "HH AE1 P IY0 AH0 S T", "hap'pi-est"),  # or turned y into i
@@ -95,6 +99,7 @@ class MarksTest(unittest.TestCase):
         ("prisms", "P R IH1 Z AH0 M Z", "pris'ms"),
         ("additional", "AH0 D IH1 SH AH0 N AH0 L", "addi'tion-al"),   # -tion stays whole
         ("commissioner", "K AH0 M IH1 SH AH0 N ER0", "commis'sion-er"),
+        ("parishioner", "P ER0 IH1 SH AH0 N ER0", "parish'ion-er"),
         ("littlest", "L IH1 T AH0 L AH0 S T", "lit'tl-est"),   # an l says the vowel
         ("fiddling", "F IH1 D AH0 L IH0 NG", "fid'dl-ing"),
         ("fiddling", "F IH1 D L IH0 NG", "fid'dling"),        # or is no syllable
