@@ -8,6 +8,7 @@ SECOND_MARK = "'"
 THIRD_MARK = "-"
 # A morpheme boundary before these endings wins over the consonant rules.
 SUFFIXES = ("ing", "ings", "est", "ish", "ed")
+HISSING_ENDINGS = ("sh", "ch", "ss", "x", "z")
 ING_FOLLOWERS = ("ly", "ful", "ness")      # endings that may follow an -ing
 # Prefixes a stem may follow before its suffix (unrelat'ed, maladjust'ed).
 PREFIXES = ("un", "non", "dis", "mis", "mal", "re", "in", "tele")
@@ -81,6 +82,12 @@ def _stem_is_word(stem, lexicon):
         for i in range(2, len(stem) - 2))
 
 
+def _is_hissing_plural(ending, stem, lexicon):
+    """nour'ish-es, pol'ish-es: -es after a word as it stands that ends in a
+    hissing sound (not fa'ces, whose stem lost its e)."""
+    return ending == "es" and stem.endswith(HISSING_ENDINGS) and stem in lexicon
+
+
 def _is_suffix(word, b_start, lexicon):
     """A syllabic ending after a stem that is a word; -ed makes a syllable only
     after t or d (want'ed, bab'bled), and none follows qu, whose u is a w sound
@@ -88,6 +95,8 @@ def _is_suffix(word, b_start, lexicon):
     ending, stem = word[b_start:], word[:b_start]
     if ending.startswith("ing") and ending[3:] in ING_FOLLOWERS:
         ending = "ing"                # mean'ing-ful, alarm'ing-ly
+    if _is_hissing_plural(ending, stem, lexicon):
+        return True
     return (ending in SUFFIXES and not stem.endswith("qu")
             and (ending != "ed" or stem[-1:] in ("t", "d"))
             and _stem_is_word(stem, lexicon))
@@ -125,7 +134,8 @@ def split_consonants(word, a_end, b_span, stressed_short, lexicon):
         return pos
     b_letters = word[b_start:b_end]
     if b_letters.startswith("i") and len(b_letters) > 1 and rest.endswith(SOFTENED):
-        return b_start - 1
+        # con'scious: sc says one sound after another consonant (but lus'cious)
+        return b_start - 2 if rest.endswith("sc") and len(rest) > 2 else b_start - 1
     for i in range(len(rest) - 1):
         if rest[i] == rest[i + 1]:
             return pos + i + 1

@@ -5,7 +5,7 @@ import unittest
 from entries import pronunciation_entries
 from spelling import align, vowel_groups
 
-LEXICON = {"mean", "wit", "run", "pad", "add", "kiss", "fall", "want", "cheat", "make", "happy", "cover", "relate", "weight", "lift", "fiddle", "hang", "rang", "love"}
+LEXICON = {"mean", "wit", "run", "pad", "add", "kiss", "fall", "want", "cheat", "make", "happy", "cover", "relate", "weight", "lift", "fiddle", "hang", "rang", "love", "nourish"}
 
 
 def marked(word, pron):
@@ -112,6 +112,9 @@ class MarksTest(unittest.TestCase):
         ("anyone", "EH1 N IY0 W AH2 N", "an'y-one"),
         ("recipe", "R EH1 S AH0 P IY0", "rec'i-pe"),       # sounded when nothing splits
         ("faces", "F EY1 S AH0 Z", "fa'ces"),             # -es after a hissing sound
+        ("nourishes", "N ER1 IH0 SH IH0 Z", "nour'ish-es"),   # after a word as it stands
+        ("conscious", "K AA1 N SH AH0 S", "con'scious"),  # sc is one sound after n
+        ("luscious", "L AH1 SH AH0 S", "lus'cious"),
         ("cheated", "CH IY1 T IH0 D", "cheat'ed"),         # a sounded -ed keeps ea whole
         ("aggressively", "AH0 G R EH1 S IH0 V L IY0", "aggres'sive-ly"),
         ("advertisement", "AE0 D V ER1 T AH0 Z M AH0 N T", "adver'tise-ment"),
