@@ -45,6 +45,8 @@ class AlignmentTest(unittest.TestCase):
             ("cacciatore", "K AA0 CH AH0 T AO1 R IY0", ["a", "ia", "o", "e"]),  # this i says no vowel
             ("aggressively", "AH0 G R EH1 S IH0 V L IY0", ["a", "e", "i", "y"]),  # stem e before -ly
             ("reappearance", "R IY2 AH0 P IH1 R AH0 N S", ["e", "a", "ea", "a"]),  # stress whole
+            ("foregoing", "F AO0 R G OW1 IH0 NG", ["o", "o", "i"]),  # an e never says OW
+            ("genre", "ZH AA1 N R AH0", ["e", "e"]),                 # but may say AA
         ]
         for word, pron, vowels in cases:
             with self.subTest(word=word):
