@@ -9,6 +9,10 @@ THIRD_MARK = "-"
 # A morpheme boundary before these endings wins over the consonant rules.
 SUFFIXES = ("ing", "ings", "est", "ish", "ed")
 HISSING_ENDINGS = ("sh", "ch", "ss", "x", "z")
+# Endings that begin with a consonant and go whole after a word, and what
+# may follow them.
+CONSONANT_SUFFIXES = ("less", "ness", "ful", "ly", "ment")
+SUFFIX_FOLLOWERS = ("", "s", "es", "ly", "ness")
 ING_FOLLOWERS = ("ly", "ful", "ness")      # endings that may follow an -ing
 # Prefixes a stem may follow before its suffix (unrelat'ed, maladjust'ed).
 PREFIXES = ("un", "non", "dis", "mis", "mal", "re", "in", "tele")
@@ -264,11 +268,39 @@ def agent_er_split(word, pron, cmudict, lexicon, counts):
     return {}
 
 
+def _suffix_after_word(word, p, lexicon, counts):
+    """Whether a consonant suffix at p ends the word (or one ending follows)
+    after a word as it stands that is at least as frequent (not simp'ly)."""
+    suffix = next((x for x in CONSONANT_SUFFIXES if word.startswith(x, p)), None)
+    if suffix is None or word[p + len(suffix):] not in SUFFIX_FOLLOWERS:
+        return False
+    stem = word[:p]
+    return stem in lexicon and counts.get(stem, 0) >= counts.get(word[:p + len(suffix)], 0)
+
+
+def consonant_suffix_split(word, alignment, lexicon, counts):
+    """sleep'less, dark'ness, deep'ly: a suffix that begins with a consonant
+    goes whole after a word, whatever onset its letters would make, but for a
+    word whose last vowel letter is silent before it.
+    {index of the suffix's vowel: letter position}."""
+    return {k: span[0] - 1 for k, span in enumerate(alignment.vowel_spans)
+            if span and span[0] >= 2 and _suffix_after_word(word, span[0] - 1, lexicon, counts)
+            and not _after_silent_vowel(alignment, span[0] - 1)}
+
+
+def _after_silent_vowel(alignment, p):
+    """typ'i-cally, ba'si-cally: where the stem's last vowel letter is not
+    said, the silent-letter rules place the mark."""
+    return any(end in (p - 1, p) for _, end in alignment.silent_spans)
+
+
 def fixed_boundaries(word, pron, alignment, cmudict, lexicon, counts):
-    """The boundaries the sounds decide before the letters do: compound joins,
-    then hard ng splits, an -er after a word, the r of ER and a syllabic m."""
+    """The boundaries the sounds and the stems decide before the letters do:
+    compound joins, then hard ng splits, a consonant suffix or an -er after a
+    word, the r of ER and a syllabic m."""
     return {**syllabic_m_split(word, pron, alignment), **er_splits(word, pron, alignment),
             **agent_er_split(word, pron, cmudict, lexicon, counts),
+            **consonant_suffix_split(word, alignment, lexicon, counts),
             **hard_ng_splits(word, pron, alignment, lexicon),
             **compound_joins(word, pron, cmudict, lexicon)}
 

@@ -180,6 +180,22 @@ class MarksTest(unittest.TestCase):
                                                 cmudict, lexicon, counts)
                 self.assertEqual(entries[-1].shown, shown)
 
+    def test_consonant_suffix_after_a_word(self):
+        lexicon = {"sleep", "dark", "simp", "typical"}
+        counts = {"sleep": 90, "sleepless": 5, "dark": 80, "darkness": 30, "simp": 1,
+                  "simply": 50, "typical": 20, "typically": 10}
+        cases = [
+            ("sleepless", "S L IY1 P L AH0 S", "sleep'less"),     # not slee'pless
+            ("darkness", "D AA1 R K N AH0 S", "dark'ness"),
+            ("simply", "S IH1 M P L IY0", "sim'ply"),             # simp is the rarer word
+            ("typically", "T IH1 P IH0 K L IY0", "typ'i-cally"),  # a silent a keeps its rule
+        ]
+        for word, pron, shown in cases:
+            with self.subTest(word=word):
+                entries = pronunciation_entries(word, counts[word], 0, pron.split(), {},
+                                                lexicon, counts)
+                self.assertEqual(entries[-1].shown, shown)
+
     def test_single_rhymes_are_unmarked(self):
         self.assertEqual(marked("understand", "AH0 N D ER0 S T AE1 N D"), "understand")
 
