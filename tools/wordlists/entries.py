@@ -53,9 +53,10 @@ class Entry:
         return (self.short_oo, self.cluster, weak_alike(self.remainder))
 
 
-def make_entry(word, count, variant, pron, part, needs_partner, cmudict, lexicon, code=None):
+def make_entry(word, count, variant, pron, part, needs_partner, cmudict, lexicon, counts,
+               code=None):
     """The entry of one pronunciation rhyming at the stress of part, with the
-    code its letters give or the one given."""
+    code its letters give or the one given; counts are the chosen words'."""
     alignment = align(word, pron)
     stressed = vowel_positions(pron).index(part.stress)
     spelled = Spelled.of(word, alignment.vowel_spans[stressed])
@@ -69,7 +70,7 @@ def make_entry(word, count, variant, pron, part, needs_partner, cmudict, lexicon
     short_vowel = code in SHORT_VOWEL_CODES or short
     shown = (word if part.rhyme_type == 1 else
              mark_word(word, alignment, stressed, part.rhyme_type, short_vowel, lexicon,
-                       fixed_boundaries(word, pron, alignment, cmudict, lexicon)))
+                       fixed_boundaries(word, pron, alignment, cmudict, lexicon, counts)))
     return Entry(word, count, variant, code, part.rhyme_type, short, cluster,
                  part.remainder, tail_from(pron, part.stress), said_syllables(pron, part), shown,
                  needs_partner, part.vowel, spelled.vowel + spelled.after if spelled.vowel else "",
@@ -135,11 +136,12 @@ def code_moves(entries):
 
 
 def _entry_arguments(words, cmudict, lexicon, all_variants):
+    counts = dict(words)
     for word, count in words:
         prons = distinct_pronunciations(cmudict[word]) if all_variants else [(0, cmudict[word][0])]
         for variant, pron in prons:
             for part, needs in rhyme_parts(pron):
-                yield word, count, variant, pron, part, needs, cmudict, lexicon
+                yield word, count, variant, pron, part, needs, cmudict, lexicon, counts
 
 
 def _reading(pron):
@@ -171,9 +173,9 @@ def make_entries(words, cmudict, lexicon, all_variants=True):
     return entries, moves
 
 
-def pronunciation_entries(word, count, variant, pron, cmudict, lexicon):
+def pronunciation_entries(word, count, variant, pron, cmudict, lexicon, counts=None):
     """The entries of one pronunciation, the one of its last stress first."""
-    return [make_entry(word, count, variant, pron, part, needs, cmudict, lexicon)
+    return [make_entry(word, count, variant, pron, part, needs, cmudict, lexicon, counts or {})
             for part, needs in rhyme_parts(pron)]
 
 

@@ -2,18 +2,23 @@
 syllable and - before the third (hap'py, beau'ti-ful, cov'er-ing)."""
 
 from pronounce import base, vowel_positions
-from spelling import is_vowel_letter
+from spelling import STEM_E_SUFFIXES, is_vowel_letter
 
 SECOND_MARK = "'"
 THIRD_MARK = "-"
 # A morpheme boundary before these endings wins over the consonant rules.
 SUFFIXES = ("ing", "ings", "est", "ish", "ed")
+HISSING_ENDINGS = ("sh", "ch", "ss", "x", "z")
+# Endings that begin with a consonant and go whole after a word, and what
+# may follow them.
+CONSONANT_SUFFIXES = ("less", "ness", "ful", "ly", "ment")
+SUFFIX_FOLLOWERS = ("", "s", "es", "ly", "ness")
 ING_FOLLOWERS = ("ly", "ful", "ness")      # endings that may follow an -ing
 # Prefixes a stem may follow before its suffix (unrelat'ed, maladjust'ed).
 PREFIXES = ("un", "non", "dis", "mis", "mal", "re", "in", "tele")
 # Endings that stay whole before a further suffix (fa'mous-ly, hope'less-ness,
-# addi'tion-al, commis'sion-er).
-WHOLE_ENDINGS = ("ous", "less", "ness", "ful", "tion", "sion")
+# addi'tion-al, commis'sion-er, parish'ion-er).
+WHOLE_ENDINGS = ("ous", "less", "ness", "ful", "ion")
 LEFT_STICKY = ("gh", "ck", "x")            # stay with the vowel before them
 IGH_T = "ight"
 GLIDES = ("w", "y")                        # stay left after a, e, o: flow'er, play'er
@@ -81,6 +86,12 @@ def _stem_is_word(stem, lexicon):
         for i in range(2, len(stem) - 2))
 
 
+def _is_hissing_plural(ending, stem, lexicon):
+    """nour'ish-es, pol'ish-es: -es after a word as it stands that ends in a
+    hissing sound (not fa'ces, whose stem lost its e)."""
+    return ending == "es" and stem.endswith(HISSING_ENDINGS) and stem in lexicon
+
+
 def _is_suffix(word, b_start, lexicon):
     """A syllabic ending after a stem that is a word; -ed makes a syllable only
     after t or d (want'ed, bab'bled), and none follows qu, whose u is a w sound
@@ -88,6 +99,8 @@ def _is_suffix(word, b_start, lexicon):
     ending, stem = word[b_start:], word[:b_start]
     if ending.startswith("ing") and ending[3:] in ING_FOLLOWERS:
         ending = "ing"                # mean'ing-ful, alarm'ing-ly
+    if _is_hissing_plural(ending, stem, lexicon):
+        return True
     return (ending in SUFFIXES and not stem.endswith("qu")
             and (ending != "ed" or stem[-1:] in ("t", "d"))
             and _stem_is_word(stem, lexicon))
@@ -125,7 +138,8 @@ def split_consonants(word, a_end, b_span, stressed_short, lexicon):
         return pos
     b_letters = word[b_start:b_end]
     if b_letters.startswith("i") and len(b_letters) > 1 and rest.endswith(SOFTENED):
-        return b_start - 1
+        # con'scious: sc says one sound after another consonant (but lus'cious)
+        return b_start - 2 if rest.endswith("sc") and len(rest) > 2 else b_start - 1
     for i in range(len(rest) - 1):
         if rest[i] == rest[i + 1]:
             return pos + i + 1
@@ -162,20 +176,37 @@ def compound_joins(word, pron, cmudict, lexicon):
 SPLIT_NG_SOUNDS = (("NG", "G"), ("N", "G"), ("N", "JH"))
 
 
-def hard_ng_splits(word, pron, alignment):
+def _keeps_soft_e(word, b_span):
+    """An e after c or g that the dictionary reads with the a of -able or
+    -ably: it belongs to the stem, whose c or g it keeps soft."""
+    b_start, b_end = b_span
+    return (word[b_start - 1:b_start] in ("c", "g") and word[b_start:b_end] == "ea"
+            and word[b_end:].startswith("bl"))
+
+
+def _ng_word_before_ing(word, at, sounds, lexicon):
+    """hang'ings: an -ing after a word ending in ng keeps the ng with the word
+    where the dictionary says NG G (not in ran'ging)."""
+    return (("NG", "G") in sounds and word[at + 2:] in ("ing", "ings")
+            and word[:at + 2] in lexicon)
+
+
+def hard_ng_splits(word, pron, alignment, lexicon):
     """fin'ger, pen'guin, intan'gi-ble: where an ng says NG G, N G or N JH
     between two vowels, with no silent e between, the n and the g go to
-    different syllables. {index of the later vowel: letter position}."""
+    different syllables, but for an -ing after a word (hang'ings).
+    {index of the later vowel: letter position}."""
     vowels = vowel_positions(pron)
     splits = {}
     for k in range(len(vowels) - 1):
         between = [base(p) for p in pron[vowels[k] + 1:vowels[k + 1]]]
         a, b = alignment.vowel_spans[k], alignment.vowel_spans[k + 1]
         silent_e = any(a and b and a[1] <= x and y <= b[0] for x, y in alignment.silent_spans)
-        if (any(pair in SPLIT_NG_SOUNDS for pair in zip(between, between[1:])) and a and b
-                and not silent_e):     # strange'ly: the stem keeps its e
+        sounds = set(zip(between, between[1:]))
+        if (sounds & set(SPLIT_NG_SOUNDS) and a and b and not silent_e
+                and not _keeps_soft_e(word, b)):    # strange'ly, change'a-ble: the stem keeps e
             at = word.find("ng", a[1], b[0])
-            if at >= 0:
+            if at >= 0 and not _ng_word_before_ing(word, at, sounds, lexicon):
                 splits[k + 1] = at + 1
     return splits
 
@@ -208,11 +239,69 @@ def syllabic_m_split(word, pron, alignment):
     return {}
 
 
-def fixed_boundaries(word, pron, alignment, cmudict, lexicon):
-    """The boundaries the sounds decide before the letters do: compound joins,
-    then hard ng splits, the r of ER and a syllabic m."""
+# The sounds and letters of an -er ending after a word (post'er, research'ers).
+AGENT_ENDINGS = ((["ER"], "er"), (["ER", "Z"], "ers"))
+OWN_ENDINGS = ("ing", "ed")        # cornering, pondered: the -er word is a stem itself
+
+
+def _said_as(said, word, cmudict):
+    return any([base(p) for p in pron] == said for pron in cmudict.get(word, ()))
+
+
+def agent_er_split(word, pron, cmudict, lexicon, counts):
+    """post'er, contain'er, mak'er, research'ers: an -er said after a word as
+    that word is said alone goes after the word, where the word is at least
+    as frequent as the -er word (not af'ter, mis'ter, in'ner) and the -er word
+    takes no endings of its own (not cor'ner, pon'der).
+    {index of the last vowel: letter position}."""
+    vowels = vowel_positions(pron)
+    said = [base(p) for p in pron]
+    for sounds, ending in AGENT_ENDINGS:
+        stem = word[:len(word) - len(ending)]
+        if (len(vowels) < 2 or not word.endswith(ending) or said[vowels[-1]:] != sounds
+                or any(stem + "er" + e in lexicon for e in OWN_ENDINGS)):
+            continue
+        least = counts.get(stem + "er", 0)
+        if any(w in lexicon and counts.get(w, 0) >= least and _said_as(said[:vowels[-1]], w, cmudict)
+               for w in (stem, stem + "e")):
+            return {len(vowels) - 1: len(stem)}
+    return {}
+
+
+def _suffix_after_word(word, p, lexicon, counts):
+    """Whether a consonant suffix at p ends the word (or one ending follows)
+    after a word as it stands that is at least as frequent (not simp'ly)."""
+    suffix = next((x for x in CONSONANT_SUFFIXES if word.startswith(x, p)), None)
+    if suffix is None or word[p + len(suffix):] not in SUFFIX_FOLLOWERS:
+        return False
+    stem = word[:p]
+    return stem in lexicon and counts.get(stem, 0) >= counts.get(word[:p + len(suffix)], 0)
+
+
+def consonant_suffix_split(word, alignment, lexicon, counts):
+    """sleep'less, dark'ness, deep'ly: a suffix that begins with a consonant
+    goes whole after a word, whatever onset its letters would make, but for a
+    word whose last vowel letter is silent before it.
+    {index of the suffix's vowel: letter position}."""
+    return {k: span[0] - 1 for k, span in enumerate(alignment.vowel_spans)
+            if span and span[0] >= 2 and _suffix_after_word(word, span[0] - 1, lexicon, counts)
+            and not _after_silent_vowel(alignment, span[0] - 1)}
+
+
+def _after_silent_vowel(alignment, p):
+    """typ'i-cally, ba'si-cally: where the stem's last vowel letter is not
+    said, the silent-letter rules place the mark."""
+    return any(end in (p - 1, p) for _, end in alignment.silent_spans)
+
+
+def fixed_boundaries(word, pron, alignment, cmudict, lexicon, counts):
+    """The boundaries the sounds and the stems decide before the letters do:
+    compound joins, then hard ng splits, a consonant suffix or an -er after a
+    word, the r of ER and a syllabic m."""
     return {**syllabic_m_split(word, pron, alignment), **er_splits(word, pron, alignment),
-            **hard_ng_splits(word, pron, alignment),
+            **agent_er_split(word, pron, cmudict, lexicon, counts),
+            **consonant_suffix_split(word, alignment, lexicon, counts),
+            **hard_ng_splits(word, pron, alignment, lexicon),
             **compound_joins(word, pron, cmudict, lexicon)}
 
 
@@ -226,11 +315,25 @@ def boundary(word, alignment, k, stressed_short, lexicon, fixed):
     if a is None or b is None:
         return None
     silent = [s for s in alignment.silent_spans if a[1] <= s[0] and s[1] <= b[0]]
+    if _keeps_soft_e(word, b):
+        return b[0] + 1               # replace'a-ble: the e keeps the c soft
     if silent and word[silent[-1][0]:] == "ally":
         return silent[-1][0] - 1      # ba'si-cally: the c goes with the silent a
+    if silent and _is_syncope(word, a, silent[-1], stressed_short, lexicon):
+        return a[1] + len(_units(word[a[1]:silent[-1][0]])[0])   # sev'eral, choc'olate
     if silent:
         return silent[-1][1]          # hope'less: the silent e stays with its stem
     return split_consonants(word, a[1], b, stressed_short, lexicon)
+
+
+def _is_syncope(word, a_span, silent_span, stressed_short, lexicon):
+    """A middle vowel not said after a stressed short vowel and a consonant
+    (sev'eral, tem'pera-ture, choc'olate): the short vowel keeps one consonant,
+    as it does when the vowel is said; the e that ends a word (some'thing) or
+    a stem before a suffix and the vowel of busi'ness stay as they are."""
+    return (stressed_short and silent_span[0] > a_span[1]
+            and not word[silent_span[1]:].startswith(STEM_E_SUFFIXES)
+            and word[:silent_span[1]] not in lexicon)
 
 
 def mark_word(word, alignment, stressed, rhyme_type, stressed_short, lexicon, fixed):

@@ -74,6 +74,85 @@ def _is_compound(word, pron, cmudict, words):
     return False
 
 
+# Vowels a listener takes as one in a compound's second word (caught and cot;
+# room with either oo), and the weak vowels whose secondaries other rules read.
+HEARD_ALIKE = ({"AA", "AO"}, {"UH", "UW"})
+WEAK_VOWELS = frozenset(("AH", "IH", "IY", "ER"))
+# Letters of each word of a compound: pro'ton is not pro + ton.
+MIN_FIRST, MIN_SECOND = 4, 3
+
+
+def _vowels_differ(said, own):
+    a, b = base(said), base(own)
+    return a != b and a not in WEAK_VOWELS and not any({a, b} <= s for s in HEARD_ALIKE)
+
+
+def _second_word_vowel(pron, first_prons, second_prons):
+    """(index, vowel) where pron is a first word said as it is alone followed
+    by a one-syllable second word whose secondary vowel alone differs from
+    the second word's own; None otherwise."""
+    said = [base(p) for p in pron]
+    if any(said[len(pron) - len(s):] == [base(p) for p in s] for s in second_prons):
+        return None                   # said as one of the second word's readings (rain'bow)
+    for first in first_prons:
+        n = len(first)
+        if said[:n] != [base(p) for p in first]:
+            continue
+        for second in second_prons:
+            if len(second) != len(pron) - n or len(vowel_positions(second)) != 1:
+                continue
+            diffs = [i for i in range(len(second)) if said[n + i] != base(second[i])]
+            if (len(diffs) == 1 and pron[n + diffs[0]].endswith("2")
+                    and _vowels_differ(pron[n + diffs[0]], second[diffs[0]])):
+                return n + diffs[0], base(second[diffs[0]]) + "2"
+    return None
+
+
+def compound_vowel(word, pron, cmudict, words):
+    """worm'hole, thun'der-bolt: a compound of two known words, said as they
+    are alone but for the vowel of its second word, which CMUdict gives
+    another vowel than that word has (AO for hole): the second word's vowel,
+    as (index, vowel), or None."""
+    for cut in range(MIN_FIRST, len(word) - MIN_SECOND + 1):
+        first, second = word[:cut], word[cut:]
+        if first in words and second in words:
+            found = _second_word_vowel(pron, cmudict.get(first, ()), cmudict.get(second, ()))
+            if found:
+                return found
+    return None
+
+
+PLURAL_ENDINGS = (["Z"], ["S"])
+# The vowels an unstressed syllable says; an unstressed EY or AE in a singular
+# (impersonator, rectangle) is a full vowel CMUdict left unmarked.
+UNSTRESSED_VOWELS = frozenset(("AH", "IH", "UW"))
+
+
+def _plural_of(pron, singular):
+    said = [base(p) for p in pron]
+    n = len(singular)
+    return said[:n] == [base(p) for p in singular] and said[n:] in PLURAL_ENDINGS
+
+
+def plural_secondary(word, pron, cmudict):
+    """The index of a secondary stress that a plural has inside the word, after
+    its primary, where its singular says that vowel as an unstressed syllable
+    does (ref'u-gees stressed on its u, ref'u-gee not): the plural is read as
+    the singular.
+    None when there is none; a last vowel's stress stays (val'i-dates)."""
+    positions = vowel_positions(pron)
+    primary = next((i for i in positions if pron[i].endswith("1")), None)
+    if primary is None or not word.endswith("s"):
+        return None
+    for singular in cmudict.get(word[:-1], ()):
+        if _plural_of(pron, singular):
+            inner = [i for i in positions[:-1] if i > primary and pron[i].endswith("2")
+                     and singular[i].endswith("0") and base(singular[i]) in UNSTRESSED_VOWELS]
+            if inner:
+                return inner[0]
+    return None
+
+
 def reduced_secondary(pron, earlier):
     """The index of a secondary stress where the pronunciation differs from an
     earlier one only in that vowel (week'end said with IH): the weak reading
@@ -95,8 +174,12 @@ def heard(word, prons, cmudict, words, wrong=frozenset()):
     for number, pron in enumerate(prons, 1):
         if number in wrong:
             continue
+        fixed = compound_vowel(word, pron, cmudict, words)
+        if fixed:
+            pron = pron[:fixed[0]] + [fixed[1]] + pron[fixed[0] + 1:]
         for weak in (weak_suffix_stress(word, pron), weak_final_o(word, pron, cmudict, words),
-                     reduced_secondary(pron, prons[:number - 1])):
+                     reduced_secondary(pron, prons[:number - 1]),
+                     plural_secondary(word, pron, cmudict)):
             if weak is not None:
                 pron = _demoted(pron, weak)
         out.append(pron)

@@ -23,6 +23,10 @@ COST_SILENT_OTHER = 4
 COST_SILENT_FIRST = 2
 COST_NO_LETTERS = 4
 COST_SYLLABIC_L = 3
+# An e alone never says these vowels (fore-go-ing, not fo-re-going; genre says AA); before a
+# w it says UW (new), which is not among them.
+E_NEVER_SAYS = frozenset(("OW", "AO", "AW", "OY"))
+COST_E_AS_BACK_VOWEL = 6
 
 
 def is_vowel_letter(word, i):
@@ -90,6 +94,11 @@ def _hiatus_cut(word, span, first_vowel):
     return start + 1 if first_vowel[:2] in sounds else None
 
 
+def _e_as_back_vowel(word, span, vowel):
+    start, end = span
+    return word[start:end] == "e" and vowel.rstrip("012") in E_NEVER_SAYS
+
+
 @dataclass(frozen=True)
 class Alignment:
     vowel_spans: tuple   # one (start, end) or None per CMUdict vowel; a syllabic l is its own span
@@ -105,7 +114,8 @@ def _moves(word, groups, i, vowels):
     start, end = span
     last = i + 1 == len(groups)
     if vowels:
-        yield 1, 100 * COST_SOUNDED_FINAL_E * _is_sounded_final_e(word, span), (span,)
+        yield 1, 100 * (COST_SOUNDED_FINAL_E * _is_sounded_final_e(word, span)
+                        + COST_E_AS_BACK_VOWEL * _e_as_back_vowel(word, span, vowels[0])), (span,)
     silent = _silent_cost(word, span, not last) + (COST_SILENT_FIRST if i == 0 else 0)
     yield 0, 100 * silent + int(last), ()
     cut = _hiatus_cut(word, span, vowels[0]) if end - start >= 2 and len(vowels) >= 2 else None

@@ -5,7 +5,7 @@ import unittest
 from entries import pronunciation_entries
 from spelling import align, vowel_groups
 
-LEXICON = {"mean", "wit", "run", "pad", "add", "kiss", "fall", "want", "cheat", "make", "happy", "cover", "relate", "weight", "lift", "fiddle"}
+LEXICON = {"mean", "wit", "run", "pad", "add", "kiss", "fall", "want", "cheat", "make", "happy", "cover", "relate", "weight", "lift", "fiddle", "hang", "rang", "love", "nourish"}
 
 
 def marked(word, pron):
@@ -45,6 +45,8 @@ class AlignmentTest(unittest.TestCase):
             ("cacciatore", "K AA0 CH AH0 T AO1 R IY0", ["a", "ia", "o", "e"]),  # this i says no vowel
             ("aggressively", "AH0 G R EH1 S IH0 V L IY0", ["a", "e", "i", "y"]),  # stem e before -ly
             ("reappearance", "R IY2 AH0 P IH1 R AH0 N S", ["e", "a", "ea", "a"]),  # stress whole
+            ("foregoing", "F AO0 R G OW1 IH0 NG", ["o", "o", "i"]),  # an e never says OW
+            ("genre", "ZH AA1 N R AH0", ["e", "e"]),                 # but may say AA
         ]
         for word, pron, vowels in cases:
             with self.subTest(word=word):
@@ -68,6 +70,10 @@ class MarksTest(unittest.TestCase):
         ("going", "G OW1 IH0 NG", "go'ing"),
         ("hopeless", "HH OW1 P L AH0 S", "hope'less"),
         ("business", "B IH1 Z N AH0 S", "busi'ness"),
+        # a short vowel keeps one consonant before a vowel not said
+        ("several", "S EH1 V R AH0 L", "sev'eral"),
+        ("temperature", "T EH1 M P R AH0 CH ER0", "tem'pera-ture"),
+        ("lovemaking", "L AH1 V M EY2 K IH0 NG", "love'mak-ing"),   # but not a word's e
         ("wanted", "W AO1 N T IH0 D", "want'ed"),         # morpheme boundary
         ("making", "M EY1 K IH0 NG", "mak'ing"),          # after a stem that lost its e
         ("happiest", "HH AE1 P IY0 AH0 S T", "hap'pi-est"),  # or turned y into i
@@ -95,6 +101,7 @@ class MarksTest(unittest.TestCase):
         ("prisms", "P R IH1 Z AH0 M Z", "pris'ms"),
         ("additional", "AH0 D IH1 SH AH0 N AH0 L", "addi'tion-al"),   # -tion stays whole
         ("commissioner", "K AH0 M IH1 SH AH0 N ER0", "commis'sion-er"),
+        ("parishioner", "P ER0 IH1 SH AH0 N ER0", "parish'ion-er"),
         ("littlest", "L IH1 T AH0 L AH0 S T", "lit'tl-est"),   # an l says the vowel
         ("fiddling", "F IH1 D AH0 L IH0 NG", "fid'dl-ing"),
         ("fiddling", "F IH1 D L IH0 NG", "fid'dling"),        # or is no syllable
@@ -107,6 +114,9 @@ class MarksTest(unittest.TestCase):
         ("anyone", "EH1 N IY0 W AH2 N", "an'y-one"),
         ("recipe", "R EH1 S AH0 P IY0", "rec'i-pe"),       # sounded when nothing splits
         ("faces", "F EY1 S AH0 Z", "fa'ces"),             # -es after a hissing sound
+        ("nourishes", "N ER1 IH0 SH IH0 Z", "nour'ish-es"),   # after a word as it stands
+        ("conscious", "K AA1 N SH AH0 S", "con'scious"),  # sc is one sound after n
+        ("luscious", "L AH1 SH AH0 S", "lus'cious"),
         ("cheated", "CH IY1 T IH0 D", "cheat'ed"),         # a sounded -ed keeps ea whole
         ("aggressively", "AH0 G R EH1 S IH0 V L IY0", "aggres'sive-ly"),
         ("advertisement", "AE0 D V ER1 T AH0 Z M AH0 N T", "adver'tise-ment"),
@@ -118,6 +128,10 @@ class MarksTest(unittest.TestCase):
         ("basically", "B EY1 S IH0 K L IY0", "ba'si-cally"),   # the a of -ically is silent
         ("penguin", "P EH1 NG G W IH0 N", "pen'guin"),          # an ng said NG G splits
         ("singer", "S IH1 NG ER0", "sing'er"),                  # but not one said NG
+        ("hangings", "HH AE1 NG G IH0 NG Z", "hang'ings"),     # nor -ing after a word
+        ("ranging", "R EY1 N JH IH0 NG", "ran'ging"),           # whose ng says N JH here
+        ("replaceable", "R IH0 P L EY1 S AH0 B AH0 L", "replace'a-ble"),  # e keeps c soft
+        ("changeable", "CH EY1 N JH AH0 B AH0 L", "change'a-ble"),
         ("meaningful", "M IY1 N IH0 NG F AH0 L", "mean'ing-ful"),  # -ing before -ful, -ly
         ("difference", "D IH1 F ER0 AH0 N S", "dif'fer-ence"),   # the r stays with its ER
     ]
@@ -143,6 +157,43 @@ class MarksTest(unittest.TestCase):
         for word, pron, shown in cases:
             with self.subTest(word=word):
                 entries = pronunciation_entries(word, 1, 0, pron.split(), cmudict, lexicon)
+                self.assertEqual(entries[-1].shown, shown)
+
+    def test_er_after_a_word_said_alone(self):
+        cmudict = {"post": [["P", "OW1", "S", "T"]], "contain": [["K", "AH0", "N", "T", "EY1", "N"]],
+                   "make": [["M", "EY1", "K"]], "corn": [["K", "AO1", "R", "N"]],
+                   "aft": [["AE1", "F", "T"]], "cat": [["K", "AE1", "T"]]}
+        lexicon = set(cmudict) | {"cornering"}
+        counts = {"post": 50, "poster": 10, "contain": 20, "container": 20, "make": 90,
+                  "maker": 5, "corn": 10, "corner": 40, "aft": 1, "after": 900, "cat": 30}
+        cases = [
+            ("poster", "P OW1 S T ER0", "post'er"),
+            ("containers", "K AH0 N T EY1 N ER0 Z", "contain'ers"),   # a plural too
+            ("maker", "M EY1 K ER0", "mak'er"),               # after a stem that lost its e
+            ("corner", "K AO1 R N ER0", "cor'ner"),           # cornering: no word + er
+            ("after", "AE1 F T ER0", "af'ter"),               # aft is the rarer word
+            ("cater", "K EY1 T ER0", "ca'ter"),               # cat is said otherwise
+        ]
+        for word, pron, shown in cases:
+            with self.subTest(word=word):
+                entries = pronunciation_entries(word, counts.get(word, 1), 0, pron.split(),
+                                                cmudict, lexicon, counts)
+                self.assertEqual(entries[-1].shown, shown)
+
+    def test_consonant_suffix_after_a_word(self):
+        lexicon = {"sleep", "dark", "simp", "typical"}
+        counts = {"sleep": 90, "sleepless": 5, "dark": 80, "darkness": 30, "simp": 1,
+                  "simply": 50, "typical": 20, "typically": 10}
+        cases = [
+            ("sleepless", "S L IY1 P L AH0 S", "sleep'less"),     # not slee'pless
+            ("darkness", "D AA1 R K N AH0 S", "dark'ness"),
+            ("simply", "S IH1 M P L IY0", "sim'ply"),             # simp is the rarer word
+            ("typically", "T IH1 P IH0 K L IY0", "typ'i-cally"),  # a silent a keeps its rule
+        ]
+        for word, pron, shown in cases:
+            with self.subTest(word=word):
+                entries = pronunciation_entries(word, counts[word], 0, pron.split(), {},
+                                                lexicon, counts)
                 self.assertEqual(entries[-1].shown, shown)
 
     def test_single_rhymes_are_unmarked(self):

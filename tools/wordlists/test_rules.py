@@ -175,9 +175,14 @@ if __name__ == "__main__":
 
 
 class ReadingsTest(unittest.TestCase):
-    CMUDICT = {"rain": [["R", "EY1", "N"]], "bow": [["B", "OW1"]], "shad": [["SH", "AE1", "D"]],
-               "ow": [["AW1"]]}
-    WORDS = {"rain", "bow", "shad", "ow"}
+    CMUDICT = {"rain": [["R", "EY1", "N"]], "bow": [["B", "AW1"], ["B", "OW1"]],
+               "shad": [["SH", "AE1", "D"]], "ow": [["AW1"]], "worm": [["W", "ER1", "M"]],
+               "hole": [["HH", "OW1", "L"]], "pro": [["P", "R", "OW1"]], "ton": [["T", "AH1", "N"]],
+               "tool": [["T", "UW1", "L"]], "box": [["B", "AA1", "K", "S"]],
+               "refugee": [["R", "EH1", "F", "Y", "UW0", "JH", "IY0"]],
+               "rectangle": [["R", "EH1", "K", "T", "AE0", "NG", "G", "AH0", "L"]],
+               "validate": [["V", "AE1", "L", "AH0", "D", "EY0", "T"]]}
+    WORDS = set(CMUDICT)
     # (word, CMUdict pronunciations, variants to leave out, the readings heard)
     CASES = [
         ("pitied", ["P IH1 T IY2 D"], (), ["P IH1 T IY0 D"]),
@@ -192,6 +197,14 @@ class ReadingsTest(unittest.TestCase):
         ("fried", ["F R AY1 D", "F R IY1 D"], {2}, ["F R AY1 D"]),
         ("skier", ["S K AY1 R", "S K IY1 ER0"], {1}, ["S K IY1 ER0"]),
         ("pirouette", ["P IH2 R UW0 EH1"], {1}, []),                  # no reading left
+        # a compound's second word keeps its own vowel
+        ("wormhole", ["W ER1 M HH AO2 L"], (), ["W ER1 M HH OW2 L"]),
+        ("proton", ["P R OW1 T AA2 N"], (), ["P R OW1 T AA2 N"]),       # pro + ton: too short
+        ("toolbox", ["T UW1 L B AO2 K S"], (), ["T UW1 L B AO2 K S"]),  # caught and cot alike
+        # a plural's inner secondary stress that its singular says unstressed
+        ("refugees", ["R EH1 F Y UW2 JH IY0 Z"], (), ["R EH1 F Y UW0 JH IY0 Z"]),
+        ("rectangles", ["R EH1 K T AE2 NG G AH0 L Z"], (), ["R EH1 K T AE2 NG G AH0 L Z"]),
+        ("validates", ["V AE1 L AH0 D EY2 T S"], (), ["V AE1 L AH0 D EY2 T S"]),  # a last vowel
     ]
 
     def test_readings_heard(self):
