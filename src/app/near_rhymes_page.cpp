@@ -56,18 +56,11 @@ void AddBands(std::vector<std::string>& rows, const std::vector<sounds::NearRhym
     }
 }
 
-// "read, pronunciation 1 of 2 (R IY1 D):"
-std::string PronunciationLabel(const sounds::WordSounds& word, std::size_t variant) {
-    return word.word + ", pronunciation " + std::to_string(variant + 1) + " of " +
-           std::to_string(word.pronunciations.size()) + " (" +
-           sounds::PhonesText(word.pronunciations[variant].phones) + "):";
-}
-
 void AddNearRhymeRows(std::vector<std::string>& rows, const sounds::SoundsFile& file,
                       const sounds::WordSounds& word) {
     const bool labelled = word.pronunciations.size() > 1;
     for (std::size_t variant = 0; variant < word.pronunciations.size(); ++variant) {
-        if (labelled) rows.push_back(PronunciationLabel(word, variant));
+        if (labelled) rows.push_back(sounds::PronunciationName(word, variant) + ":");
         AddBands(rows, sounds::FindNearRhymes(file, word, word.pronunciations[variant], {}));
     }
 }

@@ -15,13 +15,7 @@ const sounds::Pronunciation& Own(const Heading& heading) {
 }
 
 std::string HeadingText(const Heading& heading, const std::string& what) {
-    std::string text = heading.word->word;
-    const std::size_t count = heading.word->pronunciations.size();
-    if (count > 1) {
-        text += ", pronunciation " + std::to_string(heading.variant + 1) + " of " +
-                std::to_string(count);
-    }
-    return text + " (" + sounds::PhonesText(Own(heading).phones) + "): " + what + "\n";
+    return sounds::PronunciationName(*heading.word, heading.variant) + ": " + what + "\n";
 }
 
 std::string HeadingJson(const Heading& heading) {

@@ -130,4 +130,13 @@ std::string PhonesText(PhoneRun phones) {
     return text;
 }
 
+std::string PronunciationName(const WordSounds& word, std::size_t variant) {
+    std::string name = word.word;
+    const std::size_t count = word.pronunciations.size();
+    if (count > 1) {
+        name += ", pronunciation " + std::to_string(variant + 1) + " of " + std::to_string(count);
+    }
+    return name + " (" + PhonesText(word.pronunciations[variant].phones) + ")";
+}
+
 }  // namespace quol::sounds

@@ -51,4 +51,8 @@ private:
 // The text of a pronunciation, phonemes apart by blanks: "AO1 R AH0 N JH".
 std::string PhonesText(PhoneRun phones);
 
+// The word and one of its pronunciations, numbered where it has several:
+// "read, pronunciation 1 of 2 (R EH1 D)", "orange (AO1 R AH0 N JH)".
+std::string PronunciationName(const WordSounds& word, std::size_t variant);
+
 }  // namespace quol::sounds
