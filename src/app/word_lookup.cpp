@@ -126,10 +126,6 @@ std::optional<WordGroup> PointedGroup(const WordFinder& finder, const std::strin
     return pointed;
 }
 
-bool ShowsSameGroup(const FoundGroup& a, const FoundGroup& b) {
-    return a.fileName == b.fileName && a.letters == b.letters;
-}
-
 // The word's own groups, then the groups their headers point to, each once.
 std::vector<WordGroup> GroupsOfWord(const WordFinder& finder, const std::vector<FoundGroup>& own) {
     std::vector<WordGroup> groups;
@@ -138,7 +134,7 @@ std::vector<WordGroup> GroupsOfWord(const WordFinder& finder, const std::vector<
         for (const std::string& pointer : group.seeAlso) {
             std::optional<WordGroup> pointed = PointedGroup(finder, pointer);
             const bool shown = pointed && std::ranges::any_of(groups, [&](const WordGroup& g) {
-                                   return ShowsSameGroup(g.group, pointed->group);
+                                   return IsSameGroup(g.group, pointed->group);
                                });
             if (pointed && !shown) groups.push_back(std::move(*pointed));
         }

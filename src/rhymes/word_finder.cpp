@@ -89,13 +89,6 @@ private:
     std::vector<std::size_t> beforePrevious_, previous_, current_;
 };
 
-// The same group found again through another of its parts.
-bool IsAmong(const FoundGroup& group, const std::vector<FoundGroup>& groups) {
-    return std::ranges::any_of(groups, [&](const FoundGroup& other) {
-        return other.fileName == group.fileName && other.letters == group.letters;
-    });
-}
-
 // The word typed, without the blanks around it or the vowel-code mark after it.
 std::string WithoutBlanksOrMark(const std::string& text) {
     std::string word = TrimLeft(TrimRight(text));
@@ -271,6 +264,10 @@ bool IsWordText(const std::string& text) {
         hasLetter |= letter;
     }
     return hasLetter;
+}
+
+bool IsSameGroup(const FoundGroup& a, const FoundGroup& b) {
+    return a.fileName == b.fileName && a.letters == b.letters;
 }
 
 std::vector<FoundGroup> OfRhymeType(std::vector<FoundGroup> groups, const std::string& rhymeType) {
@@ -454,7 +451,11 @@ std::vector<FoundGroup> WordFinder::Find(const std::string& word) const {
         const Lines lines = file.text.Lines();
         for (const WordPlace& place : PlacesOfWord(file, lines, LinesAt(bytes, lines, hits), key)) {
             std::optional<FoundGroup> group = GroupAt(file, lines, place);
-            if (group && !IsAmong(*group, groups)) groups.push_back(std::move(*group));
+            // The same group is found again through another of its parts.
+            const bool found = group && std::ranges::any_of(groups, [&](const FoundGroup& other) {
+                                   return IsSameGroup(other, *group);
+                               });
+            if (group && !found) groups.push_back(std::move(*group));
         }
     }
     return groups;

@@ -51,6 +51,9 @@ struct CutList {
     std::string notice;
 };
 
+// Whether the two are one group: of the same file, with the same first part.
+bool IsSameGroup(const FoundGroup& a, const FoundGroup& b);
+
 // The groups of the rhyme type ("1", "2" or "3"), in their order.
 std::vector<FoundGroup> OfRhymeType(std::vector<FoundGroup> groups, const std::string& rhymeType);
 
