@@ -207,12 +207,13 @@ std::vector<std::size_t> LinesAt(std::string_view bytes, const std::vector<std::
     return found;
 }
 
-// Writes the word's key from out on and returns its end: no longer than the word.
-char* WriteWordKey(std::string_view word, char* out) {
-    for (const char c : word) {
-        if (!IsSyllableMark(c)) *out++ = FoldedCase(c);
+// The written word's key, into a string kept from word to word so that a pass
+// over every word of the lists makes no string a word.
+void SetToWordKey(std::string_view written, std::string& key) {
+    key.clear();
+    for (const char c : written) {
+        if (!IsSyllableMark(c)) key += FoldedCase(c);
     }
-    return out;
 }
 
 // Calls the action with each word of the line, as written.
@@ -250,9 +251,8 @@ void ForEachFilterBit(std::string_view key, std::size_t bits, Action action) {
 }  // namespace
 
 std::string WordKey(const std::string& text) {
-    const std::string word = WithoutBlanksOrMark(text);
-    std::string key(word.size(), '\0');
-    key.resize(static_cast<std::size_t>(WriteWordKey(word, key.data()) - key.data()));
+    std::string key;
+    SetToWordKey(WithoutBlanksOrMark(text), key);
     return key;
 }
 
@@ -424,8 +424,7 @@ void WordFinder::KeepWordFilters() {
         ForEachListedWord(lines, [&](std::size_t, std::string_view) { ++words; });
         WordFilter filter(std::bit_ceil(std::max<std::size_t>(words * kBitsPerWord, 64)));
         ForEachListedWord(lines, [&](std::size_t, std::string_view written) {
-            key.resize(written.size());
-            key.resize(static_cast<std::size_t>(WriteWordKey(written, key.data()) - key.data()));
+            SetToWordKey(written, key);
             ForEachFilterBit(key, filter.size(), [&](std::size_t bit) { filter[bit] = true; });
         });
         file.wordFilter = std::move(filter);
@@ -483,8 +482,7 @@ std::vector<std::string> WordFinder::CloseSpellings(const std::string& word) con
     std::string candidate;
     for (const RhymeFile& file : files_) {
         ForEachListedWord(file.text.Lines(), [&](std::size_t, std::string_view written) {
-            candidate.resize(written.size());
-            candidate.resize(static_cast<std::size_t>(WriteWordKey(written, candidate.data()) - candidate.data()));
+            SetToWordKey(written, candidate);
             const std::size_t edits = editsFromKey.To(candidate);
             if (candidate.empty() || edits < 1 || edits > kMaxEdits) return;
             const bool otherFirstLetter = candidate.front() != key.front();
