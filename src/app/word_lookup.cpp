@@ -310,7 +310,7 @@ std::optional<std::string> LookUpTypedWord(App& app, const std::string& typed) {
     const std::vector<std::string> spellings = OfferedSpellings(word, finder);
     const std::string key = ShowNotice(app, UnknownWordNotice(word, finder, spellings));
     const std::size_t chosen = ChosenNumber(key, spellings.size());
-    if (chosen == 0) return TrimLeft(TrimRight(typed));
+    if (chosen == 0) return trimmed;
     return LookUpTypedWord(app, spellings[chosen - 1]);
 }
 
