@@ -245,18 +245,6 @@ std::vector<std::string> LoadCurrentRhymeFile(App& app) {
 
 }  // namespace
 
-std::vector<GroupPart> TypedGroupParts(const std::vector<std::string>& rhymeLines,
-                                       const std::string& typed, std::size_t& found) {
-    const LineSpan span = FindTypedGroupSpan(rhymeLines, typed);
-    if (span.count == 0) {
-        found = 0;
-        return {GroupPart{1, "-" + SearchLetters(typed), {}}};
-    }
-    GroupParts group = PartsOfGroup(rhymeLines, span);
-    found = group.found;
-    return std::move(group.parts);
-}
-
 void BrowseRhymeFile(App& app) {
     SearchUntilDeclined(app, LoadCurrentRhymeFile(app));
     ReturnToMenuStart(app.console);

@@ -22,8 +22,19 @@ void SearchUntilDeclined(App& app, const std::vector<std::string>& rhymeLines);
 // The group the typed search letters (without the "-") ask for, found as the
 // index's search finds it, and in found the index of the part they name; or a
 // part without lines, which the group page shows as the file's "No group" notice.
-std::vector<GroupPart> TypedGroupParts(const std::vector<std::string>& rhymeLines,
-                                       const std::string& typed, std::size_t& found);
+// Lines are the file's as strings or as views of what the word finder keeps.
+template <typename Line>
+std::vector<GroupPart> TypedGroupParts(const std::vector<Line>& rhymeLines,
+                                       const std::string& typed, std::size_t& found) {
+    const LineSpan span = FindTypedGroupSpan(rhymeLines, typed);
+    if (span.count == 0) {
+        found = 0;
+        return {GroupPart{1, "-" + SearchLetters(typed), {}}};
+    }
+    GroupParts group = PartsOfGroup(rhymeLines, span);
+    found = group.found;
+    return std::move(group.parts);
+}
 
 // A group's pages as a typed word shows them: the word's own set marked (rows
 // of the group's word lines over all its parts), notices about the word on

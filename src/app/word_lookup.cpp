@@ -272,7 +272,8 @@ void BrowseWordGroups(App& app, const std::string& word, const std::vector<WordG
             answer = ShowNearRhymePage(app, near);
         }
         if (answer == GroupAnswer::AnotherSearch) {
-            SearchUntilDeclined(app, WordLists(app).FileLines(group.fileName));
+            const std::vector<std::string_view> lines = WordLists(app).FileLines(group.fileName);
+            SearchUntilDeclined(app, {lines.begin(), lines.end()});
         }
         ReturnToMenuStart(app.console);
         return;

@@ -460,11 +460,9 @@ std::vector<FoundGroup> WordFinder::Find(const std::string& word) const {
     return groups;
 }
 
-std::vector<std::string> WordFinder::FileLines(const std::string& fileName) const {
+std::vector<std::string_view> WordFinder::FileLines(const std::string& fileName) const {
     for (const RhymeFile& file : files_) {
-        if (RhymeFileName(file.vowelCode, file.rhymeType) != fileName) continue;
-        const Lines lines = file.text.Lines();
-        return {lines.begin(), lines.end()};
+        if (RhymeFileName(file.vowelCode, file.rhymeType) == fileName) return file.text.Lines();
     }
     return {};
 }

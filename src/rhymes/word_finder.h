@@ -100,8 +100,9 @@ public:
     // alphabetical order. None for a word without letters.
     std::vector<std::string> CloseSpellings(const std::string& word) const;
     const std::vector<UnreadFile>& UnreadFiles() const { return unread_; }
-    // The lines of the file as they were read; none for a file not read.
-    std::vector<std::string> FileLines(const std::string& fileName) const;
+    // The lines of the file as they were read, views into what the finder
+    // keeps, valid while it lives; none for a file not read.
+    std::vector<std::string_view> FileLines(const std::string& fileName) const;
     const std::vector<CutList>& CutLists() const { return cut_; }
     // The number of word lists read.
     std::size_t FilesRead() const { return files_.size(); }

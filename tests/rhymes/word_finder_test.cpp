@@ -188,7 +188,8 @@ TEST_F(WordFinderTest, AListCutShortAfterItWasReadIsNotACrash) {
     ASSERT_EQ(finder.Find("love").size(), 1u);
     folder.Write("UP.1", "");
     EXPECT_TRUE(finder.Find("love").empty());
-    EXPECT_EQ(finder.FileLines("UP.1"), Lines{std::string(big.size(), '\0')});
+    const std::vector<std::string_view> lines = finder.FileLines("UP.1");
+    EXPECT_EQ(Lines(lines.begin(), lines.end()), Lines{std::string(big.size(), '\0')});
     EXPECT_EQ(finder.CloseSpellings("rad"), (Lines{"red", "read", "bed"}));
 }
 
