@@ -130,10 +130,6 @@ bool HoldsRow(const GroupPage& page, std::size_t wordRow) {
            wordRow < page.firstWordRow + page.lines.size() - 1;
 }
 
-bool IsMarked(const LineSpan& marked, std::size_t wordRow) {
-    return wordRow >= marked.first && wordRow < marked.first + marked.count;
-}
-
 std::size_t OpenedPage(const std::vector<GroupPage>& pages, const GroupView& view) {
     for (std::size_t i = 0; i < pages.size(); ++i) {
         const bool opens = view.marked.count > 0 ? HoldsRow(pages[i], view.marked.first)
@@ -175,7 +171,7 @@ void WriteEdgeNote(App& app, int row, const std::string& note) {
 void WriteGroupLines(App& app, const GroupPage& page, const LineSpan& marked) {
     Console& console = app.console;
     for (std::size_t i = 0; i < page.lines.size(); ++i) {
-        const bool isMarked = i > 0 && !page.missing && IsMarked(marked, page.firstWordRow + i - 1);
+        const bool isMarked = i > 0 && !page.missing && marked.Holds(page.firstWordRow + i - 1);
         console.SetColor(isMarked ? app.shell.FrameFg : app.shell.TextFg, app.shell.TextBg);
         console.MoveCursor(static_cast<int>(i) + 2, 2);
         console.WriteGlyphLine(FitToFrame(page.lines[i], kMaxLineWidth));

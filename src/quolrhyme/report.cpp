@@ -49,23 +49,19 @@ std::string WhereItIs(const FoundGroup& group) {
            PartsName(group) + ", file " + group.fileName;
 }
 
-bool InRhymes(const FoundGroup& group, std::size_t row) {
-    return row >= group.rhymes.first && row < group.rhymes.first + group.rhymes.count;
-}
-
 // "rhymes:" and the word's own set, then the group's other lines.
 std::string LinesAsText(const std::string& word, const FoundGroup& group) {
     std::string text;
     if (PerfectRhymes(group, word).empty()) {
         text += "rhymes: none; the lines below share its vowel and consonant\n";
     } else {
-        for (std::size_t row = group.rhymes.first; InRhymes(group, row); ++row) {
+        for (std::size_t row = group.rhymes.first; group.rhymes.Holds(row); ++row) {
             const std::string lead = row == group.rhymes.first ? "rhymes: " : "";
             text += Cp437ToUtf8(lead + group.lines[row]) + '\n';
         }
     }
     for (std::size_t row = 0; row < group.lines.size(); ++row) {
-        if (!InRhymes(group, row)) text += Cp437ToUtf8(group.lines[row]) + '\n';
+        if (!group.rhymes.Holds(row)) text += Cp437ToUtf8(group.lines[row]) + '\n';
     }
     return text;
 }

@@ -149,7 +149,7 @@ FoundGroup FilteredGroup(const std::string& typed, const FoundGroup& group,
     std::vector<Kept> kept;
     std::vector<Kept> itself;  // the typed word stays, and counts for no K
     for (std::size_t i = 0; i < group.lines.size(); ++i) {
-        const bool inSet = i >= group.rhymes.first && i < group.rhymes.first + group.rhymes.count;
+        const bool inSet = group.rhymes.Holds(i);
         for (const std::string& word : WordsOfLine(group.lines[i])) {
             const sounds::WordSounds* sounds = file.Find(WordKey(word));
             if (WordKey(word) == typedKey) {
@@ -173,7 +173,7 @@ FoundGroup FilteredGroup(const std::string& typed, const FoundGroup& group,
     filtered.lines.clear();
     filtered.rhymes = {};
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const bool inSet = i >= group.rhymes.first && i < group.rhymes.first + group.rhymes.count;
+        const bool inSet = group.rhymes.Holds(i);
         if (inSet && filtered.rhymes.count == 0) filtered.rhymes.first = filtered.lines.size();
         if (lines[i].empty()) continue;
         filtered.rhymes.count += inSet ? 1 : 0;

@@ -100,6 +100,7 @@ std::string HeaderLetters(std::string_view header);
 struct LineSpan {
     std::size_t first = 0;
     std::size_t count = 0;
+    bool Holds(std::size_t line) const { return line >= first && line < first + count; }
 };
 
 // The first line that contains the key, then the lines after it up to the next
