@@ -151,8 +151,9 @@ FoundGroup FilteredGroup(const std::string& typed, const FoundGroup& group,
     for (std::size_t i = 0; i < group.lines.size(); ++i) {
         const bool inSet = group.rhymes.Holds(i);
         for (const std::string& word : WordsOfLine(group.lines[i])) {
-            const sounds::WordSounds* sounds = file.Find(WordKey(word));
-            if (WordKey(word) == typedKey) {
+            const std::string key = WordKey(word);
+            const sounds::WordSounds* sounds = file.Find(key);
+            if (key == typedKey) {
                 itself.push_back({i, kept.size() + itself.size(), word, 0});
             } else if (Wanted(sounds, options)) {
                 kept.push_back({i, kept.size() + itself.size(), word,
