@@ -78,14 +78,8 @@ std::vector<std::string> LinesOf(const std::vector<std::string>& lines, const Li
 
 }  // namespace
 
-std::string_view RhymeTypeName(const std::string& rhymeType) {
-    if (rhymeType == "1") return "single";
-    if (rhymeType == "2") return "double";
-    return "triple";
-}
-
-std::string RhymeFileName(const std::string& vowelCode, const std::string& rhymeType) {
-    return vowelCode + "." + rhymeType;
+std::string RhymeFileName(std::string_view vowelCode, RhymeType type) {
+    return std::string(vowelCode) + '.' + RhymeTypeDigit(type);
 }
 
 std::string_view RhymeText::Line(std::size_t index) const {

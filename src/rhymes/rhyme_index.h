@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "rhymes/rhyme_type.h"
 #include "runtime/strings.h"
 #include "runtime/text_files.h"
 
@@ -31,16 +32,12 @@ constexpr std::uintmax_t kMaxRhymeFileBytes = kMaxRhymeLines * (kMaxStringLength
 // The data file's number while it is read.
 constexpr int kRhymeFileNumber = 1;
 
-// The fifteen vowel-sound codes and the three rhyme types, in menu order.
+// The fifteen vowel-sound codes, in menu order.
 inline constexpr std::array<std::string_view, 15> kVowelCodes = {
     "A", "AH", "AT", "E", "EH", "I", "IT", "O", "OB", "OO", "OY", "OW", "U", "UP", "UR"};
-inline constexpr std::array<std::string_view, 3> kRhymeTypes = {"1", "2", "3"};
 
-// "single", "double" or "triple" for the rhyme type "1", "2" or "3".
-std::string_view RhymeTypeName(const std::string& rhymeType);
-
-// The data file of a sound code and rhyme type: AH and 2 give AH.2.
-std::string RhymeFileName(const std::string& vowelCode, const std::string& rhymeType);
+// The data file of a sound code and rhyme type: AH and a double rhyme give AH.2.
+std::string RhymeFileName(std::string_view vowelCode, RhymeType type);
 
 // A file's lines in one buffer, each without its line end.
 class RhymeText {

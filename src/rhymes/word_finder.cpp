@@ -270,8 +270,8 @@ bool IsSameGroup(const FoundGroup& a, const FoundGroup& b) {
     return a.fileName == b.fileName && a.letters == b.letters;
 }
 
-std::vector<FoundGroup> OfRhymeType(std::vector<FoundGroup> groups, const std::string& rhymeType) {
-    std::erase_if(groups, [&](const FoundGroup& group) { return group.rhymeType != rhymeType; });
+std::vector<FoundGroup> OfRhymeType(std::vector<FoundGroup> groups, RhymeType type) {
+    std::erase_if(groups, [&](const FoundGroup& group) { return group.rhymeType != type; });
     return groups;
 }
 
@@ -296,9 +296,9 @@ std::vector<std::string> PerfectRhymes(const FoundGroup& group, const std::strin
 WordFinder::WordFinder(TextFiles& files) {
     files_.reserve(kRhymeTypes.size() * kVowelCodes.size());
     std::uintmax_t bytesLeft = kMaxBytesOfAllLists;
-    for (std::string_view type : kRhymeTypes) {
+    for (const RhymeType type : kRhymeTypes) {
         for (std::string_view code : kVowelCodes) {
-            const std::string name = RhymeFileName(std::string(code), std::string(type));
+            const std::string name = RhymeFileName(code, type);
             std::optional<ListText> text;
             try {
                 // A list larger than what is left is not read at all.
@@ -317,7 +317,7 @@ WordFinder::WordFinder(TextFiles& files) {
             if (wordCut) {
                 cut_.push_back({name, "only its first " + std::to_string(kMaxWordsOfAList) + " words are looked up"});
             }
-            files_.push_back({std::string(type), std::string(code), std::move(*text), wordCut, std::nullopt});
+            files_.push_back({type, std::string(code), std::move(*text), wordCut, std::nullopt});
         }
     }
 }

@@ -29,7 +29,7 @@ namespace quol {
 namespace {
 
 constexpr const char* kVowelCode = "AT";
-constexpr const char* kRhymeType = "1";
+constexpr RhymeType kRhymeType = RhymeType::Single;
 // A line feed is ignored at the prompt, so it is free to end the typed letters.
 constexpr char kTypedEnd = '\n';
 // Copies let short inputs reach the 1000-line and 32767-byte limits.
@@ -202,7 +202,7 @@ void LookUpAsTheUser(const FuzzInput& input, int loadError) {
     Console console(terminal);
     App app(console, Folder().Path());
     app.shell.VowelCode = kVowelCode;
-    app.shell.MenuKey = kRhymeType;
+    app.shell.RhymeType = kRhymeType;
     try {
         RunWithErrorTrap(
             console, app.trap, [&app] { BrowseRhymeFile(app); }, [] { throw LookupOver{}; },

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,37 @@ std::string NumberedLines(int count, const std::string& prefix) {
     std::string text;
     for (int i = 1; i <= count; ++i) text += prefix + std::to_string(i) + "\r\n";
     return text;
+}
+
+// ---- Rhyme types and file names ----
+
+TEST(RhymeType, EachTypeHasItsDigitNameAndFileExtension) {
+    struct Case {
+        RhymeType type;
+        const char* digit;
+        const char* name;
+        const char* vowelCode;
+        const char* fileName;
+    };
+    const Case cases[] = {
+        {RhymeType::Single, "1", "single", "A", "A.1"},
+        {RhymeType::Double, "2", "double", "AH", "AH.2"},
+        {RhymeType::Triple, "3", "triple", "UR", "UR.3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.digit);
+        EXPECT_EQ(std::string(1, RhymeTypeDigit(c.type)), c.digit);
+        EXPECT_EQ(RhymeTypeName(c.type), c.name);
+        EXPECT_EQ(RhymeTypeOfDigit(c.digit), c.type);
+        EXPECT_EQ(RhymeFileName(c.vowelCode, c.type), c.fileName);
+    }
+}
+
+TEST(RhymeType, NoOtherTextIsADigitOfAType) {
+    for (const char* text : {"", "0", "4", "12", " 1", "1 ", "a", "\x01"}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(RhymeTypeOfDigit(text), std::nullopt);
+    }
 }
 
 // ---- Index entries ----

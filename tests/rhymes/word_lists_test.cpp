@@ -21,8 +21,8 @@ const std::vector<std::string>& AllFileNames() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> all;
         for (std::string_view code : kVowelCodes) {
-            for (std::string_view type : kRhymeTypes) {
-                all.push_back(RhymeFileName(std::string(code), std::string(type)));
+            for (const RhymeType type : kRhymeTypes) {
+                all.push_back(RhymeFileName(code, type));
             }
         }
         return all;
