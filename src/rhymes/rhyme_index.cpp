@@ -174,10 +174,6 @@ LineSpan FindNamedGroupSpan(const std::vector<Line>& lines, const std::string& l
                      }));
 }
 
-std::vector<std::string> FindGroup(const std::vector<std::string>& lines, const std::string& key) {
-    return LinesOf(lines, FindGroupSpan(lines, key));
-}
-
 template <typename Line>
 LineSpan FindTypedGroupSpan(const std::vector<Line>& lines, const std::string& typed) {
     const std::string letters = SearchLetters(typed);

@@ -100,17 +100,16 @@ struct LineSpan {
     bool Holds(std::size_t line) const { return line >= first && line < first + count; }
 };
 
-// The first line that contains the key, then the lines after it up to the next
-// header line or the end, at most 25 lines in all; empty when no line matches.
-std::vector<std::string> FindGroup(const std::vector<std::string>& lines, const std::string& key);
-
 // The group whose header starts with exactly these letters and two blanks.
 // The searches take a file's lines as strings, or as views of the file's bytes.
 template <typename Line>
 LineSpan FindNamedGroupSpan(const std::vector<Line>& lines, const std::string& letters);
 
 // The group the typed letters ask for: the group they name, else the group
-// their respelling names, else FindGroup's; empty when none of them is found.
+// their respelling names, else the first line that holds the letters and two
+// blanks (MakeSearchKey); empty when none of them is found. A group found is
+// its first line, then the lines after it up to the next header line or the
+// end, at most 25 lines in all.
 template <typename Line>
 LineSpan FindTypedGroupSpan(const std::vector<Line>& lines, const std::string& typed);
 std::vector<std::string> FindTypedGroup(const std::vector<std::string>& lines,

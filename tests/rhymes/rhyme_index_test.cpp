@@ -114,8 +114,6 @@ const Lines kSample = {
     "intro  line",         // lines before the first header belong to no group
     "-AB  ",
     "cab",
-    "-B  ",
-    "bee",
     "-OW  cow words",
     "cow",
     "",
@@ -128,7 +126,9 @@ const Lines kSample = {
     "hum  HUM  ",
 };
 
-TEST(FindGroup, TakesTheFirstLineWithTheKeyAndTheLinesUpToTheNextHeader) {
+// Letters that name no group find the first line that holds them and two
+// blanks; where a header is named, it is that line too.
+TEST(FindTypedGroup, TakesTheFirstLineWithTheLettersAndTheLinesUpToTheNextHeader) {
     struct Case {
         const char* typed;
         Lines group;
@@ -147,7 +147,7 @@ TEST(FindGroup, TakesTheFirstLineWithTheKeyAndTheLinesUpToTheNextHeader) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        EXPECT_EQ(FindGroup(kSample, MakeSearchKey(c.typed)), c.group);
+        EXPECT_EQ(FindTypedGroup(kSample, c.typed), c.group);
     }
 }
 
@@ -217,17 +217,17 @@ TEST(FindTypedGroup, TheNamedGroupRunsToTheNextHeaderLikeAnyOther) {
     EXPECT_EQ(FindTypedGroup({}, "t"), Lines{});
 }
 
-TEST(FindGroup, KeepsAtMost25LinesOfAGroup) {
+TEST(FindTypedGroup, KeepsAtMost25LinesOfAGroup) {
     Lines lines = {"-BIG  "};
     for (int i = 1; i <= 30; ++i) lines.push_back("w" + std::to_string(i));
     lines.push_back("-NEXT  ");
-    const Lines group = FindGroup(lines, "BIG  ");
+    const Lines group = FindTypedGroup(lines, "big");
     ASSERT_EQ(group.size(), 25u);
     EXPECT_EQ(group.front(), "-BIG  ");
     EXPECT_EQ(group.back(), "w24");
 }
 
-TEST(FindGroup, AnEmptyFileFindsNothing) { EXPECT_EQ(FindGroup({}, "  "), Lines{}); }
+TEST(FindTypedGroup, AnEmptyFileFindsNothing) { EXPECT_EQ(FindTypedGroup({}, ""), Lines{}); }
 
 // ---- Loading ----
 

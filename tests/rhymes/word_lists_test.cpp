@@ -111,8 +111,7 @@ TEST_P(WordListTest, IndexEntriesKeepTheColumnsApart) {
 
 TEST_P(WordListTest, EveryHeaderIsFoundByItsOwnLetters) {
     for (const std::string& header : Headers()) {
-        const std::vector<std::string> group =
-            FindGroup(lines, MakeSearchKey(LowerCase(HeaderLetters(header))));
+        const std::vector<std::string> group = FindTypedGroup(lines, LowerCase(HeaderLetters(header)));
         ASSERT_FALSE(group.empty()) << header;
         EXPECT_EQ(group.front(), header) << "typing " << LowerCase(HeaderLetters(header));
     }
