@@ -39,13 +39,13 @@ int main() {
     quol::TextFiles files(folder.Path());
     std::vector<std::string> lines = quol::LoadRhymeLines(files, "OW.1");
     // The last group is the slowest to find: every line before it is scanned.
-    const std::string key = quol::MakeSearchKey("g100");
+    const std::string typed = "g100";
     // Keeps the results alive, so that the timed calls are not optimised away.
     volatile std::size_t sink = 0;
 
     const Microseconds load = quol::bench::MedianTime(kRuns, [&] { lines = quol::LoadRhymeLines(files, "OW.1"); });
     const Microseconds index = quol::bench::MedianTime(kRuns, [&] { sink = quol::BuildGroupNames(lines).size(); });
-    const Microseconds search = quol::bench::MedianTime(kRuns, [&] { sink = quol::FindGroup(lines, key).size(); });
+    const Microseconds search = quol::bench::MedianTime(kRuns, [&] { sink = quol::FindTypedGroup(lines, typed).size(); });
 
     std::printf("browser: %zu-line file, median of %d runs\n", lines.size(), kRuns);
     std::printf("  load     %9.1f us\n", load.count());

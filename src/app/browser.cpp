@@ -230,7 +230,7 @@ void TurnPage(Console& console, std::size_t& page, const PageRange& range, bool 
 }
 
 std::vector<std::string> LoadCurrentRhymeFile(App& app) {
-    app.lookupFile = RhymeFileName(app.shell.VowelCode, app.shell.MenuKey);
+    app.lookupFile = RhymeFileName(app.shell.VowelCode, app.shell.RhymeType);
     try {
         return LoadRhymeLines(app.files, app.lookupFile);
     } catch (const RuntimeError& error) {

@@ -11,7 +11,7 @@
 
 namespace quol {
 
-// Reads the data file of app.shell.VowelCode and MenuKey, then runs the
+// Reads the data file of app.shell.VowelCode and RhymeType, then runs the
 // search loop. Errors (a missing file raises 53) leave it for the error trap.
 void BrowseRhymeFile(App& app);
 

@@ -54,10 +54,13 @@ struct RhymeTypeTexts {
     std::string_view exampleWord;
 };
 
-RhymeTypeTexts TextsOfRhymeType(const std::string& rhymeType) {
-    if (rhymeType == "1") return {"(Single Rhymes)", "night"};
-    if (rhymeType == "2") return {"(Double Rhymes)", "happy"};
-    return {"(Triple Rhymes)", "memory"};
+RhymeTypeTexts TextsOfRhymeType(RhymeType type) {
+    switch (type) {
+        case RhymeType::Single: return {"(Single Rhymes)", "night"};
+        case RhymeType::Double: return {"(Double Rhymes)", "happy"};
+        case RhymeType::Triple: return {"(Triple Rhymes)", "memory"};
+    }
+    return {};  // not reached: the switch names every type
 }
 
 void BlankPromptRow(Console& console, int row, int column, int width) {
@@ -91,7 +94,7 @@ void DrawVowelSoundMenu(App& app) {
     SetTextColours(app);
     console.MoveCursor(2, 3);
     console.WriteLine("VOWEL / SOUND");
-    const RhymeTypeTexts texts = TextsOfRhymeType(app.shell.MenuKey);
+    const RhymeTypeTexts texts = TextsOfRhymeType(app.shell.RhymeType);
     console.MoveCursor(3, 2);
     console.WriteLine(std::string(texts.heading));
     for (const VowelSound& sound : kVowelSounds) {
@@ -178,14 +181,14 @@ void DrawDoubleBox(Console& console, int top, int left, int bottom, int right) {
 
 void MainMenu(App& app) {
     DrawMainMenu(app);
-    app.shell.MenuKey = app.console.ReadKeys(1);
-    const std::string& key = app.shell.MenuKey;
+    const std::string key = app.console.ReadKeys(1);
     if (key == "H" || key == "h") {
         ShowInstructions(app);
         ReturnToMenuStart(app.console);
     } else if (key == "X" || key == "x") {
         ShowExitPage(app);
-    } else if (key == "1" || key == "2" || key == "3") {
+    } else if (const std::optional<RhymeType> type = RhymeTypeOfDigit(key)) {
+        app.shell.RhymeType = *type;
         RunVowelSoundMenu(app);
     } else {
         ReturnToMenuStart(app.console);

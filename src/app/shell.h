@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "rhymes/rhyme_type.h"
 #include "rhymes/word_finder.h"
 #include "runtime/console.h"
 #include "runtime/errors.h"
@@ -19,9 +20,9 @@ struct ShellState {
     int TextFg = 15;
     int TextBg = 1;
     int FrameFg = 12;
-    // The key the main menu read: "1", "2" or "3", the rhyme type, once the
-    // vowel-sound menu is reached.
-    std::string MenuKey;
+    // The rhyme type the main menu's key chose; the field shares its type's
+    // name, so the type is spelled in full here.
+    quol::RhymeType RhymeType = quol::RhymeType::Single;
     std::string VowelCode;
     int TrappedError = 0;
 };

@@ -44,9 +44,9 @@ struct WordNotices {
     std::string bottom;
 };
 
-WordNotices NoticesOfWord(const std::string& word, const FoundGroup& group,
-                          const std::string& rhymeType, const std::string& keyNote) {
-    const std::string typeNotice = group.rhymeType != rhymeType ? OtherTypeNotice(word, group) : "";
+WordNotices NoticesOfWord(const std::string& word, const FoundGroup& group, RhymeType chosenType,
+                          const std::string& keyNote) {
+    const std::string typeNotice = group.rhymeType != chosenType ? OtherTypeNotice(word, group) : "";
     if (!PerfectRhymes(group, word).empty()) return {typeNotice, keyNote};
     const std::string bottom =
         typeNotice.empty() || keyNote.empty() ? typeNotice + keyNote : typeNotice + "; " + keyNote;
@@ -58,10 +58,9 @@ std::string AlsoInNote(const FoundGroup& group) {
 }
 
 // The groups of the chosen rhyme type first, each side in the finder's order.
-std::vector<FoundGroup> ChosenTypeFirst(std::vector<FoundGroup> groups,
-                                        const std::string& rhymeType) {
+std::vector<FoundGroup> ChosenTypeFirst(std::vector<FoundGroup> groups, RhymeType chosenType) {
     std::stable_partition(groups.begin(), groups.end(),
-                          [&](const FoundGroup& group) { return group.rhymeType == rhymeType; });
+                          [&](const FoundGroup& group) { return group.rhymeType == chosenType; });
     return groups;
 }
 
@@ -95,11 +94,11 @@ const std::string kPointedGroups = "for many speakers: ";
 
 // The vowel code and rhyme type of a list's file name; nothing for a name
 // that is none of the 45 lists.
-std::optional<std::pair<std::string, std::string>> ListOfFileName(const std::string& fileName) {
-    for (std::string_view type : kRhymeTypes) {
+std::optional<std::pair<std::string, RhymeType>> ListOfFileName(const std::string& fileName) {
+    for (const RhymeType type : kRhymeTypes) {
         for (std::string_view code : kVowelCodes) {
-            if (RhymeFileName(std::string(code), std::string(type)) == fileName) {
-                return std::pair{std::string(code), std::string(type)};
+            if (RhymeFileName(code, type) == fileName) {
+                return std::pair{std::string(code), type};
             }
         }
     }
@@ -231,7 +230,7 @@ std::size_t ChosenNumber(const std::string& key, std::size_t count) {
 
 // What the page of groups[shown] says on its edges.
 WordNotices NoticesOfGroup(const std::string& word, const std::vector<WordGroup>& groups,
-                           std::size_t shown, const std::string& chosenType) {
+                           std::size_t shown, RhymeType chosenType) {
     const std::size_t next = (shown + 1) % groups.size();
     const std::string keyNote = groups.size() > 1 ? NextGroupNote(groups, next) : "";
     if (!groups[shown].pointer.empty()) {
@@ -243,12 +242,12 @@ WordNotices NoticesOfGroup(const std::string& word, const std::vector<WordGroup>
 // Shows each group in turn as A asks, and the word's near rhymes as R asks,
 // until another key answers.
 void BrowseWordGroups(App& app, const std::string& word, const std::vector<WordGroup>& groups) {
-    const std::string chosenType = app.shell.MenuKey;
+    const RhymeType chosenType = app.shell.RhymeType;
     std::string nearFault;
     for (std::size_t shown = 0;;) {
         const FoundGroup& group = groups[shown].group;
         app.shell.VowelCode = group.vowelCode;
-        app.shell.MenuKey = group.rhymeType;
+        app.shell.RhymeType = group.rhymeType;
         app.lookupFile = group.fileName;
         const WordNotices notices = NoticesOfGroup(word, groups, shown, chosenType);
         const GroupView view{.parts = group.parts,
@@ -303,7 +302,7 @@ std::optional<std::string> LookUpTypedWord(App& app, const std::string& typed) {
     }
     const std::string word = WordKey(trimmed);
     const WordFinder& finder = WordLists(app);
-    const std::vector<FoundGroup> groups = ChosenTypeFirst(finder.Find(word), app.shell.MenuKey);
+    const std::vector<FoundGroup> groups = ChosenTypeFirst(finder.Find(word), app.shell.RhymeType);
     if (!groups.empty()) {
         BrowseWordGroups(app, word, GroupsOfWord(finder, groups));
         return std::nullopt;

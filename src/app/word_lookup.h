@@ -12,7 +12,7 @@ namespace quol {
 // The run's word finder: the word lists, read at the first call.
 const WordFinder& WordLists(App& app);
 
-// Looks the typed text up among the rhymes of the type app.shell.MenuKey chose,
+// Looks the typed text up among the rhymes of the type app.shell.RhymeType chose,
 // the vowel-sound prompt already cleared. Returns the text to edit again at the
 // prompt when the user asks for that; otherwise the lookup ends at the main
 // menu's start (at once for a line without letters).

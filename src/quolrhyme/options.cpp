@@ -23,8 +23,6 @@ std::optional<std::string> OptionValue(const std::vector<std::string>& arguments
     return arguments[++at];
 }
 
-bool IsRhymeType(const std::string& text) { return text == "1" || text == "2" || text == "3"; }
-
 constexpr int kMostSyllables = 99;
 constexpr std::size_t kMostCommon = 1000000;
 
@@ -97,8 +95,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
             if (!options.common)
                 parsed.error = "--common takes a count from 1, not '" + *common + "'";
         } else if (auto type = OptionValue(arguments, at, "--type", parsed.error)) {
-            if (!IsRhymeType(*type)) parsed.error = "--type takes 1, 2 or 3, not '" + *type + "'";
-            options.rhymeType = *type;
+            options.rhymeType = RhymeTypeOfDigit(*type);
+            if (!options.rhymeType) parsed.error = "--type takes 1, 2 or 3, not '" + *type + "'";
         } else if (auto folder = OptionValue(arguments, at, "--data", parsed.error)) {
             options.dataFolder = *folder;
         } else if (parsed.error.empty()) {

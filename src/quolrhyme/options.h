@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "rhymes/rhyme_type.h"
 #include "sounds/near_rhymes.h"
 
 namespace quol::rhyme_command {
@@ -14,7 +15,7 @@ struct Options {
     bool help = false;
     bool version = false;
     bool json = false;
-    std::optional<std::string> rhymeType;  // "1", "2" or "3"
+    std::optional<RhymeType> rhymeType;
     std::optional<std::string> dataFolder;
     std::vector<std::string> words;
     // The modes that read the sounds file; at most one of them.

@@ -44,7 +44,7 @@ std::string PartsName(const FoundGroup& group) {
 
 // In UTF-8: the group's name and example come from the file, in code page 437.
 std::string WhereItIs(const FoundGroup& group) {
-    return std::string(RhymeTypeName(group.rhymeType)) + " rhyme (" + group.rhymeType +
+    return std::string(RhymeTypeName(group.rhymeType)) + " rhyme (" + RhymeTypeDigit(group.rhymeType) +
            "), vowel " + group.vowelCode + ", " + Cp437ToUtf8(GroupName(group)) +
            PartsName(group) + ", file " + group.fileName;
 }
@@ -143,7 +143,7 @@ std::string GroupAsJson(const std::string& word, const FoundGroup& group) {
     }
     const std::vector<std::string> rhymes = PerfectRhymes(group, word);
     return "{\"word\": " + JsonString(PrintableText(word)) +
-           ", \"rhyme_type\": " + group.rhymeType + ", \"vowel\": " + JsonString(group.vowelCode) +
+           ", \"rhyme_type\": " + RhymeTypeDigit(group.rhymeType) + ", \"vowel\": " + JsonString(group.vowelCode) +
            ", \"file\": " + JsonString(group.fileName) +
            ", \"group\": " + JsonString(Cp437ToUtf8(group.letters)) +
            ", \"example\": " + JsonString(Cp437ToUtf8(group.example)) +

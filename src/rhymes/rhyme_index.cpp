@@ -78,14 +78,8 @@ std::vector<std::string> LinesOf(const std::vector<std::string>& lines, const Li
 
 }  // namespace
 
-std::string_view RhymeTypeName(const std::string& rhymeType) {
-    if (rhymeType == "1") return "single";
-    if (rhymeType == "2") return "double";
-    return "triple";
-}
-
-std::string RhymeFileName(const std::string& vowelCode, const std::string& rhymeType) {
-    return vowelCode + "." + rhymeType;
+std::string RhymeFileName(std::string_view vowelCode, RhymeType type) {
+    return std::string(vowelCode) + '.' + RhymeTypeDigit(type);
 }
 
 std::string_view RhymeText::Line(std::size_t index) const {
@@ -178,10 +172,6 @@ LineSpan FindNamedGroupSpan(const std::vector<Line>& lines, const std::string& l
     return GroupFrom(lines, std::find_if(lines.begin(), lines.end(), [&](const Line& line) {
                          return line.starts_with(header);
                      }));
-}
-
-std::vector<std::string> FindGroup(const std::vector<std::string>& lines, const std::string& key) {
-    return LinesOf(lines, FindGroupSpan(lines, key));
 }
 
 template <typename Line>

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "rhymes/rhyme_type.h"
 #include "runtime/strings.h"
 #include "runtime/text_files.h"
 
@@ -31,16 +32,12 @@ constexpr std::uintmax_t kMaxRhymeFileBytes = kMaxRhymeLines * (kMaxStringLength
 // The data file's number while it is read.
 constexpr int kRhymeFileNumber = 1;
 
-// The fifteen vowel-sound codes and the three rhyme types, in menu order.
+// The fifteen vowel-sound codes, in menu order.
 inline constexpr std::array<std::string_view, 15> kVowelCodes = {
     "A", "AH", "AT", "E", "EH", "I", "IT", "O", "OB", "OO", "OY", "OW", "U", "UP", "UR"};
-inline constexpr std::array<std::string_view, 3> kRhymeTypes = {"1", "2", "3"};
 
-// "single", "double" or "triple" for the rhyme type "1", "2" or "3".
-std::string_view RhymeTypeName(const std::string& rhymeType);
-
-// The data file of a sound code and rhyme type: AH and 2 give AH.2.
-std::string RhymeFileName(const std::string& vowelCode, const std::string& rhymeType);
+// The data file of a sound code and rhyme type: AH and a double rhyme give AH.2.
+std::string RhymeFileName(std::string_view vowelCode, RhymeType type);
 
 // A file's lines in one buffer, each without its line end.
 class RhymeText {
@@ -103,17 +100,16 @@ struct LineSpan {
     bool Holds(std::size_t line) const { return line >= first && line < first + count; }
 };
 
-// The first line that contains the key, then the lines after it up to the next
-// header line or the end, at most 25 lines in all; empty when no line matches.
-std::vector<std::string> FindGroup(const std::vector<std::string>& lines, const std::string& key);
-
 // The group whose header starts with exactly these letters and two blanks.
 // The searches take a file's lines as strings, or as views of the file's bytes.
 template <typename Line>
 LineSpan FindNamedGroupSpan(const std::vector<Line>& lines, const std::string& letters);
 
 // The group the typed letters ask for: the group they name, else the group
-// their respelling names, else FindGroup's; empty when none of them is found.
+// their respelling names, else the first line that holds the letters and two
+// blanks (MakeSearchKey); empty when none of them is found. A group found is
+// its first line, then the lines after it up to the next header line or the
+// end, at most 25 lines in all.
 template <typename Line>
 LineSpan FindTypedGroupSpan(const std::vector<Line>& lines, const std::string& typed);
 std::vector<std::string> FindTypedGroup(const std::vector<std::string>& lines,

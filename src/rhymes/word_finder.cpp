@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <compare>
 #include <cstdint>
 #include <string_view>
-#include <tuple>
 #include <utility>
 
 #include "rhymes/rhyme_index.h"
@@ -87,6 +87,20 @@ public:
 private:
     std::string_view a_;
     std::vector<std::size_t> beforePrevious_, previous_, current_;
+};
+
+// A word of the lists near the typed one, ordered as the spellings are
+// offered: its fields in the order they rank. Fewest edits first; among
+// equals, a word that starts as the typed one does (a first letter is seldom
+// the slip), then one of the same letters (two swapped), then one of its
+// length (a slip of the finger seldom adds or drops a letter), then the alphabet.
+struct CloseSpelling {
+    std::size_t edits;
+    bool otherFirstLetter;
+    bool otherLetters;
+    std::size_t lengthDifference;
+    std::string spelling;
+    auto operator<=>(const CloseSpelling&) const = default;
 };
 
 // The word typed, without the blanks around it or the vowel-code mark after it.
@@ -270,8 +284,8 @@ bool IsSameGroup(const FoundGroup& a, const FoundGroup& b) {
     return a.fileName == b.fileName && a.letters == b.letters;
 }
 
-std::vector<FoundGroup> OfRhymeType(std::vector<FoundGroup> groups, const std::string& rhymeType) {
-    std::erase_if(groups, [&](const FoundGroup& group) { return group.rhymeType != rhymeType; });
+std::vector<FoundGroup> OfRhymeType(std::vector<FoundGroup> groups, RhymeType type) {
+    std::erase_if(groups, [&](const FoundGroup& group) { return group.rhymeType != type; });
     return groups;
 }
 
@@ -296,9 +310,9 @@ std::vector<std::string> PerfectRhymes(const FoundGroup& group, const std::strin
 WordFinder::WordFinder(TextFiles& files) {
     files_.reserve(kRhymeTypes.size() * kVowelCodes.size());
     std::uintmax_t bytesLeft = kMaxBytesOfAllLists;
-    for (std::string_view type : kRhymeTypes) {
+    for (const RhymeType type : kRhymeTypes) {
         for (std::string_view code : kVowelCodes) {
-            const std::string name = RhymeFileName(std::string(code), std::string(type));
+            const std::string name = RhymeFileName(code, type);
             std::optional<ListText> text;
             try {
                 // A list larger than what is left is not read at all.
@@ -317,7 +331,7 @@ WordFinder::WordFinder(TextFiles& files) {
             if (wordCut) {
                 cut_.push_back({name, "only its first " + std::to_string(kMaxWordsOfAList) + " words are looked up"});
             }
-            files_.push_back({std::string(type), std::string(code), std::move(*text), wordCut, std::nullopt});
+            files_.push_back({type, std::string(code), std::move(*text), wordCut, std::nullopt});
         }
     }
 }
@@ -471,11 +485,7 @@ std::vector<std::string> WordFinder::CloseSpellings(const std::string& word) con
     const std::string key = WordKey(word);
     // Every short word is near nothing: no letters, no spellings.
     if (key.empty()) return {};
-    // Fewest edits first; among equals, a word that starts as the typed one
-    // does (a first letter is seldom the slip), then one of the same letters
-    // (two swapped), then one of its length (a slip of the finger seldom adds
-    // or drops a letter), then the alphabet.
-    std::vector<std::tuple<std::size_t, bool, bool, std::size_t, std::string>> near;
+    std::vector<CloseSpelling> near;
     EditCounter editsFromKey(key);
     std::string candidate;
     for (const RhymeFile& file : files_) {
@@ -483,16 +493,20 @@ std::vector<std::string> WordFinder::CloseSpellings(const std::string& word) con
             SetToWordKey(written, candidate);
             const std::size_t edits = editsFromKey.To(candidate);
             if (candidate.empty() || edits < 1 || edits > kMaxEdits) return;
-            const bool otherFirstLetter = candidate.front() != key.front();
-            const bool sameLetters = std::is_permutation(candidate.begin(), candidate.end(), key.begin(), key.end());
-            near.emplace_back(edits, otherFirstLetter, !sameLetters, SizeDifference(candidate, key), candidate);
+            near.push_back({
+                .edits = edits,
+                .otherFirstLetter = candidate.front() != key.front(),
+                .otherLetters = !std::is_permutation(candidate.begin(), candidate.end(), key.begin(), key.end()),
+                .lengthDifference = SizeDifference(candidate, key),
+                .spelling = candidate,
+            });
         });
     }
     std::sort(near.begin(), near.end());
     near.erase(std::unique(near.begin(), near.end()), near.end());
     std::vector<std::string> spellings;
     for (std::size_t i = 0; i < near.size() && i < kMaxCloseSpellings; ++i) {
-        spellings.push_back(std::get<std::string>(near[i]));
+        spellings.push_back(near[i].spelling);
     }
     return spellings;
 }

@@ -13,13 +13,14 @@
 #include "rhymes/group_parts.h"
 #include "rhymes/list_text.h"
 #include "rhymes/rhyme_index.h"
+#include "rhymes/rhyme_type.h"
 #include "runtime/text_files.h"
 
 namespace quol {
 
 // A group that holds the word looked up, with every part of it.
 struct FoundGroup {
-    std::string rhymeType;         // "1", "2" or "3"
+    RhymeType rhymeType = RhymeType::Single;
     std::string vowelCode;         // "UP"
     std::string fileName;          // "UP.1"
     std::string letters;           // "-V": the first part's, as its header writes them
@@ -54,8 +55,8 @@ struct CutList {
 // Whether the two are one group: of the same file, with the same first part.
 bool IsSameGroup(const FoundGroup& a, const FoundGroup& b);
 
-// The groups of the rhyme type ("1", "2" or "3"), in their order.
-std::vector<FoundGroup> OfRhymeType(std::vector<FoundGroup> groups, const std::string& rhymeType);
+// The groups of the rhyme type, in their order.
+std::vector<FoundGroup> OfRhymeType(std::vector<FoundGroup> groups, RhymeType type);
 
 // The word as the lists are searched: blanks around it dropped, syllable marks
 // (' and -) removed, A-Z in lower case. "Hap'py" gives "happy". A "!" after it
@@ -117,7 +118,7 @@ private:
     // among them.
     using WordFilter = std::vector<bool>;
     struct RhymeFile {
-        std::string rhymeType;
+        RhymeType rhymeType;
         std::string vowelCode;
         ListText text;
         std::optional<WordCut> wordCut;

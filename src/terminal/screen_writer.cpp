@@ -187,13 +187,12 @@ private:
         if (pen_ == wanted) return;  // most cells: the pen of the cell before
         const auto off = [&](bool now, bool then) { return then && !now; };
         if (!pen_ || off(wanted.bold, pen_->bold) || off(wanted.blink, pen_->blink) ||
-            off(wanted.reverse, pen_->reverse) || off(wanted.dim, pen_->dim) ||
+            off(wanted.reverse, pen_->reverse) ||
             (wanted.foreground == -1 && pen_->foreground != -1) || (wanted.background == -1 && pen_->background != -1)) {
             ResetPen();
         }
         Pen& pen = *pen_;
         if (wanted.bold && !pen.bold) out_ += caps_.bold;
-        if (wanted.dim && !pen.dim) out_ += caps_.dim;
         if (wanted.blink && !pen.blink) out_ += caps_.blink;
         if (wanted.reverse && !pen.reverse) out_ += caps_.rev;
         if (wanted.foreground != pen.foreground) out_ += looks_.Colour(true, wanted.foreground);

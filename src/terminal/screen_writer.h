@@ -30,7 +30,7 @@ struct WriterSetup {
 struct Pen {
     int foreground = -1;  // terminal colour number; -1: the terminal's default
     int background = -1;
-    bool bold = false, blink = false, reverse = false, dim = false;
+    bool bold = false, blink = false, reverse = false;
     bool lineDrawing = false;  // the line-drawing set is shifted in
     bool operator==(const Pen&) const = default;
 };

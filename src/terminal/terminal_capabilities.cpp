@@ -164,7 +164,6 @@ TerminalCapabilities LoadedCapabilities() {
     c.bold = String("bold");
     c.blink = String("blink");
     c.rev = String("rev");
-    c.dim = String("dim");
     c.setaf = String("setaf");
     c.setab = String("setab");
     c.colors = c.setaf.empty() || c.setab.empty() ? 0 : Number("colors");

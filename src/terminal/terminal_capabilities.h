@@ -18,7 +18,7 @@ struct TerminalCapabilities {
     // Scrolling within a region.
     std::string csr, ind, ri, indn, rin;
     // Attributes and colours.
-    std::string sgr0, bold, blink, rev, dim, setaf, setab;
+    std::string sgr0, bold, blink, rev, setaf, setab;
     int colors = 0;
     // The line-drawing set: the character to send for each VT100 letter (0: none);
     // enacs makes the set smacs switches to the line-drawing one (vt100: G1).

@@ -43,7 +43,7 @@ const char kSmallFile[] =
 class BrowserTest : public testing::Test {
 protected:
     BrowserTest() : console(terminal), app(console, folder.Path()) {
-        app.shell.MenuKey = "1";
+        app.shell.RhymeType = RhymeType::Single;
         app.shell.VowelCode = "OW";
         console.SetColor(7, 0);
         folder.Write("OW.1", kSmallFile);

@@ -159,7 +159,7 @@ TEST_F(LookupTest, ABadFileNameEndsOnTheBadFileNamePage) {
     ScriptedTerminal terminal;
     Console console(terminal);
     App app(console, folder.Path());
-    app.shell.MenuKey = "1";
+    app.shell.RhymeType = RhymeType::Single;
     app.shell.VowelCode = "O*";
     try {
         RunWithErrorTrap(

@@ -92,10 +92,10 @@ TEST(Prompts, TypingPastTheVowelPromptsRowIsRefused) {
 TEST(Prompts, TheVowelPromptTakesTheLongestWordOfTheShippedLists) {
     const std::filesystem::path data(QUOL_DATA_DIR);
     std::string longest;
-    for (std::string_view type : kRhymeTypes) {
+    for (const RhymeType type : kRhymeTypes) {
         for (std::string_view code : kVowelCodes) {
             TextFiles files(data);
-            for (const std::string& line : LoadRhymeLines(files, RhymeFileName(std::string(code), std::string(type)))) {
+            for (const std::string& line : LoadRhymeLines(files, RhymeFileName(code, type))) {
                 if (IsGroupHeader(line)) continue;
                 for (const std::string& word : WordsOfLine(line)) {
                     if (word.size() > longest.size()) longest = word;

@@ -157,8 +157,9 @@ void PrintTo(const MenuKey& k, std::ostream* out) { *out << k.name; }
 class UnusableMenuKeyTest : public ShellTest, public ::testing::WithParamInterface<MenuKey> {};
 
 TEST_P(UnusableMenuKeyTest, OnlyRedrawsTheMainMenu) {
+    app.shell.RhymeType = RhymeType::Triple;
     EXPECT_EQ(Run(std::string(kPastTitles) + GetParam().key), std::nullopt);
-    EXPECT_EQ(app.shell.MenuKey, GetParam().key);
+    EXPECT_EQ(app.shell.RhymeType, RhymeType::Triple) << "the key chose no rhyme type";
     ExpectScreen(kMainMenu);
 }
 

@@ -59,9 +59,9 @@ protected:
     // Every list of the set is there, as in the bundled folder, so that none
     // counts as unread; the fixture's own lists are written over these.
     void WriteEmptyLists() const {
-        for (std::string_view type : kRhymeTypes) {
+        for (const RhymeType type : kRhymeTypes) {
             for (std::string_view code : kVowelCodes) {
-                folder.Write(RhymeFileName(std::string(code), std::string(type)), "");
+                folder.Write(RhymeFileName(code, type), "");
             }
         }
     }

@@ -29,7 +29,7 @@ namespace quol {
 namespace {
 
 constexpr const char* kVowelCode = "AT";
-constexpr const char* kRhymeType = "1";
+constexpr RhymeType kRhymeType = RhymeType::Single;
 // A line feed is ignored at the prompt, so it is free to end the typed letters.
 constexpr char kTypedEnd = '\n';
 // Copies let short inputs reach the 1000-line and 32767-byte limits.
@@ -123,12 +123,26 @@ void CheckKey(const std::string& key, const std::string& typed) {
     Require(UpperCase(key) == key);
 }
 
-// The group is the first line holding the key and the lines after it up to a
-// header, 25 at most.
-void CheckGroup(const std::vector<std::string>& group, const std::vector<std::string>& lines,
-                const std::string& key) {
+// Where the typed letters' group starts: the first header they name, else
+// the first their respelling names, else the first line holding the key;
+// past the lines when there is none.
+std::size_t GroupStart(const std::vector<std::string>& lines, const std::string& typed) {
+    const std::string letters = SearchLetters(typed);
+    for (const std::string& named : {letters, RespelledLetters(letters)}) {
+        const std::string header = "-" + named + "  ";
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (lines[i].starts_with(header)) return i;
+        }
+    }
+    const std::string key = MakeSearchKey(typed);
     std::size_t first = 0;
     while (first < lines.size() && lines[first].find(key) == std::string::npos) ++first;
+    return first;
+}
+
+// The group is its first line and the lines after it up to a header, 25 at most.
+void CheckGroup(const std::vector<std::string>& group, const std::vector<std::string>& lines,
+                std::size_t first) {
     if (first == lines.size()) {
         Require(group.empty());
         return;
@@ -159,7 +173,7 @@ int LookUpStepByStep(const FuzzInput& input) {
     CheckGroupNames(BuildGroupNames(lines), lines);
     const std::string key = MakeSearchKey(input.typed);
     CheckKey(key, input.typed);
-    CheckGroup(FindGroup(lines, key), lines, key);
+    CheckGroup(FindTypedGroup(lines, input.typed), lines, GroupStart(lines, input.typed));
     return 0;
 }
 
@@ -202,7 +216,7 @@ void LookUpAsTheUser(const FuzzInput& input, int loadError) {
     Console console(terminal);
     App app(console, Folder().Path());
     app.shell.VowelCode = kVowelCode;
-    app.shell.MenuKey = kRhymeType;
+    app.shell.RhymeType = kRhymeType;
     try {
         RunWithErrorTrap(
             console, app.trap, [&app] { BrowseRhymeFile(app); }, [] { throw LookupOver{}; },

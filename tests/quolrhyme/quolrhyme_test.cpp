@@ -66,8 +66,8 @@ class QuolrhymeTest : public testing::Test {
 protected:
     QuolrhymeTest() {
         for (std::string_view code : kVowelCodes) {
-            for (std::string_view type : kRhymeTypes) {
-                lists.Write(RhymeFileName(std::string(code), std::string(type)), "");
+            for (const RhymeType type : kRhymeTypes) {
+                lists.Write(RhymeFileName(code, type), "");
             }
         }
         lists.Write("UP.1", "-V  as in love\r\ndove, love\r\nabove, shove\r\n");

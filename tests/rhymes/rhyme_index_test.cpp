@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,37 @@ std::string NumberedLines(int count, const std::string& prefix) {
     std::string text;
     for (int i = 1; i <= count; ++i) text += prefix + std::to_string(i) + "\r\n";
     return text;
+}
+
+// ---- Rhyme types and file names ----
+
+TEST(RhymeType, EachTypeHasItsDigitNameAndFileExtension) {
+    struct Case {
+        RhymeType type;
+        const char* digit;
+        const char* name;
+        const char* vowelCode;
+        const char* fileName;
+    };
+    const Case cases[] = {
+        {RhymeType::Single, "1", "single", "A", "A.1"},
+        {RhymeType::Double, "2", "double", "AH", "AH.2"},
+        {RhymeType::Triple, "3", "triple", "UR", "UR.3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.digit);
+        EXPECT_EQ(std::string(1, RhymeTypeDigit(c.type)), c.digit);
+        EXPECT_EQ(RhymeTypeName(c.type), c.name);
+        EXPECT_EQ(RhymeTypeOfDigit(c.digit), c.type);
+        EXPECT_EQ(RhymeFileName(c.vowelCode, c.type), c.fileName);
+    }
+}
+
+TEST(RhymeType, NoOtherTextIsADigitOfAType) {
+    for (const char* text : {"", "0", "4", "12", " 1", "1 ", "a", "\x01"}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(RhymeTypeOfDigit(text), std::nullopt);
+    }
 }
 
 // ---- Index entries ----
@@ -82,8 +114,6 @@ const Lines kSample = {
     "intro  line",         // lines before the first header belong to no group
     "-AB  ",
     "cab",
-    "-B  ",
-    "bee",
     "-OW  cow words",
     "cow",
     "",
@@ -96,7 +126,9 @@ const Lines kSample = {
     "hum  HUM  ",
 };
 
-TEST(FindGroup, TakesTheFirstLineWithTheKeyAndTheLinesUpToTheNextHeader) {
+// Letters that name no group find the first line that holds them and two
+// blanks; where a header is named, it is that line too.
+TEST(FindTypedGroup, TakesTheFirstLineWithTheLettersAndTheLinesUpToTheNextHeader) {
     struct Case {
         const char* typed;
         Lines group;
@@ -115,7 +147,7 @@ TEST(FindGroup, TakesTheFirstLineWithTheKeyAndTheLinesUpToTheNextHeader) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        EXPECT_EQ(FindGroup(kSample, MakeSearchKey(c.typed)), c.group);
+        EXPECT_EQ(FindTypedGroup(kSample, c.typed), c.group);
     }
 }
 
@@ -185,17 +217,17 @@ TEST(FindTypedGroup, TheNamedGroupRunsToTheNextHeaderLikeAnyOther) {
     EXPECT_EQ(FindTypedGroup({}, "t"), Lines{});
 }
 
-TEST(FindGroup, KeepsAtMost25LinesOfAGroup) {
+TEST(FindTypedGroup, KeepsAtMost25LinesOfAGroup) {
     Lines lines = {"-BIG  "};
     for (int i = 1; i <= 30; ++i) lines.push_back("w" + std::to_string(i));
     lines.push_back("-NEXT  ");
-    const Lines group = FindGroup(lines, "BIG  ");
+    const Lines group = FindTypedGroup(lines, "big");
     ASSERT_EQ(group.size(), 25u);
     EXPECT_EQ(group.front(), "-BIG  ");
     EXPECT_EQ(group.back(), "w24");
 }
 
-TEST(FindGroup, AnEmptyFileFindsNothing) { EXPECT_EQ(FindGroup({}, "  "), Lines{}); }
+TEST(FindTypedGroup, AnEmptyFileFindsNothing) { EXPECT_EQ(FindTypedGroup({}, ""), Lines{}); }
 
 // ---- Loading ----
 

@@ -74,7 +74,7 @@ TEST_F(WordFinderTest, AWordGivesItsGroupWithTheHeadersLettersExampleAndLines) {
     const std::vector<FoundGroup> groups = Finder().Find("shove");
     ASSERT_EQ(groups.size(), 1u);
     const FoundGroup& group = groups[0];
-    EXPECT_EQ(group.rhymeType, "1");
+    EXPECT_EQ(group.rhymeType, RhymeType::Single);
     EXPECT_EQ(group.vowelCode, "UP");
     EXPECT_EQ(group.fileName, "UP.1");
     EXPECT_EQ(group.letters, "-V");

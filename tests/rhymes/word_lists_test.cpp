@@ -21,8 +21,8 @@ const std::vector<std::string>& AllFileNames() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> all;
         for (std::string_view code : kVowelCodes) {
-            for (std::string_view type : kRhymeTypes) {
-                all.push_back(RhymeFileName(std::string(code), std::string(type)));
+            for (const RhymeType type : kRhymeTypes) {
+                all.push_back(RhymeFileName(code, type));
             }
         }
         return all;
@@ -111,8 +111,7 @@ TEST_P(WordListTest, IndexEntriesKeepTheColumnsApart) {
 
 TEST_P(WordListTest, EveryHeaderIsFoundByItsOwnLetters) {
     for (const std::string& header : Headers()) {
-        const std::vector<std::string> group =
-            FindGroup(lines, MakeSearchKey(LowerCase(HeaderLetters(header))));
+        const std::vector<std::string> group = FindTypedGroup(lines, LowerCase(HeaderLetters(header)));
         ASSERT_FALSE(group.empty()) << header;
         EXPECT_EQ(group.front(), header) << "typing " << LowerCase(HeaderLetters(header));
     }

@@ -43,14 +43,14 @@ int ShownBackground(const Pen& pen) { return pen.reverse ? kReversed + pen.foreg
 
 bool SameLook(const Pen& a, const Pen& b) {
     return a.foreground == b.foreground && a.background == b.background && a.bold == b.bold &&
-           a.blink == b.blink && a.reverse == b.reverse && a.dim == b.dim;
+           a.blink == b.blink && a.reverse == b.reverse;
 }
 
 std::string Described(const Glyph& glyph, const Pen& pen) {
     static constexpr const char* kKinds[] = {"U+", "line drawing ", "ASCII "};
     return kKinds[static_cast<int>(glyph.kind)] + Hex(glyph.value) + " fg " + std::to_string(pen.foreground) +
            " bg " + std::to_string(pen.background) + (pen.bold ? " bold" : "") + (pen.blink ? " blink" : "") +
-           (pen.reverse ? " reverse" : "") + (pen.dim ? " dim" : "");
+           (pen.reverse ? " reverse" : "");
 }
 
 // The glyph a cell code should show as on the entry: its line-drawing letter
@@ -257,10 +257,10 @@ std::optional<std::string> TerminalOracle::Rendition(const std::vector<int>& num
             i += 2;
         } else if (n == 0) {
             pen_ = Pen{};
-        } else if (n == 1 || n == 2 || n == 5 || n == 7) {
-            (n == 1 ? pen_.bold : n == 2 ? pen_.dim : n == 5 ? pen_.blink : pen_.reverse) = true;
+        } else if (n == 1 || n == 5 || n == 7) {
+            (n == 1 ? pen_.bold : n == 5 ? pen_.blink : pen_.reverse) = true;
         } else if (n == 22) {
-            pen_.bold = pen_.dim = false;
+            pen_.bold = false;
         } else if (n == 25 || n == 27) {
             (n == 25 ? pen_.blink : pen_.reverse) = false;
         } else if ((n >= 30 && n <= 37) || (n >= 90 && n <= 97)) {
