@@ -422,7 +422,8 @@ TEST_F(ShellTest, DrawDoubleBoxOfTheSmallestSizes) {
     EXPECT_EQ(View().Text(5), "╔═══╗");
     EXPECT_EQ(View().Text(6), "║   ║");
     EXPECT_EQ(View().Text(7), "╚═══╝");
-    EXPECT_EQ(View().Attributes(6), Runs({{5, 'F'}, {75, '.'}})) << "the inside is blanked in the frame's colour";
+    EXPECT_EQ(View().Attributes(6), Runs({{5, 'F'}, {75, '.'}}))
+        << "the inside is blanked in the frame's colour";
     EXPECT_FALSE(Shown().cursor.visible);
 }
 

@@ -215,8 +215,10 @@ TEST_F(WordLookupTest, AWordOfAnotherRhymeTypeOpensItsGroupWithANotice) {
 TEST_F(WordLookupTest, WhereTheWordHasGroupsOfSeveralTypesTheChosenTypeComesFirst) {
     folder.Write("UP.2", "-V  as in lovey\r\nlove'y, dove'y\r\n");
     folder.Write("UP.1", "-V  as in love\r\ndove, love, lovey\r\n");
-    ExpectRows(Run("2lovey\r").View(), {{2, Framed("-V  as in lovey")}, {5, BottomEdge("A: also in UP.1, group -V")}});
-    ExpectRows(Run("2lovey\ra").View(), {{1, TopEdge("lovey is a single rhyme")}, {2, Framed("-V  as in love")}});
+    ExpectRows(Run("2lovey\r").View(), {{2, Framed("-V  as in lovey")},
+                                       {5, BottomEdge("A: also in UP.1, group -V")}});
+    ExpectRows(Run("2lovey\ra").View(), {{1, TopEdge("lovey is a single rhyme")},
+                                        {2, Framed("-V  as in love")}});
 }
 
 TEST_F(WordLookupTest, AWordAloneOnItsLineSaysItHasNoPerfectRhyme) {
@@ -308,7 +310,8 @@ TEST_F(PointedGroupTest, AGoesOnToEachGroupTheHeaderPointsToAndBack) {
                                    {4, BottomEdge("A: also in EH.2, group -R")}});
     ExpectRows(Run("2very\raaa").View(), {{2, Framed(very)}});
     // Y searches the file of the group shown.
-    ExpectRows(Run("2very\ray").View(), {{2, "║   Search Letters for (at)  ║"}, {4, "║ -r                         ║"}});
+    ExpectRows(Run("2very\ray").View(), {{2, "║   Search Letters for (at)  ║"},
+                                        {4, "║ -r                         ║"}});
     ExpectRows(Run("2very\rayr\r").View(), {{2, Framed("-R  as in marry")}, {1, kFrameTop}});
 }
 
@@ -377,7 +380,8 @@ TEST_F(WordLookupTest, AWordNotFoundNamesAListCutForALimitAndTheLimit) {
     std::string many = "-W  as in w\r\n";
     for (std::size_t i = 0; i <= kMaxWordsOfAList; ++i) many += "w" + std::to_string(i) + (i % 3000 == 2999 ? "\r\n" : ", ");
     folder.Write("OW.1", many + "\r\n");
-    ExpectRows(Run("1hot\r").View(), {{23, "╚═══════════════╝     OW.1: only its first 20000 words are looked up"}});
+    ExpectRows(Run("1hot\r").View(),
+               {{23, "╚═══════════════╝     OW.1: only its first 20000 words are looked up"}});
 }
 
 struct NoticeCase {

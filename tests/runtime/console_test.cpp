@@ -218,7 +218,8 @@ TEST_P(TabTest, WritesSpacesToTheNextTabStop) {
         EXPECT_EQ(At(5, column), MakeCell(' ', 0x1E)) << "column " << column;
     }
     if (GetParam().endColumn <= kScreenColumns) {
-        EXPECT_EQ(View().Codes(5, GetParam().endColumn, GetParam().endColumn), ".") << "nothing past the stop";
+        const int stop = GetParam().endColumn;
+        EXPECT_EQ(View().Codes(5, stop, stop), ".") << "nothing past the stop";
     }
 }
 
