@@ -20,8 +20,8 @@ namespace quol {
 namespace {
 
 using test::ExpectRows;
-using test::RowsAt;
 using test::ProgramRun;
+using test::RowsAt;
 using test::TempFolder;
 
 using test::kPastTitles;
@@ -179,8 +179,8 @@ TEST_P(TypedLettersTest, FindTheirGroupOrSaySoAndAskAsEver) {
     ExpectRows(run.View(), rows);
 
     // The question works as ever: Y shows the index again.
-    EXPECT_EQ(ProgramRun(folder, std::string(kPastTitles) + "1at\r" + GetParam().typed + "\ry").View().Text(2),
-              "║   Search Letters for (at)  ║");
+    const ProgramRun again(folder, std::string(kPastTitles) + "1at\r" + GetParam().typed + "\ry");
+    EXPECT_EQ(again.View().Text(2), "║   Search Letters for (at)  ║");
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -25,9 +25,9 @@ namespace {
 
 using test::ExpectRows;
 using test::Legend;
+using test::ProgramRun;
 using test::RowsAt;
 using test::ScreenView;
-using test::ProgramRun;
 using test::TempFolder;
 
 using test::kPastTitles;
