@@ -29,7 +29,9 @@ public:
     }
 
     // The last screen shown.
-    ScreenView View(Legend legend = {}) const { return ScreenView(terminal_.Shown(), std::move(legend)); }
+    ScreenView View(Legend legend = {}) const {
+        return ScreenView(terminal_.Shown(), std::move(legend));
+    }
 
     const App& app() const { return app_; }
     const ScriptedTerminal& terminal() const { return terminal_; }
