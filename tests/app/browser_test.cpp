@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 #include <string_view>
 
@@ -17,17 +16,17 @@
 namespace quol {
 namespace {
 
-using test::AttributeRow;
-using test::GoldenText;
+using test::ExpectRows;
+using test::Legend;
 using test::RaisedError;
-using test::RowText;
 using test::Rows;
+using test::RowsFrom;
 using test::Runs;
-using test::ScreenText;
+using test::ScreenView;
 using test::TempFolder;
 
 // Frame in 12 on 1, text in 15 on 1, white (7) and bright white (15) on black.
-const std::map<std::uint8_t, char> kLegend = {
+const Legend kLegend = {
     {0x1C, 'F'}, {0x1F, 'T'}, {0x07, '.'}, {0x0F, 'W'}};
 
 const char kSmallFile[] =
@@ -61,12 +60,10 @@ protected:
         }
     }
 
-    // Every row of the screen; rows past the expected ones must be blank.
-    void ExpectScreen(const Rows& expected) {
-        EXPECT_EQ(ScreenText(console.screen()), GoldenText(expected));
-    }
+    ScreenView View() const { return ScreenView(console.screen(), kLegend); }
 
-    std::string Attributes(int row) { return AttributeRow(console.screen(), row, kLegend); }
+    // Every row of the screen; rows past the expected ones must be blank.
+    void ExpectScreen(const Rows& expected) const { ExpectRows(View(), RowsFrom(1, expected)); }
 
     TempFolder folder;
     ScriptedTerminal terminal;
@@ -104,12 +101,12 @@ TEST_F(BrowserTest, IndexListsTheEntriesInTheNarrowFrameAndPromptsBelow) {
         "║                            ║    Enter search letter group: -ow",
         "╚════════════════════════════╝",
     });
-    EXPECT_EQ(Attributes(1), Runs({{30, 'F'}, {50, '.'}}));
-    EXPECT_EQ(Attributes(2), Runs({{4, 'F'}, {23, 'T'}, {3, 'F'}, {50, '.'}}));
-    EXPECT_EQ(Attributes(4), Runs({{2, 'F'}, {5, 'T'}, {23, 'F'}, {50, '.'}}));
+    EXPECT_EQ(View().Attributes(1), Runs({{30, 'F'}, {50, '.'}}));
+    EXPECT_EQ(View().Attributes(2), Runs({{4, 'F'}, {23, 'T'}, {3, 'F'}, {50, '.'}}));
+    EXPECT_EQ(View().Attributes(4), Runs({{2, 'F'}, {5, 'T'}, {23, 'F'}, {50, '.'}}));
     // The prompt and the typing keep the text colours, outside the frame too.
-    EXPECT_EQ(Attributes(23), Runs({{30, 'F'}, {4, '.'}, {30, 'T'}, {16, '.'}}));
-    EXPECT_EQ(Attributes(25), Runs({{80, '.'}}));
+    EXPECT_EQ(View().Attributes(23), Runs({{30, 'F'}, {4, '.'}, {30, 'T'}, {16, '.'}}));
+    EXPECT_EQ(View().Attributes(25), Runs({{80, '.'}}));
 }
 
 struct IndexLayoutCase {
@@ -129,7 +126,7 @@ TEST_P(IndexLayout, FillsColumnsOf20AndWidensTheFrameForFive) {
     const int checked[] = {1, 3, 21, 22, 23, 24};
     for (std::size_t i = 0; i < std::size(checked); ++i) {
         SCOPED_TRACE("row " + std::to_string(checked[i]));
-        EXPECT_EQ(RowText(console.screen(), checked[i]), GetParam().rows[i]);
+        EXPECT_EQ(View().Text(checked[i]), GetParam().rows[i]);
     }
 }
 
@@ -191,11 +188,11 @@ TEST_F(BrowserTest, GroupPageShowsTheGroupInAFullWidthFrameWithTheQuestion) {
         "║                       Search for another group? Y/N                          ║",
         "╚══════════════════════════════════════════════════════════════════════════════╝",
     });
-    EXPECT_EQ(Attributes(1), Runs({{80, 'F'}}));
-    EXPECT_EQ(Attributes(2), Runs({{1, 'F'}, {14, 'T'}, {65, 'F'}}));
+    EXPECT_EQ(View().Attributes(1), Runs({{80, 'F'}}));
+    EXPECT_EQ(View().Attributes(2), Runs({{1, 'F'}, {14, 'T'}, {65, 'F'}}));
     // The question in white on black over the frame's inside, Y/N in bright white.
-    EXPECT_EQ(Attributes(5), Runs({{24, 'F'}, {25, '.'}, {1, 'F'}, {3, 'W'}, {27, 'F'}}));
-    EXPECT_EQ(Attributes(7), Runs({{80, '.'}}));
+    EXPECT_EQ(View().Attributes(5), Runs({{24, 'F'}, {25, '.'}, {1, 'F'}, {3, 'W'}, {27, 'F'}}));
+    EXPECT_EQ(View().Attributes(7), Runs({{80, '.'}}));
 }
 
 TEST_F(BrowserTest, AnEmptyFileShowsOnlyTheTitleAndFindsNothing) {
@@ -323,7 +320,7 @@ TEST_F(BrowserTest, TwentyTwoLinesFillTheScreenWithTheQuestionOnRow24) {
         "║                       Search for another group? Y/N                          ║",
         "╚══════════════════════════════════════════════════════════════════════════════╝",
     });
-    EXPECT_EQ(Attributes(24), Runs({{24, 'F'}, {25, '.'}, {1, 'F'}, {3, 'W'}, {27, 'F'}}));
+    EXPECT_EQ(View().Attributes(24), Runs({{24, 'F'}, {25, '.'}, {1, 'F'}, {3, 'W'}, {27, 'F'}}));
 }
 
 // A page of the group: its first row and its question row.
@@ -373,8 +370,8 @@ TEST_P(PagingTest, KeysTurnThePagesOfASplitGroupAndRingPastItsEnds) {
     TypeKeys(GetParam().keys);
     EXPECT_FALSE(Browse(""));
     const std::string header = GetParam().header;
-    EXPECT_EQ(RowText(console.screen(), 2), "║" + header + std::string(78 - header.size(), ' ') + "║");
-    EXPECT_EQ(RowText(console.screen(), GetParam().questionRow), QuestionRow(GetParam().hint));
+    EXPECT_EQ(View().Text(2), "║" + header + std::string(78 - header.size(), ' ') + "║");
+    EXPECT_EQ(View().Text(GetParam().questionRow), QuestionRow(GetParam().hint));
     EXPECT_EQ(terminal.Bells(), GetParam().bells);
 }
 
@@ -401,12 +398,12 @@ TEST_F(PagingTest, ATallGroupShowsEveryLineKeptOnceOverItsPages) {
     folder.Write("OW.1", PagedFile());
     TypeKeys("tall\r");
     EXPECT_FALSE(Browse(""));
-    EXPECT_EQ(RowText(console.screen(), 3), "║t1" + std::string(76, ' ') + "║");
-    EXPECT_EQ(RowText(console.screen(), 23), "║t21" + std::string(75, ' ') + "║");
+    EXPECT_EQ(View().Text(3), "║t1" + std::string(76, ' ') + "║");
+    EXPECT_EQ(View().Text(23), "║t21" + std::string(75, ' ') + "║");
     TypeKeys("tall\r\x01");
     EXPECT_FALSE(Browse(""));
-    EXPECT_EQ(RowText(console.screen(), 3), "║t22" + std::string(75, ' ') + "║");
-    EXPECT_EQ(RowText(console.screen(), 5), "║t24" + std::string(75, ' ') + "║");
+    EXPECT_EQ(View().Text(3), "║t22" + std::string(75, ' ') + "║");
+    EXPECT_EQ(View().Text(5), "║t24" + std::string(75, ' ') + "║");
 }
 
 // Y and every other key keep their meaning on a split group's page; on a
@@ -415,7 +412,7 @@ TEST_F(PagingTest, OtherKeysAnswerTheQuestionAsBefore) {
     folder.Write("OW.1", PagedFile());
     TypeKeys("p\r\x01y");
     EXPECT_FALSE(Browse(""));
-    EXPECT_EQ(RowText(console.screen(), 2), "║   Search Letters for (ow)  ║");
+    EXPECT_EQ(View().Text(2), "║   Search Letters for (ow)  ║");
     TypeKeys("p\r\x01n");
     EXPECT_TRUE(Browse(""));
     for (const char* key : {"\x01", "\x03", " "}) {
@@ -447,7 +444,7 @@ TEST_F(BrowserTest, ControlCodesFromTheFileShowAsGlyphs) {
                  "-\x07" "A  \r\n"
                  "a\x07" "b\tc\n\rd\x1b" "e\x0c" "f\x0bg\x1ch\x1di\x1ej\x1fk\r\n");
     EXPECT_FALSE(Browse(""));
-    EXPECT_EQ(RowText(console.screen(), 3), "║ -•a                        ║");
+    EXPECT_EQ(View().Text(3), "║ -•a                        ║");
 
     EXPECT_FALSE(Browse("a\r"));
     ExpectScreen({
@@ -467,14 +464,14 @@ TEST_F(BrowserTest, YInEitherCaseShowsTheIndexAgainOnABlackScreen) {
         SCOPED_TRACE(answer);
         const std::string again = std::string("ow\r") + answer;
         EXPECT_FALSE(Browse(again));
-        EXPECT_EQ(RowText(console.screen(), 2), "║   Search Letters for (ow)  ║");
+        EXPECT_EQ(View().Text(2), "║   Search Letters for (ow)  ║");
         // The page is cleared in the last colour set: 15 on 0.
-        EXPECT_EQ(Attributes(25), Runs({{80, 'W'}}));
-        EXPECT_EQ(Attributes(1), Runs({{30, 'F'}, {50, 'W'}}));
+        EXPECT_EQ(View().Attributes(25), Runs({{80, 'W'}}));
+        EXPECT_EQ(View().Attributes(1), Runs({{30, 'F'}, {50, 'W'}}));
 
         EXPECT_FALSE(Browse(again + "owl\r"));
-        EXPECT_EQ(RowText(console.screen(), 2), "║-OWL" + std::string(74, ' ') + "║");
-        EXPECT_EQ(RowText(console.screen(), 3), "║owl" + std::string(75, ' ') + "║");
+        EXPECT_EQ(View().Text(2), "║-OWL" + std::string(74, ' ') + "║");
+        EXPECT_EQ(View().Text(3), "║owl" + std::string(75, ' ') + "║");
         EXPECT_TRUE(Browse(again + "owl\rn"));
     }
 }
@@ -486,8 +483,8 @@ TEST_F(BrowserTest, AnyOtherAnswerEndsOnAClearedScreen) {
         SCOPED_TRACE(static_cast<int>(answer[0]));
         EXPECT_TRUE(Browse("ow\r" + answer));
         ExpectScreen({});
-        EXPECT_EQ(Attributes(1), Runs({{80, '.'}}));
-        EXPECT_EQ(Attributes(25), Runs({{80, '.'}}));
+        EXPECT_EQ(View().Attributes(1), Runs({{80, '.'}}));
+        EXPECT_EQ(View().Attributes(25), Runs({{80, '.'}}));
     }
 }
 

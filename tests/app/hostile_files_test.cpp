@@ -24,7 +24,6 @@
 #include "runtime/console.h"
 #include "runtime/strings.h"
 #include "support/program_run.h"
-#include "support/screen_rows.h"
 #include "support/temp_folder.h"
 
 namespace quol {
@@ -33,7 +32,6 @@ namespace {
 using namespace std::chrono_literals;
 using test::ProgramRun;
 using test::TempFolder;
-using test::TextRow;
 
 using test::kPastTitles;
 // A good file, OW.2, and its lookup from the main menu.
@@ -53,7 +51,7 @@ protected:
 
     // After the keys, the good lookup still works.
     void ExpectNextLookupWorks(const std::string& keys) {
-        EXPECT_EQ(ProgramRun(folder, keys + std::string(kGoodLookup)).Row(3), GroupPageRow("cow"));
+        EXPECT_EQ(ProgramRun(folder, keys + std::string(kGoodLookup)).View().Text(3), GroupPageRow("cow"));
     }
 
     TempFolder folder;
@@ -79,7 +77,7 @@ TEST_P(RefusedFiles, EndOnTheErrorPageThenTheMainMenu) {
     const std::string keys = std::string(kPastTitles) + "1ow\r" + GetParam().search + " ";
     const ProgramRun run(folder, keys);
     EXPECT_EQ(run.app().shell.TrappedError, kIllegalFunctionCall);
-    EXPECT_EQ(run.Row(9), kMainMenuRow);
+    EXPECT_EQ(run.View().Text(9), kMainMenuRow);
     ExpectNextLookupWorks(keys);
 }
 
@@ -94,10 +92,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(HostileFilesTest, TheErrorPageOfALineOverTheLimitNamesTheFileAndTheLimit) {
     folder.Write("OW.1", "-OW  \r\n" + std::string(40000, 'w') + "\r\n");
     const ProgramRun page(folder, std::string(kPastTitles) + "1ow\r");
-    EXPECT_EQ(page.Row(1), "***** ERROR *****  Illegal function call");
-    EXPECT_EQ(page.Row(10), "The lookup in the rhyme file OW.1 was abandoned.");
-    EXPECT_EQ(page.Row(11), "OW.1 has a line over 32767 bytes.");
-    EXPECT_EQ(page.Row(13), "The program goes on: the main menu follows, ready for another lookup.");
+    EXPECT_EQ(page.View().Text(1), "***** ERROR *****  Illegal function call");
+    EXPECT_EQ(page.View().Text(10), "The lookup in the rhyme file OW.1 was abandoned.");
+    EXPECT_EQ(page.View().Text(11), "OW.1 has a line over 32767 bytes.");
+    EXPECT_EQ(page.View().Text(13), "The program goes on: the main menu follows, ready for another lookup.");
 }
 
 // Pipes and devices could keep the load waiting or reading NULs for ever. The
@@ -116,10 +114,10 @@ TEST_F(HostileFilesTest, AFolderAPipeOrADeviceIsRefusedAsAnAccessError) {
         make();
         const ProgramRun run(folder, keys);
         EXPECT_EQ(run.app().shell.TrappedError, kPathFileAccessError);
-        EXPECT_EQ(run.Row(1), "***** ERROR *****  Path/File access error");
-        EXPECT_EQ(run.Row(7), "Looked for OW.1 in the folder " + folder.Path().string());
-        EXPECT_EQ(run.Row(10), "The lookup in the rhyme file OW.1 was abandoned.");
-        EXPECT_EQ(ProgramRun(folder, keys + " ").Row(9), kMainMenuRow);
+        EXPECT_EQ(run.View().Text(1), "***** ERROR *****  Path/File access error");
+        EXPECT_EQ(run.View().Text(7), "Looked for OW.1 in the folder " + folder.Path().string());
+        EXPECT_EQ(run.View().Text(10), "The lookup in the rhyme file OW.1 was abandoned.");
+        EXPECT_EQ(ProgramRun(folder, keys + " ").View().Text(9), kMainMenuRow);
         ExpectNextLookupWorks(keys + " ");
     }
 }
@@ -131,8 +129,8 @@ TEST_F(HostileFilesTest, AFileLargerThanTheTablesCanHoldIsRefusedAtOnce) {
     std::filesystem::resize_file(folder.Path() / "OW.1", std::uintmax_t{1} << 30);
     const std::string keys = std::string(kPastTitles) + "1ow\r";
     const ProgramRun run(folder, keys);
-    EXPECT_EQ(run.Row(1), "***** ERROR *****  Out of memory");
-    EXPECT_EQ(run.Row(10), "The lookup in the rhyme file OW.1 was abandoned.");
+    EXPECT_EQ(run.View().Text(1), "***** ERROR *****  Out of memory");
+    EXPECT_EQ(run.View().Text(10), "The lookup in the rhyme file OW.1 was abandoned.");
     ExpectNextLookupWorks(keys + " ");
 }
 
@@ -142,20 +140,20 @@ TEST_F(HostileFilesTest, OnlyTheFirst1000LinesOf5000AreRead) {
     folder.Write("OW.1", file);
     std::string keys = std::string(kPastTitles) + "1ow\r";
     const ProgramRun index(folder, keys);
-    EXPECT_EQ(index.Row(3), "║ -a                         ║");
-    EXPECT_EQ(index.Row(4), "║ -edge                      ║");
-    EXPECT_EQ(index.Row(5), "║                            ║");
+    EXPECT_EQ(index.View().Text(3), "║ -a                         ║");
+    EXPECT_EQ(index.View().Text(4), "║ -edge                      ║");
+    EXPECT_EQ(index.View().Text(5), "║                            ║");
 
     keys += "edge\r";
     const ProgramRun lastLine(folder, keys);
-    EXPECT_EQ(lastLine.Row(2), GroupPageRow("-EDGE"));
-    EXPECT_EQ(lastLine.Row(3), kQuestionRow);
+    EXPECT_EQ(lastLine.View().Text(2), GroupPageRow("-EDGE"));
+    EXPECT_EQ(lastLine.View().Text(3), kQuestionRow);
 
     keys += "ypast1001\r";
     const ProgramRun past(folder, keys);
-    EXPECT_EQ(past.Row(2), GroupPageRow("No group -PAST1001 in OW.1"));
-    EXPECT_EQ(past.Row(3), kQuestionRow);
-    EXPECT_EQ(past.Row(5), "");
+    EXPECT_EQ(past.View().Text(2), GroupPageRow("No group -PAST1001 in OW.1"));
+    EXPECT_EQ(past.View().Text(3), kQuestionRow);
+    EXPECT_EQ(past.View().Text(5), "");
     ExpectNextLookupWorks(keys + "n");
 }
 
@@ -165,15 +163,15 @@ TEST_F(HostileFilesTest, ThreeHundredHeadersIndexTheFirst100AndAllCanBeFound) {
     folder.Write("OW.1", file);
     std::string keys = std::string(kPastTitles) + "1ow\r";
     const ProgramRun index(folder, keys);
-    EXPECT_EQ(index.Row(22), "║ -g20   -g40   -g60   -g80   -g100 ║");
-    EXPECT_FALSE(index.Shows("-g101"));
+    EXPECT_EQ(index.View().Text(22), "║ -g20   -g40   -g60   -g80   -g100 ║");
+    EXPECT_FALSE(index.View().Shows("-g101"));
 
     for (const char* group : {"g150", "g300"}) {
         SCOPED_TRACE(group);
         keys += std::string(group) + "\r";
         const ProgramRun found(folder, keys);
-        EXPECT_EQ(found.Row(2), GroupPageRow("-" + UpperCase(group)));
-        EXPECT_EQ(found.Row(3), GroupPageRow("w" + std::string(group + 1)));
+        EXPECT_EQ(found.View().Text(2), GroupPageRow("-" + UpperCase(group)));
+        EXPECT_EQ(found.View().Text(3), GroupPageRow("w" + std::string(group + 1)));
         keys += "y";
     }
     ExpectNextLookupWorks(keys + "\rn");
@@ -184,18 +182,18 @@ TEST_F(HostileFilesTest, NulsAreDroppedAndCtrlZEndsTheFile) {
     folder.Write("OW.1", "-N\0UL  \r\nwo\0rd\r\n\0\r\nlast\r\n\x1a-AFTER  \r\nhidden\r\n"s);
     std::string keys = std::string(kPastTitles) + "1ow\r";
     const ProgramRun index(folder, keys);
-    EXPECT_EQ(index.Row(3), "║ -nul                       ║");
-    EXPECT_EQ(index.Row(4), "║                            ║");
+    EXPECT_EQ(index.View().Text(3), "║ -nul                       ║");
+    EXPECT_EQ(index.View().Text(4), "║                            ║");
 
     keys += "nul\r";
     const ProgramRun group(folder, keys);
-    EXPECT_EQ(group.Row(2), GroupPageRow("-NUL"));
-    EXPECT_EQ(group.Row(3), GroupPageRow("word"));
-    EXPECT_EQ(group.Row(4), GroupPageRow(""));
-    EXPECT_EQ(group.Row(5), GroupPageRow("last"));
+    EXPECT_EQ(group.View().Text(2), GroupPageRow("-NUL"));
+    EXPECT_EQ(group.View().Text(3), GroupPageRow("word"));
+    EXPECT_EQ(group.View().Text(4), GroupPageRow(""));
+    EXPECT_EQ(group.View().Text(5), GroupPageRow("last"));
 
     keys += "yafter\r";
-    EXPECT_EQ(ProgramRun(folder, keys).Row(2), GroupPageRow("No group -AFTER in OW.1"));
+    EXPECT_EQ(ProgramRun(folder, keys).View().Text(2), GroupPageRow("No group -AFTER in OW.1"));
     ExpectNextLookupWorks(keys + "n");
 }
 
@@ -219,21 +217,21 @@ TEST_F(HostileFilesTest, ControlCodesInHeadersAndLinesAreHeldAsTheirCodes) {
                              kControlEntry + " \r\n");
     std::string keys = std::string(kPastTitles) + "1ow\r";
     const ProgramRun index(folder, keys);
-    EXPECT_EQ(index.Row(1), "╔════════════════════════════╗");
-    EXPECT_EQ(index.Codes(3, 3, 4), "-c  ");
+    EXPECT_EQ(index.View().Text(1), "╔════════════════════════════╗");
+    EXPECT_EQ(index.View().Codes(3, 3, 6), "-c  ");
     // Lower-cased like any entry: the H of the cursor move becomes h.
-    EXPECT_EQ(index.Codes(4, 3, static_cast<int>(kControlEntry.size())), "-\x1b[1;1h\x0b\x0c ");
-    EXPECT_EQ(index.Row(23), "║                            ║    Enter search letter group: -");
+    EXPECT_EQ(index.View().Codes(4, 3, 2 + static_cast<int>(kControlEntry.size())), "-\x1b[1;1h\x0b\x0c ");
+    EXPECT_EQ(index.View().Text(23), "║                            ║    Enter search letter group: -");
 
     keys += "c\r";
     const ProgramRun group(folder, keys);
-    EXPECT_EQ(group.Row(1), test::kGroupPageTop);
-    EXPECT_EQ(group.Codes(2, 2, static_cast<int>(kControlHeader.size())), kControlHeader);
-    EXPECT_EQ(group.Codes(3, 2, static_cast<int>(EveryControlCode().size())), EveryControlCode());
+    EXPECT_EQ(group.View().Text(1), test::kGroupPageTop);
+    EXPECT_EQ(group.View().Codes(2, 2, 1 + static_cast<int>(kControlHeader.size())), kControlHeader);
+    EXPECT_EQ(group.View().Codes(3, 2, 1 + static_cast<int>(EveryControlCode().size())), EveryControlCode());
     // Nothing moved the cursor: the next line and the frame's edges are in place.
-    EXPECT_EQ(group.Codes(3, 80, 1), "\xba");
-    EXPECT_EQ(group.Row(4), GroupPageRow("end"));
-    EXPECT_EQ(group.Row(5), kQuestionRow);
+    EXPECT_EQ(group.View().Codes(3, 80, 80), "\xba");
+    EXPECT_EQ(group.View().Text(4), GroupPageRow("end"));
+    EXPECT_EQ(group.View().Text(5), kQuestionRow);
     EXPECT_EQ(group.terminal().Bells(), 0);
     ExpectNextLookupWorks(keys + "n");
 }

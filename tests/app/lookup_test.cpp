@@ -17,17 +17,15 @@
 namespace quol {
 namespace {
 
-using test::ExpectedRow;
-using test::GoldenText;
 using test::ExpectRows;
 using test::ProgramRun;
 using test::RowsAt;
-using test::ScreenText;
+using test::ScreenView;
 using test::TempFolder;
 
 using test::kPastTitles;
 
-const std::vector<ExpectedRow> kMainMenu = {
+const RowsAt kMainMenu = {
     {1, ""},
     {8, "╔═══════════════╗"},
     {9, "║ Enter number  ║"},
@@ -47,16 +45,16 @@ protected:
 
 TEST_F(LookupTest, AWholeLookupFromTheMainMenuBackToIt) {
     std::string keys(kPastTitles);
-    ExpectRows(ProgramRun(folder, keys), kMainMenu);
+    ExpectRows(ProgramRun(folder, keys).View(), kMainMenu);
 
     keys += "1";
-    ExpectRows(ProgramRun(folder, keys), {
+    ExpectRows(ProgramRun(folder, keys).View(), {
         {3, "║(Single Rhymes)║"},
         {23, "╚═══════════════╝     the rhyming vowel sound desired -"},
     });
 
     keys += "oW\r";  // the sound code in either case
-    ExpectRows(ProgramRun(folder, keys), {
+    ExpectRows(ProgramRun(folder, keys).View(), {
         {1, "╔════════════════════════════╗"},
         {2, "║   Search Letters for (ow)  ║"},
         {3, "║ -ow                        ║"},
@@ -67,7 +65,7 @@ TEST_F(LookupTest, AWholeLookupFromTheMainMenuBackToIt) {
     });
 
     keys += "ow\r";
-    ExpectRows(ProgramRun(folder, keys), {
+    ExpectRows(ProgramRun(folder, keys).View(), {
         {1, "╔══════════════════════════════════════════════════════════════════════════════╗"},
         {2, "║-OW  cow words                                                                ║"},
         {3, "║cow                                                                           ║"},
@@ -78,14 +76,14 @@ TEST_F(LookupTest, AWholeLookupFromTheMainMenuBackToIt) {
     });
 
     keys += "Y";
-    ExpectRows(ProgramRun(folder, keys), {
+    ExpectRows(ProgramRun(folder, keys).View(), {
         {2, "║   Search Letters for (ow)  ║"},
         {4, "║ -owl                       ║"},
         {23, "║                            ║    Enter search letter group: -"},
     });
 
     keys += "owl\r";
-    ExpectRows(ProgramRun(folder, keys), {
+    ExpectRows(ProgramRun(folder, keys).View(), {
         {1, "╔══════════════════════════════════════════════════════════════════════════════╗"},
         {2, "║-OWL                                                                          ║"},
         {3, "║owl                                                                           ║"},
@@ -95,12 +93,12 @@ TEST_F(LookupTest, AWholeLookupFromTheMainMenuBackToIt) {
     });
 
     keys += "N";
-    ExpectRows(ProgramRun(folder, keys), kMainMenu);
+    ExpectRows(ProgramRun(folder, keys).View(), kMainMenu);
 }
 
 TEST_F(LookupTest, AMissingFileEndsOnTheFileNotFoundPageAndTheNextLookupWorks) {
     std::string keys = std::string(kPastTitles) + "1ur\r";
-    ExpectRows(ProgramRun(folder, keys), {
+    ExpectRows(ProgramRun(folder, keys).View(), {
         {1, "***** ERROR *****  File not found"},
         {2, ""},
         {5, "The Rhyme File that you attempted to retrieve was not found."},
@@ -110,10 +108,10 @@ TEST_F(LookupTest, AMissingFileEndsOnTheFileNotFoundPageAndTheNextLookupWorks) {
     });
 
     keys += " ";
-    ExpectRows(ProgramRun(folder, keys), kMainMenu);
+    ExpectRows(ProgramRun(folder, keys).View(), kMainMenu);
 
     keys += "1ow\r";
-    ExpectRows(ProgramRun(folder, keys), {{2, "║   Search Letters for (ow)  ║"}});
+    ExpectRows(ProgramRun(folder, keys).View(), {{2, "║   Search Letters for (ow)  ║"}});
 }
 
 // A lookup abandoned after its open must not leave the data file open: the
@@ -123,12 +121,12 @@ TEST_F(LookupTest, ALookupAbandonedByAnErrorLeavesNoFileOpen) {
     folder.Write("OW.3", "-OWT  \r\n");
     std::string keys = std::string(kPastTitles) + "2ow\r";
     const ProgramRun abandoned(folder, keys);
-    ExpectRows(abandoned, {{1, "***** ERROR *****  Illegal function call"}});
+    ExpectRows(abandoned.View(), {{1, "***** ERROR *****  Illegal function call"}});
     EXPECT_EQ(abandoned.app().shell.TrappedError, 5);
 
     keys += " 3ow\r";
     const ProgramRun next(folder, keys);
-    ExpectRows(next, {{2, "║   Search Letters for (ow)  ║"}, {3, "║ -owt                       ║"}});
+    ExpectRows(next.View(), {{2, "║   Search Letters for (ow)  ║"}, {3, "║ -owt                       ║"}});
 }
 
 // The page holds a header and 21 word lines: the rest follows on the next page.
@@ -138,19 +136,19 @@ TEST_F(LookupTest, AGroupOf23LinesPagesOnWithoutAnErrorPage) {
     folder.Write("OW.1", file);
     const std::string keys = std::string(kPastTitles) + "1ow\rbig\r";
     const ProgramRun first(folder, keys);
-    ExpectRows(first, {
+    ExpectRows(first.View(), {
         {2, test::GroupPageRow("-BIG")},
         {23, test::GroupPageRow("w21")},
         {24, test::GroupPageRow(std::string(23, ' ') + "Search for another group? Y/N PgDn: part 2 of 2")},
     });
     const ProgramRun second(folder, keys + " ");
-    ExpectRows(second, {
+    ExpectRows(second.View(), {
         {2, test::GroupPageRow("-BIG")},
         {3, test::GroupPageRow("w22")},
         {4, test::GroupPageRow(std::string(23, ' ') + "Search for another group? Y/N PgUp: part 1 of 2")},
     });
     EXPECT_EQ(second.app().shell.TrappedError, 0);
-    ExpectRows(ProgramRun(folder, keys + " n"), kMainMenu);
+    ExpectRows(ProgramRun(folder, keys + " n").View(), kMainMenu);
 }
 
 // The menus only offer valid sound codes, so a bad data-file name reaches the
@@ -171,7 +169,7 @@ TEST_F(LookupTest, ABadFileNameEndsOnTheBadFileNamePage) {
     const RowsAt page = {{1, "***** ERROR *****  Bad file name"},
                          {10, "Bad File Name."},
                          {23, " Press any key to continue"}};
-    EXPECT_EQ(ScreenText(terminal.Shown(), page), GoldenText(page));
+    ExpectRows(ScreenView(terminal.Shown()), page);
 }
 
 }  // namespace

@@ -19,9 +19,9 @@
 namespace quol {
 namespace {
 
-using test::ExpectedRow;
 using test::ExpectRows;
 using test::ProgramRun;
+using test::RowsAt;
 using test::TempFolder;
 
 using test::kPastTitles;
@@ -44,7 +44,7 @@ TEST(VowelExamples, EachStandsInItsSoundsSingleRhymeFile) {
     int examples = 0;
     for (int row = 4; row <= 22; ++row) {
         std::smatch found;
-        const std::string text = menu.Row(row);
+        const std::string text = menu.View().Text(row);
         if (!std::regex_match(text, found, entry)) continue;
         ++examples;
         const std::string file = UpperCase(found[1].str()) + ".1";
@@ -63,13 +63,13 @@ TEST(VowelPromptHint, NamesAWordOfTheChosenRhymeType) {
     const std::filesystem::path data(QUOL_DATA_DIR);
     const std::string lead = "or type a word to rhyme with, such as ";
     for (const std::string type : {"1", "2", "3"}) {
-        const std::string hint = ProgramRun(data, std::string(kPastTitles) + type).Row(24);
+        const std::string hint = ProgramRun(data, std::string(kPastTitles) + type).View().Text(24);
         const std::size_t at = hint.find(lead);
         ASSERT_NE(at, std::string::npos) << hint;
         const std::string word = hint.substr(at + lead.size());
         SCOPED_TRACE(type + ": " + word);
         const ProgramRun run(data, std::string(kPastTitles) + type + word + "\r");
-        EXPECT_TRUE(run.Shows("Search for another group? Y/N"));
+        EXPECT_TRUE(run.View().Shows("Search for another group? Y/N"));
     }
 }
 
@@ -78,7 +78,7 @@ TEST(VowelPromptHint, NamesAWordOfTheChosenRhymeType) {
 TEST(Prompts, TypingPastTheVowelPromptsRowIsRefused) {
     const TempFolder noFiles;
     const ProgramRun run(noFiles, std::string(kPastTitles) + "1" + std::string(300, 'w'));
-    ExpectRows(run, {
+    ExpectRows(run.View(), {
         {1, "╔═══════════════╗"},
         {22, "║    U (ur)     ║ fur Enter the non-capitalized letters of"},
         {23, "╚═══════════════╝     the rhyming vowel sound desired - " + std::string(23, 'w')},
@@ -106,9 +106,9 @@ TEST(Prompts, TheVowelPromptTakesTheLongestWordOfTheShippedLists) {
     SCOPED_TRACE(longest);
     ASSERT_GT(longest.size(), 15u);
     const std::string keys = std::string(kPastTitles) + "1" + longest;
-    EXPECT_EQ(ProgramRun(data, keys).Row(23),
+    EXPECT_EQ(ProgramRun(data, keys).View().Text(23),
               "╚═══════════════╝     the rhyming vowel sound desired - " + longest);
-    EXPECT_TRUE(ProgramRun(data, keys + "\r").Shows("Search for another group? Y/N"));
+    EXPECT_TRUE(ProgramRun(data, keys + "\r").View().Shows("Search for another group? Y/N"));
 }
 
 class GroupPromptTest : public testing::Test {
@@ -137,10 +137,10 @@ TEST_F(GroupPromptTest, TypingPastTheRowIsRefusedAndTheFrameKeepsItsEdge) {
         SCOPED_TRACE(std::to_string(c.groups) + " groups");
         WriteGroups(c.groups);
         const ProgramRun run(folder, std::string(kPastTitles) + "1ow\r" + std::string(300, 'g'));
-        EXPECT_EQ(run.Row(1), Edge("╔", "╗", c.groups < 80 ? 28 : 35));
-        EXPECT_EQ(run.Row(23), c.row23);
-        EXPECT_EQ(run.Row(24), Edge("╚", "╝", c.groups < 80 ? 28 : 35));
-        EXPECT_EQ(run.Row(25), "");
+        EXPECT_EQ(run.View().Text(1), Edge("╔", "╗", c.groups < 80 ? 28 : 35));
+        EXPECT_EQ(run.View().Text(23), c.row23);
+        EXPECT_EQ(run.View().Text(24), Edge("╚", "╝", c.groups < 80 ? 28 : 35));
+        EXPECT_EQ(run.View().Text(25), "");
     }
 }
 
@@ -170,17 +170,17 @@ TEST_P(TypedLettersTest, FindTheirGroupOrSaySoAndAskAsEver) {
     TempFolder folder;
     folder.Write("AT.1", kAtFile);
     const ProgramRun run(folder, std::string(kPastTitles) + "1at\r" + GetParam().typed + "\r");
-    std::vector<ExpectedRow> rows = {{1, test::kGroupPageTop}};
+    RowsAt rows = {{1, test::kGroupPageTop}};
     int row = 2;
-    for (const std::string& text : GetParam().rows) rows.push_back({row++, test::GroupPageRow(text)});
-    rows.push_back({row++, test::kGroupPageQuestion});
-    rows.push_back({row++, test::kGroupPageBottom});
-    rows.push_back({row, ""});
-    ExpectRows(run, rows);
+    for (const std::string& text : GetParam().rows) rows.emplace(row++, test::GroupPageRow(text));
+    rows.emplace(row++, test::kGroupPageQuestion);
+    rows.emplace(row++, test::kGroupPageBottom);
+    rows.emplace(row, "");
+    ExpectRows(run.View(), rows);
 
     // The question works as ever: Y shows the index again.
-    EXPECT_EQ(ProgramRun(folder, std::string(kPastTitles) + "1at\r" + GetParam().typed + "\ry").Row(2),
-              "║   Search Letters for (at)  ║");
+    const ProgramRun again(folder, std::string(kPastTitles) + "1at\r" + GetParam().typed + "\ry");
+    EXPECT_EQ(again.View().Text(2), "║   Search Letters for (at)  ║");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -202,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(InstructionsPage, SaysWhatItMeansInTheFrameAsEver) {
     const TempFolder noFiles;
-    ExpectRows(ProgramRun(noFiles, std::string(kPastTitles) + "h"), {
+    ExpectRows(ProgramRun(noFiles, std::string(kPastTitles) + "h").View(), {
         {1, " " + Edge("╔", "╗", 75)},
         {2, " ║                         QUOLVANTESSA INSTRUCTIONS                         ║"},
         {4, " ║ A.  Enter a 1, 2 or 3 to search for a single, double or triple rhyme.     ║"},
@@ -226,11 +226,11 @@ TEST(FileNotFoundPage, NamesTheFileAndAFolderTooLongForTheRowByItsEnd) {
         root.Path() / std::string(60, 'd') / ("end\x1b" "folder");
     std::filesystem::create_directories(deep);
     const ProgramRun run(deep, std::string(kPastTitles) + "1ow\r");
-    EXPECT_EQ(run.Row(1), "***** ERROR *****  File not found");
-    const std::string row7 = run.Row(7);
+    EXPECT_EQ(run.View().Text(1), "***** ERROR *****  File not found");
+    const std::string row7 = run.View().Text(7);
     EXPECT_TRUE(row7.starts_with("Looked for OW.1 in the folder ...")) << row7;
     EXPECT_TRUE(row7.ends_with("dddd/end←folder")) << row7;
-    EXPECT_EQ(run.Row(8), "");
+    EXPECT_EQ(run.View().Text(8), "");
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <map>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -21,16 +20,16 @@
 namespace quol {
 namespace {
 
-using test::AttributeRow;
-using test::GoldenText;
-using test::RowText;
+using test::BlankElsewhere;
+using test::ExpectRows;
+using test::Legend;
 using test::Runs;
-using test::ScreenText;
+using test::ScreenView;
 using test::TempFolder;
 using Rows = test::RowsAt;
 
 // White on black, frame (12 on 1), text (15 on 1), black on white.
-const std::map<std::uint8_t, char> kLegend = {
+const Legend kLegend = {
     {0x07, '.'}, {0x1C, 'F'}, {0x1F, 'T'}, {0x70, 'P'}};
 
 std::chrono::nanoseconds AfterTicks(std::int64_t ticks) {
@@ -56,13 +55,10 @@ protected:
     }
 
     const Screen& Shown() const { return terminal.Shown(); }
+    ScreenView View() const { return ScreenView(Shown(), kLegend); }
 
     // The shown screen is these rows, every other row blank.
-    void ExpectScreen(const Rows& rows) const {
-        EXPECT_EQ(ScreenText(Shown()), GoldenText(rows, 1, kScreenRows));
-    }
-
-    std::string Attributes(int row) const { return AttributeRow(Shown(), row, kLegend); }
+    void ExpectScreen(const Rows& rows) const { ExpectRows(View(), BlankElsewhere(rows)); }
 
     ScriptedTerminal terminal;
     Console console;
@@ -93,10 +89,10 @@ const Rows kTitlePage1 = {
 TEST_F(ShellTest, TitlePage1) {
     EXPECT_EQ(Run(), std::nullopt);
     ExpectScreen(kTitlePage1);
-    EXPECT_EQ(Attributes(1), Runs({{80, '.'}}));
-    EXPECT_EQ(Attributes(8), Runs({{14, '.'}, {51, 'F'}, {15, '.'}}));
-    EXPECT_EQ(Attributes(10), Runs({{14, '.'}, {17, 'F'}, {16, 'T'}, {18, 'F'}, {15, '.'}}));
-    EXPECT_EQ(Attributes(21), Runs({{26, '.'}, {25, 'P'}, {29, '.'}}));
+    EXPECT_EQ(View().Attributes(1), Runs({{80, '.'}}));
+    EXPECT_EQ(View().Attributes(8), Runs({{14, '.'}, {51, 'F'}, {15, '.'}}));
+    EXPECT_EQ(View().Attributes(10), Runs({{14, '.'}, {17, 'F'}, {16, 'T'}, {18, 'F'}, {15, '.'}}));
+    EXPECT_EQ(View().Attributes(21), Runs({{26, '.'}, {25, 'P'}, {29, '.'}}));
     EXPECT_FALSE(Shown().cursor.visible);
 }
 
@@ -117,15 +113,15 @@ TEST_F(ShellTest, TitlePage2ShowsTheEmblem) {
         {19, "              ╚═════════════════════════════════════════════════╝"},
         {21, "                          Press any key to continue"},
     });
-    EXPECT_EQ(Attributes(11), Runs({{14, '.'}, {7, 'F'}, {35, 'T'}, {9, 'F'}, {15, '.'}}));
-    EXPECT_EQ(Attributes(21), Runs({{26, '.'}, {25, 'P'}, {29, '.'}}));
+    EXPECT_EQ(View().Attributes(11), Runs({{14, '.'}, {7, 'F'}, {35, 'T'}, {9, 'F'}, {15, '.'}}));
+    EXPECT_EQ(View().Attributes(21), Runs({{26, '.'}, {25, 'P'}, {29, '.'}}));
 }
 
 TEST_F(ShellTest, ExtendedKeysCloseTheTitlePages) {
     terminal.PressExtended(scan::kUp);
     terminal.PressExtended(scan::kF1);
     EXPECT_EQ(Run(), std::nullopt);
-    EXPECT_EQ(RowText(Shown(), 9), "║ Enter number  ║") << "the main menu follows";
+    EXPECT_EQ(View().Text(9), "║ Enter number  ║") << "the main menu follows";
 }
 
 // ---- Main menu ----
@@ -140,10 +136,10 @@ const Rows kMainMenu = {
 TEST_F(ShellTest, MainMenu) {
     EXPECT_EQ(Run(kPastTitles), std::nullopt);
     ExpectScreen(kMainMenu);
-    EXPECT_EQ(Attributes(8), Runs({{17, 'F'}, {63, '.'}}));
-    EXPECT_EQ(Attributes(9), Runs({{2, 'F'}, {12, 'T'}, {3, 'F'}, {63, '.'}}));
-    EXPECT_EQ(Attributes(10), Runs({{2, 'F'}, {14, 'T'}, {1, 'F'}, {63, '.'}}));
-    EXPECT_EQ(Attributes(22), Runs({{80, '.'}}));
+    EXPECT_EQ(View().Attributes(8), Runs({{17, 'F'}, {63, '.'}}));
+    EXPECT_EQ(View().Attributes(9), Runs({{2, 'F'}, {12, 'T'}, {3, 'F'}, {63, '.'}}));
+    EXPECT_EQ(View().Attributes(10), Runs({{2, 'F'}, {14, 'T'}, {1, 'F'}, {63, '.'}}));
+    EXPECT_EQ(View().Attributes(22), Runs({{80, '.'}}));
     EXPECT_FALSE(Shown().cursor.visible);
 }
 
@@ -174,7 +170,7 @@ class HelpKeyTest : public ShellTest, public ::testing::WithParamInterface<const
 
 TEST_P(HelpKeyTest, OpensTheInstructionsPage) {
     EXPECT_EQ(Run(std::string(kPastTitles) + GetParam()), std::nullopt);
-    EXPECT_NE(RowText(Shown(), 2).find("QUOLVANTESSA INSTRUCTIONS"), std::string::npos);
+    EXPECT_NE(View().Text(2).find("QUOLVANTESSA INSTRUCTIONS"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shell, HelpKeyTest, ::testing::Values("h", "H"));
@@ -183,9 +179,9 @@ TEST_F(ShellTest, AfterTheInstructionsTheMainMenuIsOnABlackScreen) {
     EXPECT_EQ(Run(std::string(kPastTitles) + "hq"), std::nullopt);
     ExpectScreen(kMainMenu);
     for (int row = 1; row <= kScreenRows; ++row) {
-        EXPECT_EQ(Attributes(row).find_first_not_of(".TF"), std::string::npos) << "row " << row;
+        EXPECT_EQ(View().Attributes(row).find_first_not_of(".TF"), std::string::npos) << "row " << row;
     }
-    EXPECT_EQ(Attributes(1), Runs({{80, '.'}}));
+    EXPECT_EQ(View().Attributes(1), Runs({{80, '.'}}));
 }
 
 // ---- Vowel-sound menu ----
@@ -219,12 +215,12 @@ TEST_F(ShellTest, VowelSoundMenuCoversTheMainMenu) {
         {24, "                      or type a word to rhyme with, such as happy"},
         {25, "                      a word that is also a code ends in !, as up!"},
     });
-    EXPECT_EQ(Attributes(3), Runs({{1, 'F'}, {15, 'T'}, {1, 'F'}, {63, '.'}}));
+    EXPECT_EQ(View().Attributes(3), Runs({{1, 'F'}, {15, 'T'}, {1, 'F'}, {63, '.'}}));
     // The examples in white on black beside the frame, the prompt in the text colours.
-    EXPECT_EQ(Attributes(22), Runs({{5, 'F'}, {6, 'T'}, {6, 'F'}, {5, '.'}, {36, 'T'}, {22, '.'}}));
-    EXPECT_EQ(Attributes(23), Runs({{17, 'F'}, {5, '.'}, {34, 'T'}, {24, '.'}}));
-    EXPECT_EQ(Attributes(24), Runs({{22, '.'}, {43, 'T'}, {15, '.'}}));
-    EXPECT_EQ(Attributes(25), Runs({{22, '.'}, {44, 'T'}, {14, '.'}}));
+    EXPECT_EQ(View().Attributes(22), Runs({{5, 'F'}, {6, 'T'}, {6, 'F'}, {5, '.'}, {36, 'T'}, {22, '.'}}));
+    EXPECT_EQ(View().Attributes(23), Runs({{17, 'F'}, {5, '.'}, {34, 'T'}, {24, '.'}}));
+    EXPECT_EQ(View().Attributes(24), Runs({{22, '.'}, {43, 'T'}, {15, '.'}}));
+    EXPECT_EQ(View().Attributes(25), Runs({{22, '.'}, {44, 'T'}, {14, '.'}}));
     EXPECT_EQ(Shown().cursor.row, 23);
     EXPECT_EQ(Shown().cursor.column, 57);
     EXPECT_TRUE(Shown().cursor.visible) << "the line editor shows the cursor";
@@ -242,8 +238,8 @@ class VowelHeadingTest : public ShellTest, public ::testing::WithParamInterface<
 
 TEST_P(VowelHeadingTest, NamesTheRhymeTypeAndAWordOfIt) {
     EXPECT_EQ(Run(std::string(kPastTitles) + GetParam().key), std::nullopt);
-    EXPECT_EQ(RowText(Shown(), 3), GetParam().heading);
-    EXPECT_EQ(RowText(Shown(), 24), GetParam().hint);
+    EXPECT_EQ(View().Text(3), GetParam().heading);
+    EXPECT_EQ(View().Text(24), GetParam().hint);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -273,7 +269,7 @@ TEST_P(VowelCodeTest, AcceptsOnlyTheCodesInEitherCase) {
     EXPECT_EQ(Run(std::string(kPastTitles) + "1" + GetParam().typed + "\r" + (accepted ? "" : " ")),
               std::nullopt);
     EXPECT_EQ(app.shell.VowelCode, GetParam().code);
-    EXPECT_EQ(RowText(Shown(), 1) == "***** ERROR *****  File not found", accepted);
+    EXPECT_EQ(View().Text(1) == "***** ERROR *****  File not found", accepted);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -350,7 +346,7 @@ TEST_P(ErrorPageTest, ShowsItsPageInWhiteOnBlackAndWaitsForAKey) {
     ShowErrorPage(app);
     console.Present();
     ExpectScreen(Expected());
-    for (int row = 1; row <= kScreenRows; ++row) EXPECT_EQ(Attributes(row), Runs({{80, '.'}}));
+    for (int row = 1; row <= kScreenRows; ++row) EXPECT_EQ(View().Attributes(row), Runs({{80, '.'}}));
     EXPECT_EQ(app.shell.TrappedError, GetParam().number);
     EXPECT_FALSE(terminal.KeysLeft());
 }
@@ -399,7 +395,7 @@ class ExitKeyTest : public ShellTest, public ::testing::WithParamInterface<const
 TEST_P(ExitKeyTest, EndsOnTheExitPageAfterOneSecondWithStatus0) {
     EXPECT_EQ(Run(std::string(kPastTitles) + GetParam()), 0);
     ExpectScreen(kExitPage);
-    EXPECT_EQ(Attributes(13), Runs({{14, '.'}, {3, 'F'}, {14, 'T'}, {34, 'F'}, {15, '.'}}));
+    EXPECT_EQ(View().Attributes(13), Runs({{14, '.'}, {3, 'F'}, {14, 'T'}, {34, 'F'}, {15, '.'}}));
     EXPECT_EQ(std::chrono::round<Ticks>(terminal.clock().Now()).count(), 18);
 }
 
@@ -420,13 +416,14 @@ TEST_F(ShellTest, DrawDoubleBoxOfTheSmallestSizes) {
     DrawDoubleBox(console, 2, 3, 3, 4);
     DrawDoubleBox(console, 5, 1, 7, 5);
     console.Present();
-    EXPECT_EQ(RowText(Shown(), 2), "  ╔╗");
-    EXPECT_EQ(RowText(Shown(), 3), "  ╚╝");
-    EXPECT_EQ(RowText(Shown(), 4), "");
-    EXPECT_EQ(RowText(Shown(), 5), "╔═══╗");
-    EXPECT_EQ(RowText(Shown(), 6), "║   ║");
-    EXPECT_EQ(RowText(Shown(), 7), "╚═══╝");
-    EXPECT_EQ(Attributes(6), Runs({{5, 'F'}, {75, '.'}})) << "the inside is blanked in the frame's colour";
+    EXPECT_EQ(View().Text(2), "  ╔╗");
+    EXPECT_EQ(View().Text(3), "  ╚╝");
+    EXPECT_EQ(View().Text(4), "");
+    EXPECT_EQ(View().Text(5), "╔═══╗");
+    EXPECT_EQ(View().Text(6), "║   ║");
+    EXPECT_EQ(View().Text(7), "╚═══╝");
+    EXPECT_EQ(View().Attributes(6), Runs({{5, 'F'}, {75, '.'}}))
+        << "the inside is blanked in the frame's colour";
     EXPECT_FALSE(Shown().cursor.visible);
 }
 

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include <algorithm>
-#include <map>
 
 #include "app/shell.h"
 #include "rhymes/rhyme_index.h"
@@ -24,9 +23,11 @@
 namespace quol {
 namespace {
 
-using test::ExpectedRow;
 using test::ExpectRows;
+using test::Legend;
 using test::ProgramRun;
+using test::RowsAt;
+using test::ScreenView;
 using test::TempFolder;
 
 using test::kPastTitles;
@@ -36,7 +37,7 @@ const std::string& kFrameBottom = test::kGroupPageBottom;
 const std::string kQuestionRow = test::TypedGroupPageQuestion();
 constexpr auto Framed = test::GroupPageRow;
 
-const std::vector<ExpectedRow> kMainMenu = {
+const RowsAt kMainMenu = {
     {8, "╔═══════════════╗"},
     {9, "║ Enter number  ║"},
     {22, ""},
@@ -81,8 +82,8 @@ protected:
 // So that the first word typed does not wait for them.
 TEST_F(WordLookupTest, TheListsAreReadWhileTheSecondTitlePageWaitsForItsKey) {
     const ProgramRun run(folder, " ");
-    EXPECT_FALSE(run.Shows("THE QUOLVANTESSA"));
-    EXPECT_TRUE(run.Shows("Press any key to continue"));
+    EXPECT_FALSE(run.View().Shows("THE QUOLVANTESSA"));
+    EXPECT_TRUE(run.View().Shows("Press any key to continue"));
     ASSERT_TRUE(run.app().wordFinder.has_value());
     EXPECT_EQ(run.app().wordFinder->Find("love").size(), 1u);
     // The sounds file too, so that the near-rhyme key does not wait for it;
@@ -104,13 +105,13 @@ class FoundWordTest : public WordLookupTest, public testing::WithParamInterface<
 // letters had been typed.
 TEST_P(FoundWordTest, ShowsTheGroupPageOfTheGroupThatHoldsIt) {
     const ProgramRun run = Run(GetParam().keys);
-    std::vector<ExpectedRow> rows = {{1, kFrameTop}};
+    RowsAt rows = {{1, kFrameTop}};
     int row = 2;
-    for (const std::string& line : GetParam().groupRows) rows.push_back({row++, Framed(line)});
-    rows.push_back({row++, kQuestionRow});
-    rows.push_back({row++, kFrameBottom});
-    rows.push_back({row, ""});
-    ExpectRows(run, rows);
+    for (const std::string& line : GetParam().groupRows) rows.emplace(row++, Framed(line));
+    rows.emplace(row++, kQuestionRow);
+    rows.emplace(row++, kFrameBottom);
+    rows.emplace(row, "");
+    ExpectRows(run.View(), rows);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -135,20 +136,20 @@ std::string BottomEdge(const std::string& note) {
 
 // A, pressed again and again, goes on to each other group and back to the first.
 TEST_F(WordLookupTest, AWordInTwoGroupsNamesTheOtherOnTheAKeyWhichOpensIt) {
-    ExpectRows(Run("1read\r"), {
+    ExpectRows(Run("1read\r").View(), {
                                    {2, Framed("-D  as in read")},
                                    {3, Framed("bead, read")},
                                    {4, kQuestionRow},
                                    {5, BottomEdge("A: also in EH.1, group -D")},
                                });
-    ExpectRows(Run("1read\ra"), {
+    ExpectRows(Run("1read\ra").View(), {
                                     {2, Framed("-D  as in red")},
                                     {3, Framed("bed, read, red")},
                                     {5, BottomEdge("A: also in E.1, group -D")},
                                 });
-    ExpectRows(Run("1read\raA"), {{2, Framed("-D  as in read")}});
+    ExpectRows(Run("1read\raA").View(), {{2, Framed("-D  as in read")}});
     // Y searches the file of the group shown.
-    ExpectRows(Run("1read\ray"), {{2, "║   Search Letters for (eh)  ║"}});
+    ExpectRows(Run("1read\ray").View(), {{2, "║   Search Letters for (eh)  ║"}});
 }
 
 // A group that fills the screen keeps the note on its bottom edge too.
@@ -156,7 +157,7 @@ TEST_F(WordLookupTest, AGroupOf22LinesNamesTheOtherGroupOnItsBottomEdge) {
     std::string full = "-D  as in read\r\n";
     for (int i = 1; i < 21; ++i) full += "w" + std::to_string(i) + "\r\n";
     folder.Write("E.1", full + "read\r\n");
-    ExpectRows(Run("1read\r"), {
+    ExpectRows(Run("1read\r").View(), {
                                    {23, Framed("read")},
                                    {24, kQuestionRow},
                                    {25, BottomEdge("A: also in EH.1, group -D")},
@@ -164,15 +165,15 @@ TEST_F(WordLookupTest, AGroupOf22LinesNamesTheOtherGroupOnItsBottomEdge) {
 }
 
 TEST_F(WordLookupTest, YAfterAFoundGroupShowsThatFilesIndexAndItsSearchGoesOn) {
-    ExpectRows(Run("1hub\rY"),
+    ExpectRows(Run("1hub\rY").View(),
                {
                    {2, "║   Search Letters for (up)  ║"},
                    {3, "║ -v                         ║"},
                    {4, "║ -b                         ║"},
                    {23, "║                            ║    Enter search letter group: -"},
                });
-    ExpectRows(Run("1hub\rYv\r"), {{2, Framed("-V  as in love")}, {4, test::kGroupPageQuestion}});
-    ExpectRows(Run("1hub\rN"), kMainMenu);
+    ExpectRows(Run("1hub\rYv\r").View(), {{2, Framed("-V  as in love")}, {4, test::kGroupPageQuestion}});
+    ExpectRows(Run("1hub\rN").View(), kMainMenu);
 }
 
 // The typed route shows, and searches, the lists as the finder read them,
@@ -192,7 +193,7 @@ TEST_F(WordLookupTest, TheGroupShownIsTheOneTheFinderRead) {
             RunProgram(app);
         } catch (const ScriptExhausted&) {
         }
-        return test::RowText(terminal.Shown(), 2) + "|" + test::RowText(terminal.Shown(), 3);
+        return ScreenView(terminal.Shown()).Text(2) + "|" + ScreenView(terminal.Shown()).Text(3);
     };
     EXPECT_EQ(shownAfterAChange("1hub\r"), Framed("-B  as in club") + "|" + Framed("club, hub"));
     EXPECT_EQ(shownAfterAChange("1hub\ryv\r"), Framed("-V  as in love") + "|" + Framed("dove, love"));
@@ -200,38 +201,40 @@ TEST_F(WordLookupTest, TheGroupShownIsTheOneTheFinderRead) {
 
 // A word typed with the other rhyme type opens its group at once and says so.
 TEST_F(WordLookupTest, AWordOfAnotherRhymeTypeOpensItsGroupWithANotice) {
-    ExpectRows(Run("2love\r"), {
+    ExpectRows(Run("2love\r").View(), {
                                    {1, TopEdge("love is a single rhyme")},
                                    {2, Framed("-V  as in love")},
                                });
-    ExpectRows(Run("1Hap'py\r"), {{1, TopEdge("happy is a double rhyme")}});
+    ExpectRows(Run("1Hap'py\r").View(), {{1, TopEdge("happy is a double rhyme")}});
     // Y goes on in the file of the group shown, of its rhyme type.
-    ExpectRows(Run("2love\ry"), {{2, "║   Search Letters for (up)  ║"}});
-    ExpectRows(Run("2love\ryb\r"), {{2, Framed("-B  as in club")}});
+    ExpectRows(Run("2love\ry").View(), {{2, "║   Search Letters for (up)  ║"}});
+    ExpectRows(Run("2love\ryb\r").View(), {{2, Framed("-B  as in club")}});
 }
 
 // The chosen type's group comes first; the other type's is one A away.
 TEST_F(WordLookupTest, WhereTheWordHasGroupsOfSeveralTypesTheChosenTypeComesFirst) {
     folder.Write("UP.2", "-V  as in lovey\r\nlove'y, dove'y\r\n");
     folder.Write("UP.1", "-V  as in love\r\ndove, love, lovey\r\n");
-    ExpectRows(Run("2lovey\r"), {{2, Framed("-V  as in lovey")}, {5, BottomEdge("A: also in UP.1, group -V")}});
-    ExpectRows(Run("2lovey\ra"), {{1, TopEdge("lovey is a single rhyme")}, {2, Framed("-V  as in love")}});
+    ExpectRows(Run("2lovey\r").View(), {{2, Framed("-V  as in lovey")},
+                                       {5, BottomEdge("A: also in UP.1, group -V")}});
+    ExpectRows(Run("2lovey\ra").View(), {{1, TopEdge("lovey is a single rhyme")},
+                                        {2, Framed("-V  as in love")}});
 }
 
 TEST_F(WordLookupTest, AWordAloneOnItsLineSaysItHasNoPerfectRhyme) {
     folder.Write("O.2", "-R  as in story\r\nglo'ry, sto'ry\r\no'range\r\nfo'reign, war'ren\r\n");
-    ExpectRows(Run("2orange\r"),
+    ExpectRows(Run("2orange\r").View(),
                {{1, TopEdge("orange has no perfect rhyme: the words below share its vowel and consonant")},
                 {2, Framed("-R  as in story")}});
-    ExpectRows(Run("2story\r"), {{1, kFrameTop}});
+    ExpectRows(Run("2story\r").View(), {{1, kFrameTop}});
     // Both notices together are wider than the frame: the rhyme type goes below.
-    ExpectRows(Run("1orange\r"),
+    ExpectRows(Run("1orange\r").View(),
                {{1, TopEdge("orange has no perfect rhyme: the words below share its vowel and consonant")},
                 {7, BottomEdge("orange is a double rhyme")}});
 }
 
 // Frame 12 on 1, text 15 on 1: the word's own set stands in the frame's colour.
-const std::map<std::uint8_t, char> kLegend = {{0x1C, 'F'}, {0x1F, 'T'}, {0x07, '.'}, {0x0F, 'W'}};
+const Legend kLegend = {{0x1C, 'F'}, {0x1F, 'T'}, {0x07, '.'}, {0x0F, 'W'}};
 
 struct MarkCase {
     std::string keys;
@@ -254,12 +257,12 @@ protected:
 
 TEST_P(MarkedSetTest, TheWordsOwnSetStandsOutAndItsPageOpens) {
     const ProgramRun run = Run(GetParam().keys);
-    EXPECT_EQ(run.Row(2), Framed(GetParam().header));
+    EXPECT_EQ(run.View().Text(2), Framed(GetParam().header));
     for (int row = 3; row <= GetParam().lastRow; ++row) {
         const bool marked = std::ranges::count(GetParam().markedRows, row) > 0;
-        const std::string framed = run.Row(row);
+        const std::string framed = run.View().Text(row);
         const auto length = static_cast<int>(TrimRight(framed.substr(3, framed.size() - 6)).size());
-        EXPECT_EQ(test::AttributeRow(run.terminal().Shown(), row, kLegend),
+        EXPECT_EQ(run.View(kLegend).Attributes(row),
                   marked ? test::Runs({{80, 'F'}})
                          : test::Runs({{1, 'F'}, {length, 'T'}, {79 - length, 'F'}}))
             << "row " << row;
@@ -288,27 +291,28 @@ protected:
 
 TEST_F(PointedGroupTest, AGoesOnToEachGroupTheHeaderPointsToAndBack) {
     const std::string very = "-R  as in very; also AT.2 -R, A.2 -R";
-    ExpectRows(Run("2very\r"), {{1, kFrameTop},
+    ExpectRows(Run("2very\r").View(), {{1, kFrameTop},
                                  {2, Framed(very)},
                                  {3, Framed("mer'ry, ver'y")},
                                  {5, BottomEdge("A: also, for many speakers: AT.2 -R, A.2 -R")}});
     const ProgramRun marry = Run("2very\ra");
-    ExpectRows(marry, {{1, TopEdge("Also, for many speakers: AT.2 -R")},
+    ExpectRows(marry.View(), {{1, TopEdge("Also, for many speakers: AT.2 -R")},
                        {2, Framed("-R  as in marry")},
                        {3, Framed("mar'ry, car'ry")},
                        {4, kQuestionRow},
                        {5, BottomEdge("A: also, for many speakers: A.2 -R")}});
     // The word is not among these words: nothing is marked.
-    EXPECT_EQ(test::AttributeRow(marry.terminal().Shown(), 3, kLegend),
+    EXPECT_EQ(marry.View(kLegend).Attributes(3),
               test::Runs({{1, 'F'}, {14, 'T'}, {65, 'F'}}));
     // A.2 lacks the group: its notice, and the way on.
-    ExpectRows(Run("2very\raa"), {{1, TopEdge("Also, for many speakers: A.2 -R")},
+    ExpectRows(Run("2very\raa").View(), {{1, TopEdge("Also, for many speakers: A.2 -R")},
                                    {2, Framed("No group -R in A.2")},
                                    {4, BottomEdge("A: also in EH.2, group -R")}});
-    ExpectRows(Run("2very\raaa"), {{2, Framed(very)}});
+    ExpectRows(Run("2very\raaa").View(), {{2, Framed(very)}});
     // Y searches the file of the group shown.
-    ExpectRows(Run("2very\ray"), {{2, "║   Search Letters for (at)  ║"}, {4, "║ -r                         ║"}});
-    ExpectRows(Run("2very\rayr\r"), {{2, Framed("-R  as in marry")}, {1, kFrameTop}});
+    ExpectRows(Run("2very\ray").View(), {{2, "║   Search Letters for (at)  ║"},
+                                        {4, "║ -r                         ║"}});
+    ExpectRows(Run("2very\rayr\r").View(), {{2, Framed("-R  as in marry")}, {1, kFrameTop}});
 }
 
 // A pointer to one of the word's own groups or to a group already named is
@@ -317,11 +321,11 @@ TEST_F(PointedGroupTest, EachGroupIsOpenedOnceAndAPointerToNoListIsLeftOut) {
     folder.Write("EH.2", "-R  as in very; also AT.2 -R, A.2 -R, QQ.2 -R, A.2\r\nmer'ry, ver'y\r\n");
     folder.Write("AT.2", "-R  as in marry; also EH.2 -R, A.2 -R\r\nmar'ry, ver'y\r\n");
     folder.Write("A.2", "-R  as in fairy\r\nfai'ry\r\n");
-    ExpectRows(Run("2very\r"), {{2, Framed("-R  as in marry; also EH.2 -R, A.2 -R")},
+    ExpectRows(Run("2very\r").View(), {{2, Framed("-R  as in marry; also EH.2 -R, A.2 -R")},
                                  {5, BottomEdge("A: also in EH.2, group -R")}});
-    ExpectRows(Run("2very\ra"), {{2, Framed("-R  as in very; also AT.2 -R, A.2 -R, QQ.2 -R, A.2")},
+    ExpectRows(Run("2very\ra").View(), {{2, Framed("-R  as in very; also AT.2 -R, A.2 -R, QQ.2 -R, A.2")},
                                   {5, BottomEdge("A: also, for many speakers: A.2 -R")}});
-    ExpectRows(Run("2very\raa"), {{1, TopEdge("Also, for many speakers: A.2 -R")},
+    ExpectRows(Run("2very\raa").View(), {{1, TopEdge("Also, for many speakers: A.2 -R")},
                                    {2, Framed("-R  as in fairy")},
                                    {5, BottomEdge("A: also in AT.2, group -R")}});
 }
@@ -331,17 +335,17 @@ TEST_F(WordLookupTest, ATallGroupOpensAtTheScreenThatHoldsTheWord) {
     std::string tall = "-D  as in read\r\n";
     for (char c = 'a'; c <= 'v'; ++c) tall += std::string("w") + c + "\r\n";
     folder.Write("E.1", tall + "read\r\n");
-    ExpectRows(Run("1read\r"), {{2, Framed("-D  as in read")},
+    ExpectRows(Run("1read\r").View(), {{2, Framed("-D  as in read")},
                                  {3, Framed("wv")},
                                  {4, Framed("read")},
                                  {5, test::TypedGroupPageQuestion("PgUp: part 1 of 2")}});
-    ExpectRows(Run("1wc\r"), {{5, Framed("wc")}, {23, Framed("wu")}});
+    ExpectRows(Run("1wc\r").View(), {{5, Framed("wc")}, {23, Framed("wu")}});
 }
 
 TEST_F(WordLookupTest, AWordSpelledLikeAVowelCodeIsTypedWithAMarkAfterIt) {
     folder.Write("UP.1", "-P  as in up\r\ncup, pup, up\r\n-V  as in love\r\ndove, love\r\n");
-    ExpectRows(Run("1up!\r"), {{2, Framed("-P  as in up")}, {3, Framed("cup, pup, up")}});
-    ExpectRows(Run("1up\r"), {{2, "║   Search Letters for (up)  ║"}});
+    ExpectRows(Run("1up!\r").View(), {{2, Framed("-P  as in up")}, {3, Framed("cup, pup, up")}});
+    ExpectRows(Run("1up\r").View(), {{2, "║   Search Letters for (up)  ║"}});
 }
 
 // A list that cannot be read is left out of the words: no error page.
@@ -349,26 +353,26 @@ TEST_F(WordLookupTest, AListThatCannotBeReadIsLeftOutWithoutAnErrorPage) {
     folder.Write("OY.1", "-OY  \r\n" + std::string(40000, 'y') + "\r\n");
     ReplaceByAFolder("OY.2");
     const ProgramRun run = Run("1love\r");
-    ExpectRows(run, {{2, Framed("-V  as in love")}, {4, kQuestionRow}});
+    ExpectRows(run.View(), {{2, Framed("-V  as in love")}, {4, kQuestionRow}});
     EXPECT_EQ(run.app().shell.TrappedError, 0);
 }
 
 // A word missing because its list could not be read is not reported as in no list.
 TEST_F(WordLookupTest, AWordNotFoundNamesTheListsThatCouldNotBeRead) {
     ReplaceByAFolder("OB.1");
-    ExpectRows(Run("1hot\r"), {{22, "║    U (ur)     ║ fur hot is not in the word lists."},
+    ExpectRows(Run("1hot\r").View(), {{22, "║    U (ur)     ║ fur hot is not in the word lists."},
                                {23, "╚═══════════════╝     OB.1 could not be read: Path/File access error"}});
     folder.Write("OY.1", "-OY  \r\n" + std::string(40000, 'y') + "\r\n");
-    ExpectRows(Run("1hot\r"), {{23, "╚═══════════════╝     Lists not read: OB.1, OY.1"}});
+    ExpectRows(Run("1hot\r").View(), {{23, "╚═══════════════╝     Lists not read: OB.1, OY.1"}});
 }
 
 // A list over a limit of the loader is named with the limit, not an error's name.
 TEST_F(WordLookupTest, AListOverALimitIsNamedWithTheLimit) {
     folder.Write("OY.1", "-OY  \r\n" + std::string(40000, 'y') + "\r\n");
-    ExpectRows(Run("1hot\r"),
+    ExpectRows(Run("1hot\r").View(),
                {{23, "╚═══════════════╝     OY.1 could not be read: it has a line over 32767 bytes"}});
     std::filesystem::resize_file(folder.Path() / "OY.1", kMaxRhymeFileBytes + 1);
-    ExpectRows(Run("1hot\r"),
+    ExpectRows(Run("1hot\r").View(),
                {{23, "╚═══════════════╝     OY.1 could not be read: it has over 32769000 bytes"}});
 }
 
@@ -376,7 +380,8 @@ TEST_F(WordLookupTest, AWordNotFoundNamesAListCutForALimitAndTheLimit) {
     std::string many = "-W  as in w\r\n";
     for (std::size_t i = 0; i <= kMaxWordsOfAList; ++i) many += "w" + std::to_string(i) + (i % 3000 == 2999 ? "\r\n" : ", ");
     folder.Write("OW.1", many + "\r\n");
-    ExpectRows(Run("1hot\r"), {{23, "╚═══════════════╝     OW.1: only its first 20000 words are looked up"}});
+    ExpectRows(Run("1hot\r").View(),
+               {{23, "╚═══════════════╝     OW.1: only its first 20000 words are looked up"}});
 }
 
 struct NoticeCase {
@@ -394,14 +399,14 @@ TEST_P(NoticeTest, SaysTheWordIsInNoListThenAKeyReturnsToThePrompt) {
     const std::vector<std::string> leads = {"║    U (ur)     ║ fur ", "╚═══════════════╝     ",
                                             std::string(22, ' ')};
     const std::vector<std::string>& lines = GetParam().notice;
-    std::vector<ExpectedRow> rows = {{25, ""}};
+    RowsAt rows = {{25, ""}};
     for (std::size_t i = 0; i < leads.size(); ++i) {
         const bool shown = i < lines.size();
-        rows.push_back({22 + static_cast<int>(i), shown ? leads[i] + lines[i] : TrimRight(leads[i])});
+        rows.emplace(22 + static_cast<int>(i), shown ? leads[i] + lines[i] : TrimRight(leads[i]));
     }
-    ExpectRows(Run(GetParam().keys), rows);
+    ExpectRows(Run(GetParam().keys).View(), rows);
     const std::string typed = GetParam().keys.substr(1, GetParam().keys.size() - 2);
-    ExpectRows(Run(GetParam().keys + "x"),
+    ExpectRows(Run(GetParam().keys + "x").View(),
                {{3, "║(Single Rhymes)║"},
                 {23, "╚═══════════════╝     the rhyming vowel sound desired - " + typed}});
 }
@@ -431,11 +436,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "Press 1-2 to open that word, any other key to edit"}}));
 
 TEST_F(WordLookupTest, ACloseSpellingsNumberOpensThatWordsGroup) {
-    ExpectRows(Run("1lov\r2"), {{2, Framed("-V  as in love")}, {3, Framed("dove, love")}});
+    ExpectRows(Run("1lov\r2").View(), {{2, Framed("-V  as in love")}, {3, Framed("dove, love")}});
     // A number past the spellings offered edits the word.
-    ExpectRows(Run("1lov\r3"), {{23, "╚═══════════════╝     the rhyming vowel sound desired - lov"}});
+    ExpectRows(Run("1lov\r3").View(), {{23, "╚═══════════════╝     the rhyming vowel sound desired - lov"}});
     // The word edited goes on as typed.
-    ExpectRows(Run("1lov\rxe\r"), {{2, Framed("-V  as in love")}});
+    ExpectRows(Run("1lov\rxe\r").View(), {{2, Framed("-V  as in love")}});
 }
 
 // The near-rhyme page of a typed word, on a small sounds file beside the lists.
@@ -462,18 +467,18 @@ protected:
 };
 
 TEST_F(NearRhymePageTest, RShowsTheBandsBestFirstInTheGroupPagesFrame) {
-    ExpectRows(Run("1love\rr"), {{1, kFrameTop},
+    ExpectRows(Run("1love\rr").View(), {{1, kFrameTop},
                                   {2, Framed("Near rhymes of love")},
                                   {3, Framed("cost 1: rough")},
                                   {4, Framed("cost 3: loves")},
                                   {5, test::kGroupPageQuestion},
                                   {6, kFrameBottom},
                                   {7, ""}});
-    ExpectRows(Run("1love\rR"), {{2, Framed("Near rhymes of love")}});
+    ExpectRows(Run("1love\rR").View(), {{2, Framed("Near rhymes of love")}});
 }
 
 TEST_F(NearRhymePageTest, AWordWithSeveralPronunciationsGetsLabelledBandsForEach) {
-    ExpectRows(Run("1read\rr"), {{2, Framed("Near rhymes of read")},
+    ExpectRows(Run("1read\rr").View(), {{2, Framed("Near rhymes of read")},
                                   {3, Framed("read, pronunciation 1 of 2 (R EH1 D):")},
                                   {4, Framed("cost 1: bet")},
                                   {5, Framed("cost 4: bead")},
@@ -485,16 +490,16 @@ TEST_F(NearRhymePageTest, AWordWithSeveralPronunciationsGetsLabelledBandsForEach
 // Y searches the file of the group the page came from; any other key leaves
 // for the main menu.
 TEST_F(NearRhymePageTest, YOnThePageSearchesTheGroupsFileAndOtherKeysLeave) {
-    ExpectRows(Run("1love\rry"), {{2, "║   Search Letters for (up)  ║"}});
-    ExpectRows(Run("1love\rrn"), kMainMenu);
-    ExpectRows(Run("1love\rrr"), kMainMenu);
+    ExpectRows(Run("1love\rry").View(), {{2, "║   Search Letters for (up)  ║"}});
+    ExpectRows(Run("1love\rrn").View(), kMainMenu);
+    ExpectRows(Run("1love\rrr").View(), kMainMenu);
 }
 
 // The near-rhyme key is the typed route's: a group found by its letters answers
 // R as any other key.
 TEST_F(NearRhymePageTest, TheCodeRoutesGroupPageHasNoNearRhymeKey) {
-    ExpectRows(Run("1hub\ryv\r"), {{4, test::kGroupPageQuestion}});
-    ExpectRows(Run("1hub\ryv\rr"), kMainMenu);
+    ExpectRows(Run("1hub\ryv\r").View(), {{4, test::kGroupPageQuestion}});
+    ExpectRows(Run("1hub\ryv\rr").View(), kMainMenu);
 }
 
 // A band too wide for a row goes on in rows that begin with a blank, none
@@ -506,7 +511,7 @@ TEST_F(NearRhymePageTest, AWideBandContinuesAndATallPagePagesOn) {
     }
     folder.Write("SOUNDS.TXT", sounds);
     const ProgramRun first = Run("1love\rr");
-    ExpectRows(first, {{2, Framed("Near rhymes of love")},
+    ExpectRows(first.View(), {{2, Framed("Near rhymes of love")},
                        {3, Framed("cost 1: roaa, roab, roac, road, roae, roaf, roag, roah, roai, roaj, roak,")},
                        {4, Framed(" roal, roam, roan, roao, roap, roaq, roar, roas, roat, roau, roav, roaw, roax,")},
                        {24, test::GroupPageRow(std::string(23, ' ') +
@@ -523,16 +528,16 @@ TEST_F(NearRhymePageTest, AWideBandContinuesAndATallPagePagesOn) {
         } catch (const ScriptExhausted&) {
         }
         EXPECT_EQ(terminal.Bells(), bells);
-        return test::RowText(terminal.Shown(), 3);
+        return ScreenView(terminal.Shown()).Text(3);
     };
     const std::string second = row3After({scan::kPageDown}, 0);
     EXPECT_EQ(second, Framed(" rokl, rokm, rokn, roko, rokp, rokq, rokr, roks, rokt, roku, rokv, rokw, rokx,"));
     EXPECT_EQ(row3After({scan::kDown}, 0), second);
-    ExpectRows(Run("1love\rr "), {{3, second}});
+    ExpectRows(Run("1love\rr ").View(), {{3, second}});
     // Past the last page the bell rings and the page stays; back a page, the first.
     EXPECT_EQ(row3After({scan::kPageDown, scan::kPageDown}, 1), second);
-    EXPECT_EQ(row3After({scan::kPageDown, scan::kPageUp}, 0), first.Row(3));
-    EXPECT_EQ(row3After({scan::kUp}, 1), first.Row(3));
+    EXPECT_EQ(row3After({scan::kPageDown, scan::kPageUp}, 0), first.View().Text(3));
+    EXPECT_EQ(row3After({scan::kUp}, 1), first.View().Text(3));
 }
 
 struct NearFaultCase {
@@ -558,9 +563,9 @@ TEST_P(NearRhymeFaultTest, RSaysWhyOnTheGroupPageWhichStays) {
         folder.Write("SOUNDS.TXT", c.sounds);
     }
     const ProgramRun run = Run(c.typed + "\rr");
-    ExpectRows(run, {{1, TopEdge(c.notice)}, {4, kQuestionRow}});
+    ExpectRows(run.View(), {{1, TopEdge(c.notice)}, {4, kQuestionRow}});
     EXPECT_EQ(run.app().shell.TrappedError, 0);
-    ExpectRows(Run(c.typed + "\rry"), {{2, "║   Search Letters for (up)  ║"}});
+    ExpectRows(Run(c.typed + "\rry").View(), {{2, "║   Search Letters for (up)  ║"}});
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -228,7 +228,7 @@ TEST_P(InstructionsHelpTest, OpensTheDocumentAtItsContentsAndEscapeReturns) {
     ExpectClearedToTheFrameBackground();
 
     LookAfterKeys(1);
-    EXPECT_NE(Text(3, 4, 77).find("QUOLVANTESSA HELP: CONTENTS"), std::string::npos);
+    EXPECT_NE(View().Glyphs(3, 4, 77).find("QUOLVANTESSA HELP: CONTENTS"), std::string::npos);
     const Screen& shown = terminal.atKeyWaits[1];
     EXPECT_EQ(CellAttribute(shown.grid.At(2, 3)), GetParam().frameAttribute);
     // The first link, About the program, has the focus.
@@ -253,7 +253,7 @@ TEST_F(InstructionsHelpTest, OpensTheDocumentUnderALowerCaseName) {
     ShowInstructions(app);
     EXPECT_FALSE(terminal.scripted.KeysLeft());
     LookAfterKeys(1);
-    EXPECT_NE(Text(3, 4, 77).find("QUOLVANTESSA HELP: CONTENTS"), std::string::npos);
+    EXPECT_NE(View().Glyphs(3, 4, 77).find("QUOLVANTESSA HELP: CONTENTS"), std::string::npos);
 }
 
 TEST_F(InstructionsHelpTest, AMissingHelpFileIsNamedOnANoticeThatWaitsForAKey) {
@@ -263,7 +263,7 @@ TEST_F(InstructionsHelpTest, AMissingHelpFileIsNamedOnANoticeThatWaitsForAKey) {
     ShowInstructions(app);
     EXPECT_FALSE(terminal.scripted.KeysLeft());
     LookAfterKeys(1);
-    EXPECT_EQ(TrimRight(Text(1, 1, 80)), "***** ERROR *****  Help file QuolInst.EXE: File not found");
+    EXPECT_EQ(View().Text(1), "***** ERROR *****  Help file QuolInst.EXE: File not found");
 }
 
 }  // namespace

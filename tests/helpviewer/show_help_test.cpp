@@ -118,18 +118,18 @@ TEST_F(ShowHelpTest, TheViewerWaitsForAKeyWithoutPolling) {
 
 TEST_F(ShowHelpTest, CallerColoursGoOnEveryTopicAndRecolourTheLinks) {
     EXPECT_FALSE(RunHelpInCallerColours({7, 7, 15, 112}));
-    ExpectRows(3, kStartWindow, 12);
+    ExpectRows(View(), RowsFrom(3, kStartWindow, 12));
     // Frame and text 7 (m), links 15 (W), the focus 112 (R), and the scroll
     // arrows in 112: the frame colours swapped.
-    EXPECT_EQ(Attributes(3, 9, 44), ".mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm...");
-    EXPECT_EQ(Attributes(4, 9, 44), ".mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmRss.");
-    EXPECT_EQ(Attributes(5, 9, 44), ".mRRRRRRmmmmmWWWWmmmmmmmmmmmmmmmmss.");
-    EXPECT_EQ(Attributes(7, 9, 44), ".mmWWWWWmmmmmmmmmmmmmmmmmmmmmmmmmss.");
+    EXPECT_EQ(View().Attributes(3, 9, 44), ".mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm...");
+    EXPECT_EQ(View().Attributes(4, 9, 44), ".mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmRss.");
+    EXPECT_EQ(View().Attributes(5, 9, 44), ".mRRRRRRmmmmmWWWWmmmmmmmmmmmmmmmmss.");
+    EXPECT_EQ(View().Attributes(7, 9, 44), ".mmWWWWWmmmmmmmmmmmmmmmmmmmmmmmmmss.");
 }
 
 TEST_F(ShowHelpTest, CallerColoursKeepTheTopicsColourWhereTheyAreZero) {
     EXPECT_FALSE(RunHelpInCallerColours({0, 0, 15, 0}));
-    EXPECT_EQ(Attributes(5, 9, 44), ".FRRRRRRtttttWWWWtttttttttttttttFss.");
+    EXPECT_EQ(View().Attributes(5, 9, 44), ".FRRRRRRtttttWWWWtttttttttttttttFss.");
 }
 
 struct PlacementCase {
@@ -149,10 +149,10 @@ TEST_P(PlacementTest, PutsTheWindowAtTheCursorAsFarAsItFits) {
     EXPECT_FALSE(RunHelpInCallerColours({7, 7, 15, 112}, true));
     const int bottom = c.windowTop + 9;
     const int right = c.windowLeft + 31;
-    EXPECT_EQ(Text(c.windowTop, c.windowLeft, c.windowLeft), "╔");
-    EXPECT_EQ(Text(bottom, right, right), "╝");
-    EXPECT_EQ(Attributes(bottom + 1, c.windowLeft + 2, right + 2), std::string(32, 's'));
-    EXPECT_EQ(Attributes(c.windowTop + 1, right + 1, right + 2), "ss");
+    EXPECT_EQ(View().Glyphs(c.windowTop, c.windowLeft, c.windowLeft), "╔");
+    EXPECT_EQ(View().Glyphs(bottom, right, right), "╝");
+    EXPECT_EQ(View().Attributes(bottom + 1, c.windowLeft + 2, right + 2), std::string(32, 's'));
+    EXPECT_EQ(View().Attributes(c.windowTop + 1, right + 1, right + 2), "ss");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cursors, PlacementTest,

@@ -16,7 +16,7 @@ using TopicWindowTest = ViewerSession;
 
 TEST_F(TopicWindowTest, FirstTopicHasFrameShadowMarksScrollBarAndFocus) {
     EXPECT_FALSE(RunHelp());
-    ExpectRows(3, kStartWindow);
+    ExpectRows(View(), RowsFrom(3, kStartWindow));
     // Frame F, text t, links L, focus R (with the cell before the link),
     // scroll arrows a (frame colours swapped), shadow s two columns wide and a
     // row deep; the shadow keeps the caller's characters.
@@ -35,7 +35,7 @@ TEST_F(TopicWindowTest, FirstTopicHasFrameShadowMarksScrollBarAndFocus) {
     };
     for (int row = 3; row <= 13; ++row) {
         SCOPED_TRACE("row " + std::to_string(row));
-        EXPECT_EQ(Attributes(row, 1, 46), attributes[static_cast<std::size_t>(row - 3)]);
+        EXPECT_EQ(View().Attributes(row, 1, 46), attributes[static_cast<std::size_t>(row - 3)]);
     }
     const Cursor& cursor = console.screen().cursor;
     EXPECT_EQ(cursor.row, 5);
@@ -46,16 +46,16 @@ TEST_F(TopicWindowTest, FirstTopicHasFrameShadowMarksScrollBarAndFocus) {
 TEST_F(TopicWindowTest, PageDownStopsAtTheLastPageWithTheThumbOnTheLastTrackRow) {
     Keys({key::kPageDown});
     EXPECT_FALSE(RunHelp());
-    ExpectRows(3, kStartLastPage);
+    ExpectRows(View(), RowsFrom(3, kStartLastPage));
     // The focus went on to the first link in view.
-    EXPECT_EQ(Attributes(7, 10, 17), "FRRRRRRt");
-    EXPECT_EQ(Attributes(10, 10, 17), "FtLLLLLt");
+    EXPECT_EQ(View().Attributes(7, 10, 17), "FRRRRRRt");
+    EXPECT_EQ(View().Attributes(10, 10, 17), "FtLLLLLt");
 }
 
 TEST_F(TopicWindowTest, PageUpFromTheLastPageReturnsToTheFirst) {
     Keys({key::kPageDown, key::kPageUp});
     EXPECT_FALSE(RunHelp());
-    ExpectRows(3, kStartWindow);
+    ExpectRows(View(), RowsFrom(3, kStartWindow));
 }
 
 struct ScrollCase {
@@ -72,7 +72,7 @@ TEST_P(OneLineScrollTest, ScrollsWithinTheTopic) {
     const ScrollCase& c = GetParam();
     Keys(c.keys);
     EXPECT_FALSE(RunHelp(topic::kOmega));
-    ExpectRows(4, c.textRows, 11);
+    ExpectRows(View(), RowsFrom(4, c.textRows, 11));
 }
 
 const Rows kOmegaFrom1 = {
@@ -141,13 +141,13 @@ TEST_F(LoadedTopicTest, ALineOfScrollShiftsTheRowsAndDrawsOnlyTheUncoveredLine) 
     console.screen().grid.At(6, 30) = MakeCell('x', 0x17);
     Draw(3);
     EXPECT_EQ(CellCharacter(console.screen().grid.At(5, 30)), 'x');
-    EXPECT_EQ(RowText(console.screen(), 11), "         ║omega line 10                 ↓");
+    EXPECT_EQ(View().Text(11), "         ║omega line 10                 ↓");
     Draw(2);
     EXPECT_EQ(CellCharacter(console.screen().grid.At(6, 30)), 'x');
-    EXPECT_EQ(RowText(console.screen(), 4), "         ║omega line 2                  ↑");
+    EXPECT_EQ(View().Text(4), "         ║omega line 2                  ↑");
     // A jump of two lines redraws every row.
     Draw(4);
-    EXPECT_EQ(RowText(console.screen(), 6), "         ║omega line 6                  ░");
+    EXPECT_EQ(View().Text(6), "         ║omega line 6                  ░");
 }
 
 TEST_F(LoadedTopicTest, TopLineIsClampedToTheTopic) {
@@ -173,8 +173,8 @@ class FrameStyleTest : public ViewerSession, public testing::WithParamInterface<
 // three cells between the corners, so the window of width 3 has no down mark.
 TEST_P(FrameStyleTest, DrawsTheStyleAndTheMarksThatFit) {
     EXPECT_FALSE(RunHelp(GetParam().topic));
-    ExpectRows(5, GetParam().rows);
-    ExpectRows(1, {}, 4);
+    ExpectRows(View(), RowsFrom(5, GetParam().rows));
+    ExpectRows(View(), RowsFrom(1, {}, 4));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -192,8 +192,8 @@ INSTANTIATE_TEST_SUITE_P(
 // column that is the frame's edge, whose character stays.
 TEST_F(TopicWindowTest, AFocusedLinkInTheFirstColumnAlsoColoursTheFrameCellBeforeIt) {
     EXPECT_FALSE(RunHelp(topic::kGamma));
-    EXPECT_EQ(RowText(console.screen(), 4), "         ║Edge at column one            ║");
-    EXPECT_EQ(Attributes(4, 10, 16), "RRRRRtt");
+    EXPECT_EQ(View().Text(4), "         ║Edge at column one            ║");
+    EXPECT_EQ(View().Attributes(4, 10, 16), "RRRRRtt");
 }
 
 struct CodedLineCase {
@@ -211,12 +211,12 @@ TEST_P(PrintCodedLineTest, PrintsTheWidthWithTheCodesColours) {
     const CodedLineCase& c = GetParam();
     console.MoveCursor(3, 11);
     PrintCodedLine(console, c.text, c.width, 31);
-    const std::map<std::uint8_t, char> legend = {{31, 'b'}, {14, 'n'}, {32, 'g'}, {0x02, '.'}};
+    const Legend legend = {{31, 'b'}, {14, 'n'}, {32, 'g'}, {0x02, '.'}};
     const auto width = static_cast<std::size_t>(c.width);
-    const std::string row = AttributeRow(console.screen(), 3, legend);
+    const std::string row = ScreenView(console.screen(), legend).Attributes(3);
     EXPECT_EQ(row.substr(10, width), c.attributes);
     EXPECT_EQ(row.substr(10 + width), std::string(70 - width, '.'));
-    EXPECT_EQ(TextRow(console.screen(), 3).substr(10, width), c.shown);
+    EXPECT_EQ(View().Glyphs(3).substr(10, width), c.shown);
     EXPECT_EQ(console.screen().cursor.column, 11);
 }
 
@@ -240,8 +240,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(TopicWindowTest, ACodedLineStopsAtTheScreensRightEdge) {
     console.MoveCursor(3, 75);
     PrintCodedLine(console, "abcdefghij", 10, 31);
-    EXPECT_EQ(TextRow(console.screen(), 3).substr(74), "abcdef");
-    EXPECT_EQ(RowText(console.screen(), 4), "");
+    EXPECT_EQ(View().Glyphs(3).substr(74), "abcdef");
+    EXPECT_EQ(View().Text(4), "");
 }
 
 struct RecolourCase {

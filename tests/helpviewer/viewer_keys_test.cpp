@@ -8,7 +8,7 @@
 
 #include "helpviewer/show_help.h"
 #include "runtime/strings.h"
-#include "support/screen_rows.h"
+#include "support/screen_view.h"
 #include "viewer_session.h"
 
 namespace quol::test {
@@ -55,8 +55,8 @@ TEST_P(FocusMoveTest, MovesTheFocusAsTheKeyTableSays) {
     EXPECT_EQ(cursor.row, c.cursorRow);
     EXPECT_EQ(cursor.column, c.cursorColumn);
     EXPECT_TRUE(cursor.visible);
-    EXPECT_EQ(Attributes(c.cursorRow, c.cursorColumn - 1, c.cursorColumn + 3), "RRRRR");
-    EXPECT_EQ(TrimRight(Text(4, 11, 40)), c.firstShownLine);
+    EXPECT_EQ(View().Attributes(c.cursorRow, c.cursorColumn - 1, c.cursorColumn + 3), "RRRRR");
+    EXPECT_EQ(TrimRight(View().Glyphs(4, 11, 40)), c.firstShownLine);
 }
 
 using key::Char;
@@ -93,14 +93,14 @@ using ViewerKeysTest = ViewerSession;
 TEST_F(ViewerKeysTest, KeysInATopicWithoutLinksOnlyScroll) {
     Keys({Char('O'), key::kTab, key::kEnter, key::kShiftTab});
     EXPECT_FALSE(RunHelp(topic::kOmega));
-    EXPECT_EQ(TrimRight(Text(4, 11, 40)), "omega line 1");
+    EXPECT_EQ(TrimRight(View().Glyphs(4, 11, 40)), "omega line 1");
     EXPECT_FALSE(console.screen().cursor.visible);
 }
 
 TEST_F(ViewerKeysTest, ALinkToAnOverlay0TopicIsDrawnOverTheCallersScreen) {
     Keys({key::kEnter});
     EXPECT_FALSE(RunHelp());
-    ExpectRows(1, {
+    ExpectRows(View(), RowsFrom(1, {
         "",
         "",
         "",
@@ -113,15 +113,15 @@ TEST_F(ViewerKeysTest, ALinkToAnOverlay0TopicIsDrawnOverTheCallersScreen) {
         "                   ║                              ║",
         "                   ║                              ║",
         "                   ╚══════════════════════════════╝",
-    });
-    EXPECT_EQ(Attributes(8, 20, 32), "FRRRRRttLLLLt");
-    EXPECT_EQ(Attributes(13, 20, 54), "..ssssssssssssssssssssssssssssssss.");
+    }));
+    EXPECT_EQ(View().Attributes(8, 20, 32), "FRRRRRttLLLLt");
+    EXPECT_EQ(View().Attributes(13, 20, 54), "..ssssssssssssssssssssssssssssssss.");
 }
 
 TEST_F(ViewerKeysTest, ALinkToAnOverlay1TopicIsDrawnOverTheTopicLeft) {
     Keys({key::kTab, key::kEnter});
     EXPECT_FALSE(RunHelp());
-    ExpectRows(3, {
+    ExpectRows(View(), RowsFrom(3, {
         "         ╔══════════════════════════════╗",
         "         ║Start line 1                  ↑",
         "         ║ Alpha and Beta               █",
@@ -132,23 +132,23 @@ TEST_F(ViewerKeysTest, ALinkToAnOverlay1TopicIsDrawnOverTheTopicLeft) {
         "         ║line 7             │ Close              │",
         "         ║line 8             │                    │",
         "         ╚═══════════════════└────────────────────┘",
-    });
+    }));
 }
 
 TEST_F(ViewerKeysTest, GoingBackFromAnOverlayRestoresTheCallersScreenFirst) {
     Keys({key::kTab, key::kEnter, key::kEnter});
     EXPECT_FALSE(RunHelp());
-    ExpectRows(1, {"", ""}, 2);
-    ExpectRows(3, kStartWindow);
+    ExpectRows(View(), RowsFrom(1, {"", ""}, 2));
+    ExpectRows(View(), RowsFrom(3, kStartWindow));
     // Beta keeps the focus it had when the topic was left.
-    EXPECT_EQ(Attributes(5, 10, 26), "FtLLLLLttttRRRRRt");
+    EXPECT_EQ(View().Attributes(5, 10, 26), "FtLLLLLttttRRRRRt");
 }
 
 TEST_F(ViewerKeysTest, PagingOnIntoTheNextTopicAndBackWithPageUp) {
     Keys({key::kPageDown, key::kPageDown, key::kPageUp});
     EXPECT_FALSE(RunHelp());
     LookAfterKeys(2);
-    ExpectRows(3, {
+    ExpectRows(View(), RowsFrom(3, {
         "         ╔══════════════════════════ ▲ ═╗",
         "         ║Second page of start          ║",
         "         ║ Gamma Back                   ║",
@@ -159,20 +159,20 @@ TEST_F(ViewerKeysTest, PagingOnIntoTheNextTopicAndBackWithPageUp) {
         "         ║                              ║",
         "         ║                              ║",
         "         ╚══════════════════════════════╝",
-    });
-    EXPECT_EQ(Attributes(5, 10, 17), "FRRRRRRt");
+    }));
+    EXPECT_EQ(View().Attributes(5, 10, 17), "FRRRRRRt");
 
     LookAfterKeys(3);
-    ExpectRows(3, kStartLastPage);
+    ExpectRows(View(), RowsFrom(3, kStartLastPage));
     EXPECT_EQ(console.screen().cursor.row, 7);  // Gamma, focused when the topic was left
 }
 
 TEST_F(ViewerKeysTest, HistoryMode1ReturnsToTheFocusAndLineTheTopicWasLeftWith) {
     Keys({Char('G'), key::kEnter, key::kTab, key::kEnter});
     EXPECT_FALSE(RunHelp());
-    EXPECT_EQ(TrimRight(Text(4, 11, 40)), "line 3");
+    EXPECT_EQ(TrimRight(View().Glyphs(4, 11, 40)), "line 3");
     EXPECT_EQ(console.screen().cursor.row, 11);
-    EXPECT_EQ(Text(3, 37, 39), "═══");  // the history is empty again
+    EXPECT_EQ(View().Glyphs(3, 37, 39), "═══");  // the history is empty again
 }
 
 TEST_F(ViewerKeysTest, HistoryMode2RecordsTheTopicBefore) {
@@ -181,21 +181,21 @@ TEST_F(ViewerKeysTest, HistoryMode2RecordsTheTopicBefore) {
     Keys({key::kPageDown, key::kPageDown, key::kEnter, key::kTab, key::kEnter, key::kPageUp});
     EXPECT_FALSE(RunHelp());
     LookAfterKeys(5);
-    EXPECT_EQ(TrimRight(Text(4, 11, 40)), "Start line 1");
-    EXPECT_EQ(Text(3, 37, 39), " ▲ ");
-    EXPECT_EQ(Attributes(5, 11, 16), "RRRRRR");
+    EXPECT_EQ(TrimRight(View().Glyphs(4, 11, 40)), "Start line 1");
+    EXPECT_EQ(View().Glyphs(3, 37, 39), " ▲ ");
+    EXPECT_EQ(View().Attributes(5, 11, 16), "RRRRRR");
 
     LookAfterKeys(6);
-    ExpectRows(3, kStartLastPage);
+    ExpectRows(View(), RowsFrom(3, kStartLastPage));
 }
 
 TEST_F(ViewerKeysTest, LeavingAHistoryMode0TopicIsNotRecorded) {
     // Edge leads from gamma to alpha; alpha's Back then finds no history.
     Keys({key::kEnter, key::kEnter});
     EXPECT_FALSE(RunHelp(topic::kGamma));
-    EXPECT_EQ(Text(6, 20, 51), "╔══════════════════════════════╗");
-    EXPECT_EQ(TrimRight(Text(7, 21, 50)), "Alpha topic");
-    EXPECT_EQ(Attributes(8, 21, 25), "RRRRR");
+    EXPECT_EQ(View().Glyphs(6, 20, 51), "╔══════════════════════════════╗");
+    EXPECT_EQ(TrimRight(View().Glyphs(7, 21, 50)), "Alpha topic");
+    EXPECT_EQ(View().Attributes(8, 21, 25), "RRRRR");
 }
 
 TEST_F(ViewerKeysTest, SeventyHopsKeepTheSixtyFourLatestInTheHistory) {
@@ -204,27 +204,27 @@ TEST_F(ViewerKeysTest, SeventyHopsKeepTheSixtyFourLatestInTheHistory) {
     Keys(std::vector<KeyStroke>(65, key::kPageUp));
     EXPECT_FALSE(RunHelp(topic::kCycle1));
     LookAfterKeys(70);
-    EXPECT_EQ(TrimRight(Text(7, 21, 50)), "cycle 3");
+    EXPECT_EQ(TrimRight(View().Glyphs(7, 21, 50)), "cycle 3");
     LookAfterKeys(71);
-    EXPECT_EQ(TrimRight(Text(7, 21, 50)), "cycle 2");  // left by the last hop
+    EXPECT_EQ(TrimRight(View().Glyphs(7, 21, 50)), "cycle 2");  // left by the last hop
 
     LookAfterKeys(70 + 63);
-    EXPECT_EQ(TrimRight(Text(7, 21, 50)), "cycle 4");  // left by the eighth hop
-    EXPECT_EQ(Text(6, 47, 49), " ▲ ");
+    EXPECT_EQ(TrimRight(View().Glyphs(7, 21, 50)), "cycle 4");  // left by the eighth hop
+    EXPECT_EQ(View().Glyphs(6, 47, 49), " ▲ ");
 
     LookAfterKeys(70 + 64);
-    EXPECT_EQ(TrimRight(Text(7, 21, 50)), "cycle 3");  // left by the seventh hop
-    EXPECT_EQ(Text(6, 47, 49), "═══");
+    EXPECT_EQ(TrimRight(View().Glyphs(7, 21, 50)), "cycle 3");  // left by the seventh hop
+    EXPECT_EQ(View().Glyphs(6, 47, 49), "═══");
 
     LookAfterKeys(70 + 65);  // nothing left to go back to
-    EXPECT_EQ(TrimRight(Text(7, 21, 50)), "cycle 3");
+    EXPECT_EQ(TrimRight(View().Glyphs(7, 21, 50)), "cycle 3");
 }
 
 TEST_F(ViewerKeysTest, HomeReturnsToTheOldestEntryAndEmptiesTheHistory) {
     Keys({key::kEnter, key::kEnter, key::kEnter, key::kHome});
     EXPECT_FALSE(RunHelp(topic::kCycle1));
-    EXPECT_EQ(TrimRight(Text(7, 21, 50)), "cycle 1");
-    EXPECT_EQ(Text(6, 47, 49), "═══");
+    EXPECT_EQ(TrimRight(View().Glyphs(7, 21, 50)), "cycle 1");
+    EXPECT_EQ(View().Glyphs(6, 47, 49), "═══");
 }
 
 class HomeWithoutHistoryTest : public ViewerSession,
@@ -235,8 +235,8 @@ class HomeWithoutHistoryTest : public ViewerSession,
 TEST_P(HomeWithoutHistoryTest, ShowsTopicOneUnfocused) {
     Keys({key::kEnter, key::kDown, key::kHome});
     EXPECT_FALSE(RunHelp(GetParam()));
-    ExpectRows(3, kStartWindow);
-    EXPECT_EQ(Attributes(5, 11, 16), "tLLLLL");
+    ExpectRows(View(), RowsFrom(3, kStartWindow));
+    EXPECT_EQ(View().Attributes(5, 11, 16), "tLLLLL");
     EXPECT_FALSE(console.screen().cursor.visible);
 }
 
@@ -249,12 +249,12 @@ TEST_F(ViewerKeysTest, TheLinkFlashShowsLinkAndFocusColourByTurnsEachForOneTick)
 
     // The topic before the key, the four frames of the flash, alpha.
     ASSERT_EQ(terminal.frames.size(), 6u);
-    const std::map<std::uint8_t, char> legend = {{0x1B, 'L'}, {0x70, 'R'}};
+    const Legend legend = {{0x1B, 'L'}, {0x70, 'R'}};
     const char* expected[] = {"LLLLLL", "RRRRRR", "LLLLLL", "RRRRRR"};
     const auto tick = std::chrono::duration_cast<Elapsed>(Ticks{1});
     for (std::size_t frame = 1; frame <= 4; ++frame) {
         SCOPED_TRACE("frame " + std::to_string(frame));
-        EXPECT_EQ(AttributeRow(terminal.frames[frame].screen, 5, legend).substr(10, 6),
+        EXPECT_EQ(ScreenView(terminal.frames[frame].screen, legend).Attributes(5, 11, 16),
                   expected[frame - 1]);
         const Elapsed shown = terminal.frames[frame + 1].shownAt - terminal.frames[frame].shownAt;
         // The first frame lasts until the tick ends, the others a whole tick.

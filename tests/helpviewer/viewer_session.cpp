@@ -5,14 +5,13 @@
 
 #include "helpviewer/show_help.h"
 #include "support/golden_screen.h"
-#include "terminal/glyphs.h"
 
 namespace quol::test {
 namespace {
 
 // Caller's screen, the fixture's frame, text, link and focus colours, the
 // shadow, the scroll arrows (frame colours swapped) and the monochrome colours.
-const std::map<std::uint8_t, char> kLegend = {
+const Legend kLegend = {
     {0x02, '.'}, {0x1E, 'F'}, {0x17, 't'}, {0x1B, 'L'}, {0x70, 'R'},
     {0x08, 's'}, {0x61, 'a'}, {0x07, 'm'}, {0x0F, 'W'}};
 
@@ -109,25 +108,6 @@ bool ViewerSession::RunHelpInCallerColours(const CallerColours& colours, bool pl
     return RunUntilEscape([&] { status = ShowHelp(console, kFixtureName, options); });
 }
 
-void ViewerSession::ExpectRows(int firstRow, const Rows& expected, int lastRow) {
-    EXPECT_EQ(ScreenText(Viewed(), firstRow, lastRow), GoldenText(expected, firstRow, lastRow));
-}
-
-std::string ViewerSession::Attributes(int row) const {
-    return AttributeRow(Viewed(), row, kLegend);
-}
-
-std::string ViewerSession::Attributes(int row, int first, int last) const {
-    return Attributes(row).substr(static_cast<std::size_t>(first - 1),
-                                  static_cast<std::size_t>(last - first + 1));
-}
-
-std::string ViewerSession::Text(int row, int first, int last) const {
-    std::string bytes;
-    for (int column = first; column <= last; ++column) {
-        bytes += static_cast<char>(CellCharacter(Viewed().grid.At(row, column)));
-    }
-    return Cp437ToUtf8(bytes);
-}
+ScreenView ViewerSession::View() const { return ScreenView(Viewed(), kLegend); }
 
 }  // namespace quol::test

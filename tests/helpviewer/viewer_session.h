@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <initializer_list>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "runtime/console.h"
 #include "support/current_folder.h"
 #include "support/golden_screen.h"
+#include "support/screen_view.h"
 #include "support/temp_folder.h"
 #include "support/scripted_terminal.h"
 
@@ -85,15 +85,8 @@ protected:
     // screen at the end.
     void LookAfterKeys(std::size_t count);
 
-    // Rows from firstRow on, without trailing blanks; rows after them are blank.
-    void ExpectRows(int firstRow, const Rows& expected, int lastRow = kScreenRows);
-    // A row's attributes in the legend's letters ('?' for others).
-    std::string Attributes(int row) const;
-    // The attribute letters of columns first to last of a row.
-    std::string Attributes(int row, int first, int last) const;
-    // The characters of columns first to last of a row.
-    std::string Text(int row, int first, int last) const;
-
+    // The screen looked at, its attributes in the fixture's legend.
+    ScreenView View() const;
     const Screen& Viewed() const;
 
     // The current folder while the test runs, holding the fixture.

@@ -9,6 +9,7 @@
 
 #include "runtime/console.h"
 #include "runtime/screen.h"
+#include "support/screen_view.h"
 #include "support/scripted_terminal.h"
 
 namespace quol::test {
@@ -20,9 +21,6 @@ protected:
 
     Cursor& cursor() { return console.screen().cursor; }
     Cell At(int row, int column) const { return console.screen().grid.At(row, column); }
-    char CharAt(int row, int column) const {
-        return static_cast<char>(CellCharacter(At(row, column)));
-    }
 
     // Puts the cursor anywhere, the pending-wrap column 81 included.
     void PlaceCursor(int row, int column) {
@@ -41,18 +39,9 @@ protected:
         }
     }
 
-    // The characters of a row as bytes, trailing blanks kept: of the console's
-    // screen, or of what the terminal was last given to show.
-    std::string RowBytes(int row) const { return BytesOf(console.screen(), row); }
-    std::string ShownRow(int row) const { return BytesOf(terminal.Shown(), row); }
-
-    static std::string BytesOf(const Screen& screen, int row) {
-        std::string bytes;
-        for (int column = 1; column <= kScreenColumns; ++column) {
-            bytes += static_cast<char>(CellCharacter(screen.grid.At(row, column)));
-        }
-        return bytes;
-    }
+    // The console's screen, and what the terminal was last given to show.
+    ScreenView View() const { return ScreenView(console.screen()); }
+    ScreenView ShownView() const { return ScreenView(terminal.Shown()); }
 
     void PressKeys(std::string_view characters) { terminal.Type(characters); }
 

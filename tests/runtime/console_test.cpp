@@ -34,9 +34,9 @@ TEST_P(FitRuleTest, TextStartsWhereTheRuleSays) {
     const FitCase& c = GetParam();
     PlaceCursor(5, c.startColumn);
     console.WriteText(std::string(static_cast<std::size_t>(c.length), 'x'));
-    EXPECT_EQ(CharAt(c.firstRow, c.firstColumn), 'x');
+    EXPECT_EQ(View().Codes(c.firstRow, c.firstColumn, c.firstColumn), "x");
     if (c.firstColumn > 1) {
-        EXPECT_EQ(CharAt(c.firstRow, c.firstColumn - 1), ' ');
+        EXPECT_EQ(View().Codes(c.firstRow, c.firstColumn - 1, c.firstColumn - 1), " ");
     }
     EXPECT_EQ(cursor().row, c.endRow);
     EXPECT_EQ(cursor().column, c.endColumn);
@@ -55,8 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ConsoleTest, TextFromColumn1LongerThanARowWrapsOntoTheNextRow) {
     console.MoveCursor(5, 1);
     console.WriteText(std::string(80, 'a') + "bc");
-    EXPECT_EQ(RowBytes(5), std::string(80, 'a'));
-    EXPECT_EQ(RowBytes(6), FullRow("bc"));
+    EXPECT_EQ(View().Codes(5), std::string(80, 'a'));
+    EXPECT_EQ(View().Codes(6), FullRow("bc"));
 }
 
 struct PendingWrapCase {
@@ -94,7 +94,7 @@ TEST_F(ConsoleTest, WriteLineOfAFullRowMovesDownOnlyOneRow) {
     console.WriteLine(std::string(80, 'x'));
     EXPECT_EQ(cursor().row, 6);
     EXPECT_EQ(cursor().column, 1);
-    EXPECT_EQ(RowBytes(6), std::string(80, 'F')) << "row 6 untouched";
+    EXPECT_EQ(View().Codes(6), std::string(80, 'F')) << "row 6 untouched";
 }
 
 TEST_F(ConsoleTest, WriteLineOfEmptyTextWritesOnlyALineEnd) {
@@ -103,7 +103,7 @@ TEST_F(ConsoleTest, WriteLineOfEmptyTextWritesOnlyALineEnd) {
     console.WriteLine("");
     EXPECT_EQ(cursor().row, 8);
     EXPECT_EQ(cursor().column, 1);
-    EXPECT_EQ(RowBytes(7), std::string(80, 'G'));
+    EXPECT_EQ(View().Codes(7), std::string(80, 'G'));
 }
 
 // ---- Line ends scroll rows 1-24, never row 25 ----
@@ -122,11 +122,11 @@ TEST_P(LineEndScrollTest, ScrollsTheTextViewAndKeepsRow25) {
     console.WriteLine("");
     EXPECT_EQ(cursor().row, 24);
     EXPECT_EQ(cursor().column, 1);
-    EXPECT_EQ(RowBytes(1), std::string(80, 'B'));
-    EXPECT_EQ(RowBytes(23), std::string(80, 'X'));
-    EXPECT_EQ(RowBytes(24), std::string(80, ' '));
+    EXPECT_EQ(View().Codes(1), std::string(80, 'B'));
+    EXPECT_EQ(View().Codes(23), std::string(80, 'X'));
+    EXPECT_EQ(View().Codes(24), std::string(80, ' '));
     EXPECT_EQ(CellAttribute(At(24, 1)), 0x42) << "the new row takes the current colours";
-    EXPECT_EQ(RowBytes(25), std::string(80, 'Y'));
+    EXPECT_EQ(View().Codes(25), std::string(80, 'Y'));
     EXPECT_EQ(CellAttribute(At(25, 1)), 0x07);
 }
 
@@ -138,9 +138,9 @@ TEST_F(ConsoleTest, TextRunningOffRow25ContinuesOnRow24AfterAScroll) {
     LetterEveryRow();
     console.MoveCursor(25, 1);
     console.WriteText(std::string(80, 'z') + "!");
-    EXPECT_EQ(RowBytes(25), std::string(80, 'z'));
-    EXPECT_EQ(RowBytes(24), FullRow("!"));
-    EXPECT_EQ(RowBytes(23), std::string(80, 'X'));
+    EXPECT_EQ(View().Codes(25), std::string(80, 'z'));
+    EXPECT_EQ(View().Codes(24), FullRow("!"));
+    EXPECT_EQ(View().Codes(23), std::string(80, 'X'));
 }
 
 TEST_F(ConsoleTest, LineEndAboveTheBottomDoesNotScroll) {
@@ -148,7 +148,7 @@ TEST_F(ConsoleTest, LineEndAboveTheBottomDoesNotScroll) {
     console.MoveCursor(23, 1);
     console.WriteLine("");
     EXPECT_EQ(cursor().row, 24);
-    EXPECT_EQ(RowBytes(1), std::string(80, 'A'));
+    EXPECT_EQ(View().Codes(1), std::string(80, 'A'));
 }
 
 // ---- Control characters ----
@@ -218,7 +218,8 @@ TEST_P(TabTest, WritesSpacesToTheNextTabStop) {
         EXPECT_EQ(At(5, column), MakeCell(' ', 0x1E)) << "column " << column;
     }
     if (GetParam().endColumn <= kScreenColumns) {
-        EXPECT_EQ(CharAt(5, GetParam().endColumn), '.') << "nothing past the stop";
+        const int stop = GetParam().endColumn;
+        EXPECT_EQ(View().Codes(5, stop, stop), ".") << "nothing past the stop";
     }
 }
 
@@ -231,8 +232,8 @@ TEST_F(ConsoleTest, FormFeedClearsTheScreen) {
     console.SetColor(7, 1);
     console.MoveCursor(9, 9);
     console.WriteText("\x0Cok");
-    EXPECT_EQ(RowBytes(1), FullRow("ok"));
-    EXPECT_EQ(RowBytes(25), std::string(80, ' '));
+    EXPECT_EQ(View().Codes(1), FullRow("ok"));
+    EXPECT_EQ(View().Codes(25), std::string(80, ' '));
     EXPECT_EQ(CellAttribute(At(25, 80)), 0x17);
 }
 
@@ -240,7 +241,7 @@ TEST_F(ConsoleTest, OtherCodesAreWrittenAsGlyphs) {
     const std::string glyphs{'\x00', '\x08', '\x1B', '\x7F', '\x01', '\x06', '\xFF'};
     console.MoveCursor(3, 1);
     console.WriteText(glyphs);
-    EXPECT_EQ(RowBytes(3), FullRow(glyphs));
+    EXPECT_EQ(View().Codes(3), FullRow(glyphs));
     EXPECT_EQ(cursor().column, 8);
     EXPECT_EQ(terminal.Bells(), 0);
 }

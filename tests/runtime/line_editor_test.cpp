@@ -206,7 +206,7 @@ TEST_F(LineEditorTest, EnterEndsInsertModeForTheNextLine) {
 TEST_F(LineEditorTest, EchoesAfterThePromptWithAVisibleCursor) {
     console.SetColor(14, 1);
     TypeAndWait(Typed("ab"), 10, 1, "Code: ");
-    EXPECT_EQ(ShownRow(10), FullRow("Code: ab"));
+    EXPECT_EQ(ShownView().Codes(10), FullRow("Code: ab"));
     EXPECT_EQ(CellAttribute(Shown().grid.At(10, 8)), 0x1E);
     EXPECT_EQ(Shown().cursor.row, 10);
     EXPECT_EQ(Shown().cursor.column, 9);
@@ -222,7 +222,7 @@ TEST_F(LineEditorTest, CursorFollowsTheEditPosition) {
 TEST_F(LineEditorTest, DeletedCharactersLeaveBlanks) {
     for (Cell& cell : console.screen().grid.Cells()) cell = MakeCell('.', 0x07);
     TypeAndWait(Typed("abcd\b\b"));
-    EXPECT_EQ(ShownRow(10).substr(0, 8), "> ab  ..");
+    EXPECT_EQ(ShownView().Codes(10).substr(0, 8), "> ab  ..");
 }
 
 TEST_F(LineEditorTest, EnterWritesALineEndAndRestoresTheCursorVisibility) {
@@ -233,13 +233,13 @@ TEST_F(LineEditorTest, EnterWritesALineEndAndRestoresTheCursorVisibility) {
     EXPECT_EQ(cursor().column, 1);
     EXPECT_FALSE(cursor().visible);
     EXPECT_EQ(cursor().shape, CursorShape::Normal);
-    EXPECT_EQ(RowBytes(10), FullRow("> ab"));
+    EXPECT_EQ(View().Codes(10), FullRow("> ab"));
 }
 
 TEST_F(LineEditorTest, ALineLongerThanTheRowContinuesOnTheNext) {
     TypeAndWait(Typed("abcdefghijklmnopqrst"), 10, 70);
-    EXPECT_EQ(ShownRow(10).substr(69), "> abcdefghi");
-    EXPECT_EQ(ShownRow(11), FullRow("jklmnopqrst"));
+    EXPECT_EQ(ShownView().Codes(10).substr(69), "> abcdefghi");
+    EXPECT_EQ(ShownView().Codes(11), FullRow("jklmnopqrst"));
     EXPECT_EQ(Shown().cursor.row, 11);
     EXPECT_EQ(Shown().cursor.column, 12);
 }
@@ -255,10 +255,10 @@ TEST_F(LineEditorTest, ALineEndingInColumn80MovesDownOneRowOnEnter) {
 TEST_F(LineEditorTest, ALineRunningPastRow24ScrollsTheTextView) {
     LetterEveryRow();
     TypeAndWait(Typed("abcdefghijklmnopqrst"), 24, 70);
-    EXPECT_EQ(ShownRow(1), std::string(80, 'B'));
-    EXPECT_EQ(ShownRow(23), std::string(69, 'X') + "> abcdefghi");
-    EXPECT_EQ(ShownRow(24), FullRow("jklmnopqrst"));
-    EXPECT_EQ(ShownRow(25), std::string(80, 'Y'));
+    EXPECT_EQ(ShownView().Codes(1), std::string(80, 'B'));
+    EXPECT_EQ(ShownView().Codes(23), std::string(69, 'X') + "> abcdefghi");
+    EXPECT_EQ(ShownView().Codes(24), FullRow("jklmnopqrst"));
+    EXPECT_EQ(ShownView().Codes(25), std::string(80, 'Y'));
 }
 
 // Typing starts in column 72: eight characters fit with the cursor after them.
@@ -282,7 +282,7 @@ TEST_F(LineEditorTest, ALineOnItsRowTakesWhatFitsAndRefusesTheRest) {
         console.MoveCursor(10, 70);
         EXPECT_EQ(console.ReadLineOnRow("> "), c.text);
         EXPECT_EQ(terminal.Bells() - bellsBefore, c.bells);
-        EXPECT_EQ(RowBytes(11), FullRow("")) << "nothing wraps onto the next row";
+        EXPECT_EQ(View().Codes(11), FullRow("")) << "nothing wraps onto the next row";
         EXPECT_EQ(cursor().row, 11);
     }
 }
@@ -296,8 +296,8 @@ TEST_F(LineEditorTest, APromptFillingItsRowLeavesNoRoomOnIt) {
 
 TEST_F(LineEditorTest, ThePromptIgnoresTheFitRule) {
     TypeAndWait({}, 10, 75, "0123456789");
-    EXPECT_EQ(ShownRow(10).substr(74), "012345");
-    EXPECT_EQ(ShownRow(11), FullRow("6789"));
+    EXPECT_EQ(ShownView().Codes(10).substr(74), "012345");
+    EXPECT_EQ(ShownView().Codes(11), FullRow("6789"));
     EXPECT_EQ(Shown().cursor.row, 11);
     EXPECT_EQ(Shown().cursor.column, 5);
 }
@@ -315,8 +315,8 @@ TEST_F(LineEditorTest, CtrlCBreaksWaitsForAKeyAndEndsWithStatus0) {
         EXPECT_EQ(end.status, 0);
     }
     EXPECT_FALSE(terminal.KeysLeft()) << "the keys typed ahead were discarded, then one key read";
-    EXPECT_EQ(RowBytes(10), FullRow("> ab*Break*"));
-    EXPECT_EQ(RowBytes(11), FullRow("Hit any key to return to system"));
+    EXPECT_EQ(View().Codes(10), FullRow("> ab*Break*"));
+    EXPECT_EQ(View().Codes(11), FullRow("Hit any key to return to system"));
     EXPECT_EQ(terminal.Shown().grid, console.screen().grid);
     EXPECT_EQ(cursor().row, 12);
     EXPECT_EQ(cursor().column, 1);

@@ -128,11 +128,11 @@ TEST_F(ErrorTrapTest, AnErrorInTheHandlerEndsInTheFatalReport) {
         [&] { resumed = true; }, [] { RaiseError(5); });
     EXPECT_EQ(status, 255);
     EXPECT_FALSE(resumed);
-    EXPECT_EQ(RowBytes(3), FullRow("    abc"));
-    EXPECT_THAT(RowBytes(4), MatchesRegex("Illegal function call in module [A-Z0-9 ]{8} at "
-                                          "address [0-9A-F]{4}:[0-9A-F]{4} *"));
-    EXPECT_EQ(RowBytes(5), FullRow(""));
-    EXPECT_EQ(RowBytes(6), FullRow("Hit any key to return to system"));
+    EXPECT_EQ(View().Codes(3), FullRow("    abc"));
+    EXPECT_THAT(View().Codes(4), MatchesRegex("Illegal function call in module [A-Z0-9 ]{8} at "
+                                              "address [0-9A-F]{4}:[0-9A-F]{4} *"));
+    EXPECT_EQ(View().Codes(5), FullRow(""));
+    EXPECT_EQ(View().Codes(6), FullRow("Hit any key to return to system"));
     EXPECT_EQ(cursor().row, 7);
     EXPECT_EQ(cursor().column, 1);
     for (int column = 1; column <= kScreenColumns; ++column) {
@@ -144,8 +144,8 @@ TEST_F(ErrorTrapTest, AnErrorInTheHandlerEndsInTheFatalReport) {
 
 TEST_F(ErrorTrapTest, TheFatalReportWaitsForAKey) {
     EXPECT_THROW(Run([] { RaiseError(53); }, [] {}, [] { RaiseError(62); }), ScriptExhausted);
-    EXPECT_EQ(ShownRow(4), FullRow("Hit any key to return to system"));
-    EXPECT_THAT(RowBytes(2), MatchesRegex("Input past end of file in module .*"));
+    EXPECT_EQ(ShownView().Codes(4), FullRow("Hit any key to return to system"));
+    EXPECT_THAT(View().Codes(2), MatchesRegex("Input past end of file in module .*"));
 }
 
 TEST_F(ErrorTrapTest, CtrlCInATypedLineIsNeverTrapped) {
@@ -170,7 +170,7 @@ class FatalReportMessageTest : public ErrorTrapTest, public ::testing::WithParam
 TEST_P(FatalReportMessageTest, NamesTheError) {
     EXPECT_THROW(FatalErrorReport(console, RuntimeError(GetParam().number, RaisedAt{"x.cpp", 1})),
                  ScriptExhausted);
-    EXPECT_THAT(RowBytes(2), StartsWith(std::string(GetParam().text) + " in module X "));
+    EXPECT_THAT(View().Codes(2), StartsWith(std::string(GetParam().text) + " in module X "));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,6 +1,7 @@
 #include "support/golden_screen.h"
 
-#include <algorithm>
+#include <gtest/gtest.h>
+
 #include <cstdio>
 
 #include "runtime/strings.h"
@@ -16,39 +17,25 @@ std::string Line(int row, const std::string& text) {
 
 }  // namespace
 
-std::string RowText(const Screen& screen, int row) { return TrimRight(TextRow(screen, row)); }
-
-std::string ScreenText(const Screen& screen, int first, int last) {
-    std::string text;
-    for (int row = first; row <= last; ++row) text += Line(row, RowText(screen, row));
-    return text;
+void ExpectRows(const ScreenView& screen, const RowsAt& expected) {
+    std::string shown;
+    std::string golden;
+    for (const auto& [row, text] : expected) {
+        shown += Line(row, screen.Text(row));
+        golden += Line(row, TrimRight(text));
+    }
+    EXPECT_EQ(shown, golden);
 }
 
-std::string ScreenText(const Screen& screen, const RowsAt& named) {
-    std::string text;
-    for (const auto& [row, ignored] : named) text += Line(row, RowText(screen, row));
-    return text;
-}
-
-std::string GoldenText(const Rows& rows, int first, int last) {
+RowsAt RowsFrom(int first, const Rows& rows, int last) {
     RowsAt numbered;
     for (std::size_t i = 0; i < rows.size(); ++i) numbered[first + static_cast<int>(i)] = rows[i];
-    return GoldenText(numbered, first, std::max(last, first + static_cast<int>(rows.size()) - 1));
+    return BlankElsewhere(std::move(numbered), first, last);
 }
 
-std::string GoldenText(const RowsAt& rows) {
-    std::string text;
-    for (const auto& [row, expected] : rows) text += Line(row, TrimRight(expected));
-    return text;
-}
-
-std::string GoldenText(const RowsAt& rows, int first, int last) {
-    std::string text;
-    for (int row = first; row <= last; ++row) {
-        const auto found = rows.find(row);
-        text += Line(row, found == rows.end() ? "" : TrimRight(found->second));
-    }
-    return text;
+RowsAt BlankElsewhere(RowsAt rows, int first, int last) {
+    for (int row = first; row <= last; ++row) rows.try_emplace(row);
+    return rows;
 }
 
 std::string Runs(std::initializer_list<std::pair<int, char>> runs) {

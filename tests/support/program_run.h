@@ -2,15 +2,14 @@
 // until it waits for a key the script does not have.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <string>
 #include <string_view>
-#include <vector>
+#include <utility>
 
 #include "app/shell.h"
 #include "support/golden_screen.h"
+#include "support/screen_view.h"
 #include "support/temp_folder.h"
 #include "support/scripted_terminal.h"
 
@@ -29,23 +28,9 @@ public:
         }
     }
 
-    // A row of the last screen shown, as UTF-8 text without trailing blanks.
-    std::string Row(int row) const { return RowText(terminal_.Shown(), row); }
-
-    // The character codes of `count` cells from the column on, as they are held.
-    std::string Codes(int row, int column, int count) const {
-        std::string codes;
-        for (int c = column; c < column + count; ++c) {
-            codes += static_cast<char>(CellCharacter(terminal_.Shown().grid.At(row, c)));
-        }
-        return codes;
-    }
-
-    bool Shows(std::string_view text) const {
-        for (int row = 1; row <= kScreenRows; ++row) {
-            if (Row(row).find(text) != std::string::npos) return true;
-        }
-        return false;
+    // The last screen shown.
+    ScreenView View(Legend legend = {}) const {
+        return ScreenView(terminal_.Shown(), std::move(legend));
     }
 
     const App& app() const { return app_; }
@@ -76,18 +61,5 @@ inline const std::string kGroupPageTop =
     "╔══════════════════════════════════════════════════════════════════════════════╗";
 inline const std::string kGroupPageBottom =
     "╚══════════════════════════════════════════════════════════════════════════════╝";
-
-// A row of the last screen shown, as ProgramRun::Row gives it.
-struct ExpectedRow {
-    int row;
-    std::string text;
-};
-
-// The rows given are as expected; the others are not looked at.
-inline void ExpectRows(const ProgramRun& run, const std::vector<ExpectedRow>& rows) {
-    RowsAt named;
-    for (const ExpectedRow& expected : rows) named.emplace(expected.row, expected.text);
-    EXPECT_EQ(ScreenText(run.terminal().Shown(), named), GoldenText(named));
-}
 
 }  // namespace quol::test
