@@ -4,9 +4,9 @@ from collections import Counter
 from dataclasses import dataclass, replace
 
 from marks import fixed_boundaries, mark_word
-from pronounce import (VOWELS, WEAK_VOWELS, last_stress, rhyme_parts, rhyme_tail, said_syllables,
+from pronounce import (VOWELS, WEAK_VOWELS, base, last_stress, rhyme_parts, rhyme_tail, said_syllables,
                        tail_from, vowel_positions, weak_alike)
-from spelling import align
+from spelling import Alignment, align, vowel_groups
 from vowelcode import Spelled, after_w, is_er_stem_word, is_short_oo, vowel_code
 
 SHORT_VOWEL_CODES = frozenset(("AT", "EH", "IT", "UP", "OB"))
@@ -57,7 +57,7 @@ def make_entry(word, count, variant, pron, part, needs_partner, cmudict, lexicon
                code=None):
     """The entry of one pronunciation rhyming at the stress of part, with the
     code its letters give or the one given; counts are the chosen words'."""
-    alignment = align(word, pron)
+    alignment = _alignment(word, pron, cmudict.get(word, ())[:variant])
     stressed = vowel_positions(pron).index(part.stress)
     spelled = Spelled.of(word, alignment.vowel_spans[stressed])
     yod = part.stress > 0 and pron[part.stress - 1] == "Y"
@@ -75,6 +75,27 @@ def make_entry(word, count, variant, pron, part, needs_partner, cmudict, lexicon
                  part.remainder, tail_from(pron, part.stress), said_syllables(pron, part), shown,
                  needs_partner, part.vowel, spelled.vowel + spelled.after if spelled.vowel else "",
                  after_w(spelled), pron[part.stress].endswith("1"))
+
+
+def _alignment(word, pron, earlier):
+    """The letters aligned with the vowels; for a casual form kept as a word's
+    reading (nat'ural-ly), those of the fuller form it is said from, with the
+    letters of the vowel it drops silent, where they are a run of their own
+    (not the a of vir'tual-ly)."""
+    tail = rhyme_tail(pron)
+    fuller = next((p for p in earlier if tail is not None and rhyme_tail(p) is not None
+                   and is_reduced(tail, rhyme_tail(p))), None)
+    if fuller is None:
+        return align(word, pron)
+    full = align(word, fuller)
+    said = [base(p) for p in pron if base(p) in VOWELS]
+    vowels = [base(p) for p in fuller if base(p) in VOWELS]
+    for k, span in enumerate(full.vowel_spans):
+        if vowels[:k] + vowels[k + 1:] == said and span in vowel_groups(word):
+            silent = full.silent_spans + ((span,) if span else ())
+            return Alignment(full.vowel_spans[:k] + full.vowel_spans[k + 1:],
+                             tuple(sorted(silent)), (span,) if span else ())
+    return align(word, pron)
 
 
 def is_reduced(tail, fuller):
@@ -95,13 +116,19 @@ def is_reduced(tail, fuller):
 
 
 def distinct_pronunciations(prons):
-    """The pronunciations that are not casual forms of an earlier one."""
-    kept = []
+    """The pronunciations that are not casual forms of an earlier one. Where
+    no rhyme type holds the fuller form (more than two vowels after its
+    stress), the first casual form that one holds is the reading kept:
+    per'son-al-ly said pers'nal-ly, nat'ur-al-ly said nat'ral-ly."""
+    kept, held = [], False
     for variant, pron in enumerate(prons):
         tail = rhyme_tail(pron)
-        if tail is None or not any(is_reduced(tail, rhyme_tail(p)) for p in prons[:variant]
-                                   if rhyme_tail(p) is not None):
+        fuller = [p for p in prons[:variant] if rhyme_tail(p) is not None
+                  and is_reduced(tail, rhyme_tail(p))] if tail is not None else []
+        if not fuller or (not held and not any(rhyme_parts(p) for p in fuller)
+                          and rhyme_parts(pron)):
             kept.append((variant, pron))
+            held = held or bool(rhyme_parts(pron))
     return kept
 
 

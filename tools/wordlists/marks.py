@@ -319,6 +319,10 @@ def boundary(word, alignment, k, stressed_short, lexicon, fixed):
         return b[0] + 1               # replace'a-ble: the e keeps the c soft
     if silent and word[silent[-1][0]:] == "ally":
         return silent[-1][0] - 1      # ba'si-cally: the c goes with the silent a
+    if silent and silent[-1] in alignment.dropped_spans:
+        # a vowel a casual reading drops: the syllable before ends where it
+        # does when the vowel is said (nat'ural-ly, per'sonal-ly, occa'sional-ly)
+        return split_consonants(word, a[1], silent[-1], stressed_short, lexicon)
     if silent and _is_syncope(word, a, silent[-1], stressed_short, lexicon):
         return a[1] + len(_units(word[a[1]:silent[-1][0]])[0])   # sev'eral, choc'olate
     if silent:

@@ -4,7 +4,8 @@ stresses CMUdict puts on a weak ending said as weak."""
 
 from pathlib import Path
 
-from pronounce import base, vowel_positions
+import pronounce
+from pronounce import base, last_stress, rhyme_parts, vowel_positions
 
 HERE = Path(__file__).resolve().parent
 WRONG_READINGS_FILE = HERE / "wrong-readings.txt"
@@ -186,9 +187,60 @@ def heard(word, prons, cmudict, words, wrong=frozenset()):
     return out
 
 
+def _said_alike(a, b):
+    """Two phonemes alike, stress aside; the weak vowels AH and IH unstressed are one."""
+    return base(a) == base(b) or (
+        a.endswith("0") and b.endswith("0")
+        and {base(a), base(b)} <= pronounce.WEAK_VOWELS)
+
+
+def _with_stresses_of(pron, ending):
+    """pron, whose last phonemes say ending, with ending's stress digits there;
+    its primary a secondary where pron has a primary before it."""
+    start = len(pron) - len(ending)
+    demote = any(p.endswith("1") for p in pron[:start])
+    said = [base(p) + ("2" if demote and e.endswith("1") else e[-1]) if pronounce.is_vowel(p)
+            else p for p, e in zip(pron[start:], ending)]
+    return pron[:start] + said
+
+
+def ending_word_reading(word, prons, readings, words):
+    """(index, pronunciation) for a word that no rhyme type holds (more than two
+    vowels after its stress): the first of its readings that ends in a known
+    word said as that word is alone, given that word's stresses, where the
+    vowel that word rhymes on is full in it (dis'lo-cat-ed with located; not
+    cap'i-tal-ist with list). The longest such word counts. None when there is none."""
+    for cut in range(1, len(word) - MIN_SECOND + 1):
+        ending_word = word[cut:]
+        if ending_word not in words:
+            continue
+        for ending in readings.get(ending_word, ()):
+            stress = last_stress(ending)
+            if stress is None or not rhyme_parts(ending):
+                continue
+            for i, pron in enumerate(prons):
+                start = len(pron) - len(ending)
+                if (start > 0 and all(map(_said_alike, pron[start:], ending))
+                        and base(pron[start + stress]) not in pronounce.WEAK_VOWELS):
+                    fixed = _with_stresses_of(pron, ending)
+                    if rhyme_parts(fixed):
+                        return i, fixed
+    return None
+
+
+def _held_by_no_rhyme_type(prons):
+    return not any(rhyme_parts(p) for p in prons)
+
+
 def heard_dictionary(cmudict, words, wrong):
     """The dictionary with every word's pronunciations as heard, without the
     words none of whose readings is heard; words are the known words a
     compound is made of."""
     readings = {w: heard(w, prons, cmudict, words, wrong.get(w, ())) for w, prons in cmudict.items()}
+    for word in sorted(words):
+        prons = readings.get(word)
+        if prons and _held_by_no_rhyme_type(prons):
+            found = ending_word_reading(word, prons, readings, words)
+            if found:
+                readings[word] = prons[:found[0]] + [found[1]] + prons[found[0] + 1:]
     return {w: prons for w, prons in readings.items() if prons}

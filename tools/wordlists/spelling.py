@@ -103,6 +103,7 @@ def _e_as_back_vowel(word, span, vowel):
 class Alignment:
     vowel_spans: tuple   # one (start, end) or None per CMUdict vowel; a syllabic l is its own span
     silent_spans: tuple  # vowel-letter runs that are not pronounced
+    dropped_spans: tuple = ()  # among them, a vowel a casual reading drops (nat'ural-ly)
 
 
 def _moves(word, groups, i, vowels):
