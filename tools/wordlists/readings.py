@@ -9,6 +9,9 @@ from pronounce import base, last_stress, rhyme_parts, vowel_positions
 
 HERE = Path(__file__).resolve().parent
 WRONG_READINGS_FILE = HERE / "wrong-readings.txt"
+ADDITIONS_FILE = HERE / "additions.txt"
+# The spelling list's level for an added word it lacks: the common words.
+ADDED_LEVEL = 35
 
 # Endings read weak even where CMUdict marks a secondary stress on them: pit'ied
 # does not rhyme with need, combat'ive not with give.
@@ -31,6 +34,31 @@ def parse_wrong_readings(text):
 
 def load_wrong_readings(path=WRONG_READINGS_FILE):
     return parse_wrong_readings(Path(path).read_text("ascii"))
+
+
+def parse_additions(text):
+    """{word: [pronunciations]} from lines "word PHONEMES"; # starts a comment line."""
+    added = {}
+    for line in text.splitlines():
+        fields = line.split()
+        if fields and not line.startswith("#"):
+            added.setdefault(fields[0], []).append(fields[1:])
+    return added
+
+
+def load_additions(path=ADDITIONS_FILE):
+    return parse_additions(Path(path).read_text("ascii"))
+
+
+def with_additions(cmudict, levels, added):
+    """The dictionary and the spelling list's levels with the added readings
+    and words (smite, flyer, briar; anybody with the vowel of body)."""
+    cmudict, levels = dict(cmudict), dict(levels)
+    for word, prons in added.items():
+        own = cmudict.get(word, [])
+        cmudict[word] = own + [p for p in prons if p not in own]
+        levels.setdefault(word, ADDED_LEVEL)
+    return cmudict, levels
 
 
 def _demoted(pron, i):

@@ -7,7 +7,8 @@ from entries import distinct_pronunciations, is_reduced, make_entries, pronuncia
 from letters import cluster_letters, group_letters, resolve_letters
 from pronounce import rhyme_parts
 from junk import is_junk
-from readings import heard, heard_dictionary, parse_wrong_readings
+from readings import (ADDED_LEVEL, heard, heard_dictionary, parse_additions,
+                      parse_wrong_readings, with_additions)
 from vowelcode import is_er_stem_word
 
 LEXICON = {"fur", "stir", "hurry", "furry", "stirring"}
@@ -259,6 +260,18 @@ class ReadingsTest(unittest.TestCase):
                 heard_words = heard_dictionary({**cmudict, word: [pron.split()]},
                                                set(cmudict) | {word}, {})
                 self.assertEqual(heard_words[word], [expected.split()])
+
+    def test_additions_add_readings_and_spelling_list_words_once(self):
+        added = parse_additions("# comment\nsmite S M AY1 T\nflyer F L AY1 ER0\n"
+                                "anybody EH1 N IY0 B AA2 D IY0\n")
+        cmudict = {"flyer": [["F", "L", "AY1", "ER0"]],
+                   "anybody": [["EH1", "N", "IY0", "B", "AH0", "D", "IY0"]]}
+        merged, levels = with_additions(cmudict, {"anybody": 10}, added)
+        self.assertEqual(merged["smite"], [["S", "M", "AY1", "T"]])
+        self.assertEqual(merged["flyer"], cmudict["flyer"])          # already there
+        self.assertEqual(merged["anybody"], cmudict["anybody"] + added["anybody"])
+        self.assertEqual(levels, {"anybody": 10, "smite": ADDED_LEVEL, "flyer": ADDED_LEVEL})
+        self.assertEqual(len(cmudict["anybody"]), 1)                 # the input is not changed
 
     def test_wrong_readings_file_format(self):
         self.assertEqual(parse_wrong_readings("# comment\nfried 2\nskier 1 3\n"),
