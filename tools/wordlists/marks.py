@@ -1,7 +1,7 @@
 """Syllable marks for double and triple rhymes: ' before the second rhyming
 syllable and - before the third (hap'py, beau'ti-ful, cov'er-ing)."""
 
-from pronounce import base, vowel_positions
+from pronounce import base, said_alike, vowel_positions
 from spelling import STEM_E_SUFFIXES, is_vowel_letter
 
 SECOND_MARK = "'"
@@ -157,18 +157,33 @@ def _onset_split(word, pos, rest, keep_one):
     return cut - 1 if word[pos:cut].endswith("qu") else cut
 
 
+def _first_word_reading(pron, first_prons):
+    """The reading of a compound's first word that the pronunciation begins
+    with, said as it is alone, or None (don is not said in donate)."""
+    return next((f for f in first_prons if said_alike(pron[:len(f)], f)), None)
+
+
 def compound_joins(word, pron, cmudict, lexicon):
     """Where a compound of two words joins before a vowel with secondary
     stress (bull'fight, some'one, week'end): {index of that vowel: letter
-    position}, the first word holding the vowels before it."""
+    position}, the first word said as it is alone holding the vowels before
+    it. A second word that begins with a vowel after a first word's
+    unstressed syllable is an ending that takes its consonant (med'i-cate,
+    liq'ui-date, not medic + ate)."""
     vowels = [pron[i] for i in vowel_positions(pron)]
     joins = {}
     for p in range(2, len(word) - 1):
         first, second = word[:p], word[p:]
-        if first in lexicon and second in lexicon and first in cmudict:
-            n = len(vowel_positions(cmudict[first][0]))
-            if 0 < n < len(vowels) and vowels[n].endswith("2"):
-                joins.setdefault(n, p)
+        if not (first in lexicon and second in lexicon and first in cmudict):
+            continue
+        said = _first_word_reading(pron, cmudict[first])
+        if said is None:
+            continue
+        first_vowels = [said[i] for i in vowel_positions(said)]
+        n = len(first_vowels)
+        if (0 < n < len(vowels) and vowels[n].endswith("2")
+                and not (is_vowel_letter(word, p) and first_vowels[-1].endswith("0"))):
+            joins.setdefault(n, p)
     return joins
 
 

@@ -5,7 +5,7 @@ stresses CMUdict puts on a weak ending said as weak."""
 from pathlib import Path
 
 import pronounce
-from pronounce import base, last_stress, rhyme_parts, vowel_positions
+from pronounce import base, last_stress, rhyme_parts, said_alike, vowel_positions
 
 HERE = Path(__file__).resolve().parent
 WRONG_READINGS_FILE = HERE / "wrong-readings.txt"
@@ -215,13 +215,6 @@ def heard(word, prons, cmudict, words, wrong=frozenset()):
     return out
 
 
-def _said_alike(a, b):
-    """Two phonemes alike, stress aside; the weak vowels AH and IH unstressed are one."""
-    return base(a) == base(b) or (
-        a.endswith("0") and b.endswith("0")
-        and {base(a), base(b)} <= pronounce.WEAK_VOWELS)
-
-
 def _with_stresses_of(pron, ending):
     """pron, whose last phonemes say ending, with ending's stress digits there;
     its primary a secondary where pron has a primary before it."""
@@ -248,7 +241,7 @@ def ending_word_reading(word, prons, readings, words):
                 continue
             for i, pron in enumerate(prons):
                 start = len(pron) - len(ending)
-                if (start > 0 and all(map(_said_alike, pron[start:], ending))
+                if (start > 0 and said_alike(pron[start:], ending)
                         and base(pron[start + stress]) not in pronounce.WEAK_VOWELS):
                     fixed = _with_stresses_of(pron, ending)
                     if rhyme_parts(fixed):

@@ -144,8 +144,11 @@ class MarksTest(unittest.TestCase):
     def test_compounds_are_marked_where_their_words_join(self):
         cmudict = {"bull": [["B", "UH1", "L"]], "hall": [["HH", "AO1", "L"]],
                    "some": [["S", "AH1", "M"]], "week": [["W", "IY1", "K"]],
-                   "news": [["N", "UW1", "Z"]], "pass": [["P", "AE1", "S"]]}
-        lexicon = LEXICON | set(cmudict) | {"fight", "way", "one", "end", "paper", "age"}
+                   "news": [["N", "UW1", "Z"]], "pass": [["P", "AE1", "S"]],
+                   "medic": [["M", "EH1", "D", "IH0", "K"]],
+                   "womb": [["W", "UW1", "M"]]}
+        lexicon = LEXICON | set(cmudict) | {"fight", "way", "one", "end", "paper", "age",
+                                            "ate", "at", "bat"}
         cases = [
             ("bullfight", "B UH1 L F AY2 T", "bull'fight"),
             ("hallway", "HH AO1 L W EY2", "hall'way"),
@@ -153,6 +156,10 @@ class MarksTest(unittest.TestCase):
             ("weekend", "W IY1 K EH2 N D", "week'end"),
             ("newspaper", "N UW1 Z P EY2 P ER0", "news'pa-per"),
             ("passage", "P AE1 S AH0 JH", "pas'sage"),   # no secondary stress: no compound
+            # an ending after an unstressed syllable takes its consonant
+            ("medicate", "M EH1 D AH0 K EY2 T", "med'i-cate"),
+            # the first word as it is said alone: womb is not said in wombat
+            ("wombat", "W AA1 M B AE2 T", "wom'bat"),
         ]
         for word, pron, shown in cases:
             with self.subTest(word=word):
