@@ -215,35 +215,50 @@ def heard(word, prons, cmudict, words, wrong=frozenset()):
     return out
 
 
-def _with_stresses_of(pron, ending):
-    """pron, whose last phonemes say ending, with ending's stress digits there;
-    its primary a secondary where pron has a primary before it."""
-    start = len(pron) - len(ending)
+def _with_stresses_of(pron, start, part):
+    """pron, whose phonemes from start on say part, with part's stress digits
+    there; its primary a secondary where pron has a primary before it."""
     demote = any(p.endswith("1") for p in pron[:start])
     said = [base(p) + ("2" if demote and e.endswith("1") else e[-1]) if pronounce.is_vowel(p)
-            else p for p, e in zip(pron[start:], ending)]
-    return pron[:start] + said
+            else p for p, e in zip(pron[start:], part)]
+    return pron[:start] + said + pron[start + len(part):]
 
 
-def ending_word_reading(word, prons, readings, words):
+# Endings after which a word is said as its stem (dedicat'ed as dedicate).
+INFLECTIONS = ("s", "es", "d", "ed", "ing")
+
+
+def _known_parts(word, words):
+    """(known word, whether it ends the word): the words the word ends in, the
+    longest first, then its stem before an inflection, with or without an e."""
+    for cut in range(1, len(word) - MIN_SECOND + 1):
+        if word[cut:] in words:
+            yield word[cut:], True
+    for ending in INFLECTIONS:
+        stem = word[:-len(ending)]
+        if word.endswith(ending) and len(stem) >= MIN_SECOND:
+            for known in (stem, stem + "e"):
+                if known in words:
+                    yield known, False
+
+
+def known_word_reading(word, prons, readings, words):
     """(index, pronunciation) for a word that no rhyme type holds (more than two
     vowels after its stress): the first of its readings that ends in a known
-    word said as that word is alone, given that word's stresses, where the
-    vowel that word rhymes on is full in it (dis'lo-cat-ed with located; not
-    cap'i-tal-ist with list). The longest such word counts. None when there is none."""
-    for cut in range(1, len(word) - MIN_SECOND + 1):
-        ending_word = word[cut:]
-        if ending_word not in words:
-            continue
-        for ending in readings.get(ending_word, ()):
-            stress = last_stress(ending)
-            if stress is None or not rhyme_parts(ending):
+    word, or is its stem before an inflection, said as that word is alone,
+    given that word's stresses, where the vowel that word rhymes on is full
+    in it (dis'lo-cat-ed with located, ded'i-cat-ed with dedicate; not
+    cap'i-tal-ist with list). None when there is none."""
+    for known, at_end in _known_parts(word, words):
+        for part in readings.get(known, ()):
+            stress = last_stress(part)
+            if stress is None or not rhyme_parts(part):
                 continue
             for i, pron in enumerate(prons):
-                start = len(pron) - len(ending)
-                if (start > 0 and said_alike(pron[start:], ending)
+                start = len(pron) - len(part) if at_end else 0
+                if (len(pron) > len(part) and said_alike(pron[start:start + len(part)], part)
                         and base(pron[start + stress]) not in pronounce.WEAK_VOWELS):
-                    fixed = _with_stresses_of(pron, ending)
+                    fixed = _with_stresses_of(pron, start, part)
                     if rhyme_parts(fixed):
                         return i, fixed
     return None
@@ -261,7 +276,7 @@ def heard_dictionary(cmudict, words, wrong):
     for word in sorted(words):
         prons = readings.get(word)
         if prons and _held_by_no_rhyme_type(prons):
-            found = ending_word_reading(word, prons, readings, words)
+            found = known_word_reading(word, prons, readings, words)
             if found:
                 readings[word] = prons[:found[0]] + [found[1]] + prons[found[0] + 1:]
     return {w: prons for w, prons in readings.items() if prons}

@@ -242,14 +242,16 @@ class ReadingsTest(unittest.TestCase):
                 self.assertEqual(heard(word, [p.split() for p in prons], self.CMUDICT,
                                        self.WORDS, wrong), [p.split() for p in expected])
 
-    def test_a_word_no_rhyme_type_holds_rhymes_from_a_known_word_it_ends_in(self):
+    def test_a_word_no_rhyme_type_holds_rhymes_from_a_known_word_it_is_made_of(self):
         cmudict = {"located": [["L", "OW1", "K", "EY2", "T", "AH0", "D"]],
                    "cautionary": [["K", "AO1", "SH", "AH0", "N", "EH2", "R", "IY0"]],
-                   "list": [["L", "IH1", "S", "T"]], "ism": [["IH1", "Z", "AH0", "M"]]}
+                   "list": [["L", "IH1", "S", "T"]], "ism": [["IH1", "Z", "AH0", "M"]],
+                   "dedicate": [["D", "EH1", "D", "AH0", "K", "EY2", "T"]]}
         # (word, its one pronunciation, the reading heard)
         cases = [("dislocated", "D IH1 S L OW0 K EY0 T IH0 D", "D IH1 S L OW2 K EY2 T IH0 D"),
                  ("precautionary", "P R IH0 K AO1 SH AH0 N EH0 R IY0",
                   "P R IH0 K AO1 SH AH0 N EH2 R IY0"),
+                 ("dedicated", "D EH1 D AH0 K EY0 T AH0 D", "D EH1 D AH0 K EY2 T AH0 D"),
                  # the vowel the ending rhymes on is weak here: no rhyme with list, prism
                  ("capitalist", "K AE1 P AH0 T AH0 L IH0 S T", "K AE1 P AH0 T AH0 L IH0 S T"),
                  ("terrorism", "T EH1 R ER0 IH2 Z AH0 M", "T EH1 R ER0 IH2 Z AH0 M"),
