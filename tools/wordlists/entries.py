@@ -79,23 +79,36 @@ def make_entry(word, count, variant, pron, part, needs_partner, cmudict, lexicon
 
 def _alignment(word, pron, earlier):
     """The letters aligned with the vowels; for a casual form kept as a word's
-    reading (nat'ural-ly), those of the fuller form it is said from, with the
-    letters of the vowel it drops silent, where they are a run of their own
-    (not the a of vir'tual-ly)."""
+    reading (nat'ural-ly, polit'i-cally), those of the fuller form it is said
+    from, with the letters of the vowels it drops silent, where they are runs
+    of their own (not the a of vir'tual-ly)."""
     tail = rhyme_tail(pron)
     fuller = next((p for p in earlier if tail is not None and rhyme_tail(p) is not None
                    and is_reduced(tail, rhyme_tail(p))), None)
     if fuller is None:
         return align(word, pron)
     full = align(word, fuller)
-    said = [base(p) for p in pron if base(p) in VOWELS]
-    vowels = [base(p) for p in fuller if base(p) in VOWELS]
-    for k, span in enumerate(full.vowel_spans):
-        if vowels[:k] + vowels[k + 1:] == said and span in vowel_groups(word):
-            silent = full.silent_spans + ((span,) if span else ())
-            return Alignment(full.vowel_spans[:k] + full.vowel_spans[k + 1:],
-                             tuple(sorted(silent)), (span,) if span else ())
-    return align(word, pron)
+    kept = _kept_vowels([base(p) for p in pron if base(p) in VOWELS],
+                        [base(p) for p in fuller if base(p) in VOWELS])
+    if kept is None:
+        return align(word, pron)
+    dropped = tuple(span for k, span in enumerate(full.vowel_spans) if k not in kept)
+    if any(span not in vowel_groups(word) for span in dropped):
+        return align(word, pron)
+    return Alignment(tuple(full.vowel_spans[k] for k in sorted(kept)),
+                     tuple(sorted(full.silent_spans + dropped)), dropped)
+
+
+def _kept_vowels(said, vowels):
+    """The indices of the vowels of a fuller form that a casual form says,
+    matched from the end; None when it says one the fuller form lacks."""
+    kept, k = set(), len(vowels)
+    for vowel in reversed(said):
+        k = next((i for i in range(k - 1, -1, -1) if vowels[i] == vowel), -1)
+        if k < 0:
+            return None
+        kept.add(k)
+    return kept
 
 
 def is_reduced(tail, fuller):

@@ -191,7 +191,10 @@ class VariantsTest(unittest.TestCase):
                  ("personally", "P ER1 S AH0 N AH0 L IY0", "P ER1 S AH0 N L IY0",
                   "per'sonal-ly"),
                  ("occasionally", "AH0 K EY1 ZH AH0 N AH0 L IY0", "AH0 K EY1 ZH N AH0 L IY0",
-                  "occa'sional-ly")]
+                  "occa'sional-ly"),
+                 # two vowels dropped, one before the stress
+                 ("politically", "P AH0 L IH1 T IH0 K AH0 L IY0", "P L IH1 T IH0 K L IY0",
+                  "polit'i-cally")]
         for word, fuller, casual, shown in cases:
             with self.subTest(word=word):
                 cmudict = {word: [fuller.split(), casual.split()]}
