@@ -88,6 +88,9 @@ class MarksTest(unittest.TestCase):
         ("added", "AE1 D AH0 D", "add'ed"),
         ("falling", "F AO1 L IH0 NG", "fall'ing"),
         ("babbled", "B AE1 B AH0 L D", "bab'bled"),       # -ed is no syllable here
+        ("influenced", "IH1 N F L UW0 AH0 N S T", "in'flu-enced"),   # nor here: u, e split
+        ("biased", "B AY1 AH0 S T", "bi'ased"),
+        ("crooked", "K R UH1 K IH0 D", "crook'ed"),      # -ed said after k: oo stays whole
         ("player", "P L EY1 ER0", "play'er"),             # y after a vowel stays left
         ("pocket", "P AA1 K AH0 T", "pock'et"),           # ck stays left
         ("fighter", "F AY1 T ER0", "fight'er"),           # so does t after igh
