@@ -267,7 +267,8 @@ def agent_er_split(word, pron, cmudict, lexicon, counts):
     """post'er, contain'er, mak'er, research'ers: an -er said after a word as
     that word is said alone goes after the word, where the word is at least
     as frequent as the -er word (not af'ter, mis'ter, in'ner) and the -er word
-    takes no endings of its own (not cor'ner, pon'der).
+    takes no endings of its own (not cor'ner, pon'der); so does one after a
+    compound of two words said so (songwrit'er, dressmak'ers).
     {index of the last vowel: letter position}."""
     vowels = vowel_positions(pron)
     said = [base(p) for p in pron]
@@ -276,11 +277,30 @@ def agent_er_split(word, pron, cmudict, lexicon, counts):
         if (len(vowels) < 2 or not word.endswith(ending) or said[vowels[-1]:] != sounds
                 or any(stem + "er" + e in lexicon for e in OWN_ENDINGS)):
             continue
-        least = counts.get(stem + "er", 0)
-        if any(w in lexicon and counts.get(w, 0) >= least and _said_as(said[:vowels[-1]], w, cmudict)
+        if any(_is_said_stem(said[:vowels[-1]], w, stem + "er", cmudict, lexicon, counts)
                for w in (stem, stem + "e")):
             return {len(vowels) - 1: len(stem)}
     return {}
+
+
+MIN_COMPOUND_PART = 3   # letters of each word of a compound stem (song + write)
+
+
+def _is_said_stem(said, stem, er_word, cmudict, lexicon, counts):
+    """Whether said is the stem of er_word as it is said alone, a word at
+    least as frequent as er_word; or a compound whose second word is such a
+    stem of er_word's end (song + write of songwriter; not school + mast, as
+    mas'ter is no mast + er)."""
+    if stem in lexicon:
+        return counts.get(stem, 0) >= counts.get(er_word, 0) and _said_as(said, stem, cmudict)
+    for cut in range(MIN_COMPOUND_PART, len(stem) - MIN_COMPOUND_PART + 1):
+        first, second, second_er = stem[:cut], stem[cut:], er_word[cut:]
+        if (first in lexicon and second in lexicon
+                and not any(second_er + e in lexicon for e in OWN_ENDINGS)
+                and any(_is_said_stem(said[len(f):], second, second_er, cmudict, lexicon, counts)
+                        for f in cmudict.get(first, ()) if said[:len(f)] == [base(p) for p in f])):
+            return True
+    return False
 
 
 def _suffix_after_word(word, p, lexicon, counts):

@@ -172,10 +172,13 @@ class MarksTest(unittest.TestCase):
     def test_er_after_a_word_said_alone(self):
         cmudict = {"post": [["P", "OW1", "S", "T"]], "contain": [["K", "AH0", "N", "T", "EY1", "N"]],
                    "make": [["M", "EY1", "K"]], "corn": [["K", "AO1", "R", "N"]],
-                   "aft": [["AE1", "F", "T"]], "cat": [["K", "AE1", "T"]]}
-        lexicon = set(cmudict) | {"cornering"}
+                   "aft": [["AE1", "F", "T"]], "cat": [["K", "AE1", "T"]],
+                   "song": [["S", "AO1", "NG"]], "write": [["R", "AY1", "T"]],
+                   "school": [["S", "K", "UW1", "L"]], "mast": [["M", "AE1", "S", "T"]]}
+        lexicon = set(cmudict) | {"cornering", "mastered"}
         counts = {"post": 50, "poster": 10, "contain": 20, "container": 20, "make": 90,
-                  "maker": 5, "corn": 10, "corner": 40, "aft": 1, "after": 900, "cat": 30}
+                  "maker": 5, "corn": 10, "corner": 40, "aft": 1, "after": 900, "cat": 30,
+                  "write": 80, "writer": 20, "mast": 90, "master": 20}
         cases = [
             ("poster", "P OW1 S T ER0", "post'er"),
             ("containers", "K AH0 N T EY1 N ER0 Z", "contain'ers"),   # a plural too
@@ -183,12 +186,14 @@ class MarksTest(unittest.TestCase):
             ("corner", "K AO1 R N ER0", "cor'ner"),           # cornering: no word + er
             ("after", "AE1 F T ER0", "af'ter"),               # aft is the rarer word
             ("cater", "K EY1 T ER0", "ca'ter"),               # cat is said otherwise
+            ("songwriter", "S AO1 NG R AY2 T ER0", "songwrit'er"),  # after a compound
+            ("schoolmaster", "S K UW1 L M AE2 S T ER0", "schoolmas'ter"),  # mastered
         ]
         for word, pron, shown in cases:
             with self.subTest(word=word):
                 entries = pronunciation_entries(word, counts.get(word, 1), 0, pron.split(),
                                                 cmudict, lexicon, counts)
-                self.assertEqual(entries[-1].shown, shown)
+                self.assertEqual(entries[0].shown, shown)   # rhyming at the last stress
 
     def test_consonant_suffix_after_a_word(self):
         lexicon = {"sleep", "dark", "simp", "typical"}
