@@ -88,8 +88,7 @@ def _alignment(word, pron, earlier):
     if fuller is None:
         return align(word, pron)
     full = align(word, fuller)
-    kept = _kept_vowels([base(p) for p in pron if base(p) in VOWELS],
-                        [base(p) for p in fuller if base(p) in VOWELS])
+    kept = _kept_vowels(pron, fuller)
     if kept is None:
         return align(word, pron)
     dropped = tuple(span for k, span in enumerate(full.vowel_spans) if k not in kept)
@@ -99,16 +98,21 @@ def _alignment(word, pron, earlier):
                      tuple(sorted(full.silent_spans + dropped)), dropped)
 
 
-def _kept_vowels(said, vowels):
-    """The indices of the vowels of a fuller form that a casual form says,
-    matched from the end; None when it says one the fuller form lacks."""
-    kept, k = set(), len(vowels)
-    for vowel in reversed(said):
-        k = next((i for i in range(k - 1, -1, -1) if vowels[i] == vowel), -1)
-        if k < 0:
+def _kept_vowels(pron, fuller):
+    """The indices among the fuller form's vowels of those the casual form
+    says, walking both phoneme by phoneme (fran'tical-ly drops the a of -cal,
+    not the i); None when the casual form says a phoneme the fuller lacks."""
+    kept, k, j = set(), 0, 0
+    for phoneme in (base(p) for p in fuller):
+        said = base(pron[j]) if j < len(pron) else None
+        if phoneme == said or (phoneme, said) == ("ER", "R"):
+            if phoneme == said and phoneme in VOWELS:
+                kept.add(k)
+            j += 1
+        elif phoneme not in VOWELS:
             return None
-        kept.add(k)
-    return kept
+        k += phoneme in VOWELS
+    return kept if j == len(pron) else None
 
 
 def is_reduced(tail, fuller):

@@ -189,7 +189,10 @@ class VariantsTest(unittest.TestCase):
                  ("nationally", "N AE1 SH AH0 N AH0 L IY0", "N AE1 SH N AH0 L IY0",
                   "na'tional-ly"),
                  ("personally", "P ER1 S AH0 N AH0 L IY0", "P ER1 S AH0 N L IY0",
-                  "per'sonal-ly"),
+                  "per'so-nally"),                    # the a silent, as in ba'si-cally
+                 # of two alike vowels, the one the casual form drops
+                 ("frantically", "F R AE1 N T AH0 K AH0 L IY0", "F R AE1 N T AH0 K L IY0",
+                  "fran'ti-cally"),
                  ("occasionally", "AH0 K EY1 ZH AH0 N AH0 L IY0", "AH0 K EY1 ZH N AH0 L IY0",
                   "occa'sional-ly"),
                  # two vowels dropped, one before the stress
