@@ -262,10 +262,10 @@ triple_rhyme() {
         "$(group_row "-T  as in political (1 of 2)")" \
         "$(group_row "crit'i-cal, polit'i-cal, hypocrit'i-cal, analyt'i-cal, apolit'i-cal")"
     qt_check "$CONFIG: 3/it/t: the page's last rows" shows_rows 23 \
-        "$(group_row "jit'ter-y")" "$(group_question "PgDn: part 2 of 2")" "$GROUP_BOTTOM"
+        "$(group_row "epit'o-me")" "$(group_question "PgDn: part 2 of 2")" "$GROUP_BOTTOM"
     qt_send PageDown
     qt_check "$CONFIG: 3/it/t: PgDn shows the second part" shows_rows 1 "$GROUP_TOP" \
-        "$(group_row "-T2  as in mitigate (2 of 2)")"
+        "$(group_row "-T2  as in jittery (2 of 2)")"
     qt_send PageUp
     qt_check "$CONFIG: 3/it/t: PgUp shows the first part again" shows_rows 2 \
         "$(group_row "-T  as in political (1 of 2)")"

@@ -4,9 +4,9 @@ from collections import Counter
 from dataclasses import dataclass, replace
 
 from marks import fixed_boundaries, mark_word
-from pronounce import (VOWELS, WEAK_VOWELS, last_stress, rhyme_parts, rhyme_tail, said_syllables,
+from pronounce import (VOWELS, WEAK_VOWELS, base, last_stress, rhyme_parts, rhyme_tail, said_syllables,
                        tail_from, vowel_positions, weak_alike)
-from spelling import align
+from spelling import Alignment, align, vowel_groups
 from vowelcode import Spelled, after_w, is_er_stem_word, is_short_oo, vowel_code
 
 SHORT_VOWEL_CODES = frozenset(("AT", "EH", "IT", "UP", "OB"))
@@ -57,7 +57,7 @@ def make_entry(word, count, variant, pron, part, needs_partner, cmudict, lexicon
                code=None):
     """The entry of one pronunciation rhyming at the stress of part, with the
     code its letters give or the one given; counts are the chosen words'."""
-    alignment = align(word, pron)
+    alignment = _alignment(word, pron, cmudict.get(word, ())[:variant])
     stressed = vowel_positions(pron).index(part.stress)
     spelled = Spelled.of(word, alignment.vowel_spans[stressed])
     yod = part.stress > 0 and pron[part.stress - 1] == "Y"
@@ -75,6 +75,44 @@ def make_entry(word, count, variant, pron, part, needs_partner, cmudict, lexicon
                  part.remainder, tail_from(pron, part.stress), said_syllables(pron, part), shown,
                  needs_partner, part.vowel, spelled.vowel + spelled.after if spelled.vowel else "",
                  after_w(spelled), pron[part.stress].endswith("1"))
+
+
+def _alignment(word, pron, earlier):
+    """The letters aligned with the vowels; for a casual form kept as a word's
+    reading (nat'ural-ly, polit'i-cally), those of the fuller form it is said
+    from, with the letters of the vowels it drops silent, where they are runs
+    of their own (not the a of vir'tual-ly)."""
+    tail = rhyme_tail(pron)
+    fuller = next((p for p in earlier if tail is not None and rhyme_tail(p) is not None
+                   and is_reduced(tail, rhyme_tail(p))), None)
+    if fuller is None:
+        return align(word, pron)
+    full = align(word, fuller)
+    kept = _kept_vowels(pron, fuller)
+    if kept is None:
+        return align(word, pron)
+    dropped = tuple(span for k, span in enumerate(full.vowel_spans) if k not in kept)
+    if any(span not in vowel_groups(word) for span in dropped):
+        return align(word, pron)
+    return Alignment(tuple(full.vowel_spans[k] for k in sorted(kept)),
+                     tuple(sorted(full.silent_spans + dropped)), dropped)
+
+
+def _kept_vowels(pron, fuller):
+    """The indices among the fuller form's vowels of those the casual form
+    says, walking both phoneme by phoneme (fran'tical-ly drops the a of -cal,
+    not the i); None when the casual form says a phoneme the fuller lacks."""
+    kept, k, j = set(), 0, 0
+    for phoneme in (base(p) for p in fuller):
+        said = base(pron[j]) if j < len(pron) else None
+        if phoneme == said or (phoneme, said) == ("ER", "R"):
+            if phoneme == said and phoneme in VOWELS:
+                kept.add(k)
+            j += 1
+        elif phoneme not in VOWELS:
+            return None
+        k += phoneme in VOWELS
+    return kept if j == len(pron) else None
 
 
 def is_reduced(tail, fuller):
@@ -95,13 +133,19 @@ def is_reduced(tail, fuller):
 
 
 def distinct_pronunciations(prons):
-    """The pronunciations that are not casual forms of an earlier one."""
-    kept = []
+    """The pronunciations that are not casual forms of an earlier one. Where
+    no rhyme type holds the fuller form (more than two vowels after its
+    stress), the first casual form that one holds is the reading kept:
+    per'son-al-ly said pers'nal-ly, nat'ur-al-ly said nat'ral-ly."""
+    kept, held = [], False
     for variant, pron in enumerate(prons):
         tail = rhyme_tail(pron)
-        if tail is None or not any(is_reduced(tail, rhyme_tail(p)) for p in prons[:variant]
-                                   if rhyme_tail(p) is not None):
+        fuller = [p for p in prons[:variant] if rhyme_tail(p) is not None
+                  and is_reduced(tail, rhyme_tail(p))] if tail is not None else []
+        if not fuller or (not held and not any(rhyme_parts(p) for p in fuller)
+                          and rhyme_parts(pron)):
             kept.append((variant, pron))
+            held = held or bool(rhyme_parts(pron))
     return kept
 
 

@@ -46,11 +46,13 @@ class Inputs:
 
 
 def make_inputs(cmudict, frequencies, levels, capitalised, slurs, vulgar, junk,
-                wrong_readings=None, written=frozenset(), real_words=frozenset()):
+                wrong_readings=None, written=frozenset(), real_words=frozenset(), added=None):
     """capitalised: the words the frequency list writes with a capital;
     wrong_readings: {word: CMUdict variant numbers to leave out}; written: the
     curated words the lists write with a capital, as written; real_words: the
-    words the junk rules would take for junk that are not."""
+    words the junk rules would take for junk that are not; added: {word:
+    pronunciations} the sources lack."""
+    cmudict, levels = readings.with_additions(cmudict, levels, added or {})
     lexicon = clean_lexicon(levels, capitalised, junk, real_words)
     heard = readings.heard_dictionary(cmudict, lexicon, wrong_readings or {})
     return Inputs(heard, frequencies, levels, slurs, vulgar, lexicon,
@@ -63,7 +65,8 @@ def load_inputs(folder):
                        stoplist.load(stoplist.SLURS_FILE), stoplist.load(stoplist.VULGAR_FILE),
                        stoplist.load_plain(stoplist.JUNK_FILE), readings.load_wrong_readings(),
                        stoplist.load_plain(stoplist.CAPITALISED_FILE),
-                       stoplist.load_plain(stoplist.REAL_WORDS_FILE))
+                       stoplist.load_plain(stoplist.REAL_WORDS_FILE),
+                       readings.load_additions())
 
 
 def build_files(inputs, words, common_count, all_variants):

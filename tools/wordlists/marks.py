@@ -1,7 +1,7 @@
 """Syllable marks for double and triple rhymes: ' before the second rhyming
 syllable and - before the third (hap'py, beau'ti-ful, cov'er-ing)."""
 
-from pronounce import base, vowel_positions
+from pronounce import base, said_alike, vowel_positions
 from spelling import STEM_E_SUFFIXES, is_vowel_letter
 
 SECOND_MARK = "'"
@@ -157,18 +157,33 @@ def _onset_split(word, pos, rest, keep_one):
     return cut - 1 if word[pos:cut].endswith("qu") else cut
 
 
+def _first_word_reading(pron, first_prons):
+    """The reading of a compound's first word that the pronunciation begins
+    with, said as it is alone, or None (don is not said in donate)."""
+    return next((f for f in first_prons if said_alike(pron[:len(f)], f)), None)
+
+
 def compound_joins(word, pron, cmudict, lexicon):
     """Where a compound of two words joins before a vowel with secondary
     stress (bull'fight, some'one, week'end): {index of that vowel: letter
-    position}, the first word holding the vowels before it."""
+    position}, the first word said as it is alone holding the vowels before
+    it. A second word that begins with a vowel after a first word's
+    unstressed syllable is an ending that takes its consonant (med'i-cate,
+    liq'ui-date, not medic + ate)."""
     vowels = [pron[i] for i in vowel_positions(pron)]
     joins = {}
     for p in range(2, len(word) - 1):
         first, second = word[:p], word[p:]
-        if first in lexicon and second in lexicon and first in cmudict:
-            n = len(vowel_positions(cmudict[first][0]))
-            if 0 < n < len(vowels) and vowels[n].endswith("2"):
-                joins.setdefault(n, p)
+        if not (first in lexicon and second in lexicon and first in cmudict):
+            continue
+        said = _first_word_reading(pron, cmudict[first])
+        if said is None:
+            continue
+        first_vowels = [said[i] for i in vowel_positions(said)]
+        n = len(first_vowels)
+        if (0 < n < len(vowels) and vowels[n].endswith("2")
+                and not (is_vowel_letter(word, p) and first_vowels[-1].endswith("0"))):
+            joins.setdefault(n, p)
     return joins
 
 
@@ -252,7 +267,8 @@ def agent_er_split(word, pron, cmudict, lexicon, counts):
     """post'er, contain'er, mak'er, research'ers: an -er said after a word as
     that word is said alone goes after the word, where the word is at least
     as frequent as the -er word (not af'ter, mis'ter, in'ner) and the -er word
-    takes no endings of its own (not cor'ner, pon'der).
+    takes no endings of its own (not cor'ner, pon'der); so does one after a
+    compound of two words said so (songwrit'er, dressmak'ers).
     {index of the last vowel: letter position}."""
     vowels = vowel_positions(pron)
     said = [base(p) for p in pron]
@@ -261,11 +277,30 @@ def agent_er_split(word, pron, cmudict, lexicon, counts):
         if (len(vowels) < 2 or not word.endswith(ending) or said[vowels[-1]:] != sounds
                 or any(stem + "er" + e in lexicon for e in OWN_ENDINGS)):
             continue
-        least = counts.get(stem + "er", 0)
-        if any(w in lexicon and counts.get(w, 0) >= least and _said_as(said[:vowels[-1]], w, cmudict)
+        if any(_is_said_stem(said[:vowels[-1]], w, stem + "er", cmudict, lexicon, counts)
                for w in (stem, stem + "e")):
             return {len(vowels) - 1: len(stem)}
     return {}
+
+
+MIN_COMPOUND_PART = 3   # letters of each word of a compound stem (song + write)
+
+
+def _is_said_stem(said, stem, er_word, cmudict, lexicon, counts):
+    """Whether said is the stem of er_word as it is said alone, a word at
+    least as frequent as er_word; or a compound whose second word is such a
+    stem of er_word's end (song + write of songwriter; not school + mast, as
+    mas'ter is no mast + er)."""
+    if stem in lexicon:
+        return counts.get(stem, 0) >= counts.get(er_word, 0) and _said_as(said, stem, cmudict)
+    for cut in range(MIN_COMPOUND_PART, len(stem) - MIN_COMPOUND_PART + 1):
+        first, second, second_er = stem[:cut], stem[cut:], er_word[cut:]
+        if (first in lexicon and second in lexicon
+                and not any(second_er + e in lexicon for e in OWN_ENDINGS)
+                and any(_is_said_stem(said[len(f):], second, second_er, cmudict, lexicon, counts)
+                        for f in cmudict.get(first, ()) if said[:len(f)] == [base(p) for p in f])):
+            return True
+    return False
 
 
 def _suffix_after_word(word, p, lexicon, counts):
@@ -319,6 +354,10 @@ def boundary(word, alignment, k, stressed_short, lexicon, fixed):
         return b[0] + 1               # replace'a-ble: the e keeps the c soft
     if silent and word[silent[-1][0]:] == "ally":
         return silent[-1][0] - 1      # ba'si-cally: the c goes with the silent a
+    if silent and silent[-1] in alignment.dropped_spans:
+        # a vowel a casual reading drops: the syllable before ends where it
+        # does when the vowel is said (nat'ural-ly, per'sonal-ly, occa'sional-ly)
+        return split_consonants(word, a[1], silent[-1], stressed_short, lexicon)
     if silent and _is_syncope(word, a, silent[-1], stressed_short, lexicon):
         return a[1] + len(_units(word[a[1]:silent[-1][0]])[0])   # sev'eral, choc'olate
     if silent:

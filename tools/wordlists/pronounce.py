@@ -44,6 +44,17 @@ def weak_alike(phonemes):
     return tuple("weak" if p in WEAK_VOWELS else p for p in phonemes)
 
 
+def _phonemes_alike(a, b):
+    return base(a) == base(b) or (a.endswith("0") and b.endswith("0")
+                                  and {base(a), base(b)} <= WEAK_VOWELS)
+
+
+def said_alike(phonemes, others):
+    """Two runs of phonemes said alike, stress aside; the weak vowels AH and
+    IH unstressed are one (the medic of medicate)."""
+    return len(phonemes) == len(others) and all(map(_phonemes_alike, phonemes, others))
+
+
 def heard_tail(tail):
     """A tail from the stressed vowel on as an ear compares it."""
     return tail[:1] + weak_alike(tail[1:]) if tail else tail

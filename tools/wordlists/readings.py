@@ -4,10 +4,14 @@ stresses CMUdict puts on a weak ending said as weak."""
 
 from pathlib import Path
 
-from pronounce import base, vowel_positions
+import pronounce
+from pronounce import base, last_stress, rhyme_parts, said_alike, vowel_positions
 
 HERE = Path(__file__).resolve().parent
 WRONG_READINGS_FILE = HERE / "wrong-readings.txt"
+ADDITIONS_FILE = HERE / "additions.txt"
+# The spelling list's level for an added word it lacks: the common words.
+ADDED_LEVEL = 35
 
 # Endings read weak even where CMUdict marks a secondary stress on them: pit'ied
 # does not rhyme with need, combat'ive not with give.
@@ -30,6 +34,31 @@ def parse_wrong_readings(text):
 
 def load_wrong_readings(path=WRONG_READINGS_FILE):
     return parse_wrong_readings(Path(path).read_text("ascii"))
+
+
+def parse_additions(text):
+    """{word: [pronunciations]} from lines "word PHONEMES"; # starts a comment line."""
+    added = {}
+    for line in text.splitlines():
+        fields = line.split()
+        if fields and not line.startswith("#"):
+            added.setdefault(fields[0], []).append(fields[1:])
+    return added
+
+
+def load_additions(path=ADDITIONS_FILE):
+    return parse_additions(Path(path).read_text("ascii"))
+
+
+def with_additions(cmudict, levels, added):
+    """The dictionary and the spelling list's levels with the added readings
+    and words (smite, flyer, briar; anybody with the vowel of body)."""
+    cmudict, levels = dict(cmudict), dict(levels)
+    for word, prons in added.items():
+        own = cmudict.get(word, [])
+        cmudict[word] = own + [p for p in prons if p not in own]
+        levels.setdefault(word, ADDED_LEVEL)
+    return cmudict, levels
 
 
 def _demoted(pron, i):
@@ -186,9 +215,68 @@ def heard(word, prons, cmudict, words, wrong=frozenset()):
     return out
 
 
+def _with_stresses_of(pron, start, part):
+    """pron, whose phonemes from start on say part, with part's stress digits
+    there; its primary a secondary where pron has a primary before it."""
+    demote = any(p.endswith("1") for p in pron[:start])
+    said = [base(p) + ("2" if demote and e.endswith("1") else e[-1]) if pronounce.is_vowel(p)
+            else p for p, e in zip(pron[start:], part)]
+    return pron[:start] + said + pron[start + len(part):]
+
+
+# Endings after which a word is said as its stem (dedicat'ed as dedicate).
+INFLECTIONS = ("s", "es", "d", "ed", "ing")
+
+
+def _known_parts(word, words):
+    """(known word, whether it ends the word): the words the word ends in, the
+    longest first, then its stem before an inflection, with or without an e."""
+    for cut in range(1, len(word) - MIN_SECOND + 1):
+        if word[cut:] in words:
+            yield word[cut:], True
+    for ending in INFLECTIONS:
+        stem = word[:-len(ending)]
+        if word.endswith(ending) and len(stem) >= MIN_SECOND:
+            for known in (stem, stem + "e"):
+                if known in words:
+                    yield known, False
+
+
+def known_word_reading(word, prons, readings, words):
+    """(index, pronunciation) for a word that no rhyme type holds (more than two
+    vowels after its stress): the first of its readings that ends in a known
+    word, or is its stem before an inflection, said as that word is alone,
+    given that word's stresses, where the vowel that word rhymes on is full
+    in it (dis'lo-cat-ed with located, ded'i-cat-ed with dedicate; not
+    cap'i-tal-ist with list). None when there is none."""
+    for known, at_end in _known_parts(word, words):
+        for part in readings.get(known, ()):
+            stress = last_stress(part)
+            if stress is None or not rhyme_parts(part):
+                continue
+            for i, pron in enumerate(prons):
+                start = len(pron) - len(part) if at_end else 0
+                if (len(pron) > len(part) and said_alike(pron[start:start + len(part)], part)
+                        and base(pron[start + stress]) not in pronounce.WEAK_VOWELS):
+                    fixed = _with_stresses_of(pron, start, part)
+                    if rhyme_parts(fixed):
+                        return i, fixed
+    return None
+
+
+def _held_by_no_rhyme_type(prons):
+    return not any(rhyme_parts(p) for p in prons)
+
+
 def heard_dictionary(cmudict, words, wrong):
     """The dictionary with every word's pronunciations as heard, without the
     words none of whose readings is heard; words are the known words a
     compound is made of."""
     readings = {w: heard(w, prons, cmudict, words, wrong.get(w, ())) for w, prons in cmudict.items()}
+    for word in sorted(words):
+        prons = readings.get(word)
+        if prons and _held_by_no_rhyme_type(prons):
+            found = known_word_reading(word, prons, readings, words)
+            if found:
+                readings[word] = prons[:found[0]] + [found[1]] + prons[found[0] + 1:]
     return {w: prons for w, prons in readings.items() if prons}

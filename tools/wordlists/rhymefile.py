@@ -4,7 +4,7 @@ from dataclasses import dataclass, field
 
 from checks import MAX_HEADERS, MAX_LINES
 from examples import ExampleRule
-from layout import make_groups, make_screens, order_screens, render
+from layout import Group, make_groups, make_screens, order_screens, render
 
 
 @dataclass
@@ -42,25 +42,64 @@ def _over_limits(screen_sets):
     return headers > MAX_HEADERS or lines > MAX_LINES
 
 
-def fit(groups):
-    """Screens of the groups within the limits: whole groups with the lowest
-    summed frequency go first. Returns (screens, entries left out)."""
-    left_out, screens_of = [], {}
+@dataclass(frozen=True)
+class _Cut:
+    """What one step of the fitting takes out of a group: the whole group, or
+    its last sets, enough to take it down a screen."""
+    letters: str
+    kept: Group         # the group after the cut; None when the whole group goes
+    gone: list          # the entries taken out
+    common: int         # how many of them are common words
+
+    @property
+    def rank(self):
+        return (self.common, sum(e.count for e in self.gone), self.letters)
+
+
+def _cut(group, gone, is_common, kept=None):
+    return _Cut(group.letters, kept, gone, sum(1 for e in gone if is_common(e)))
+
+
+def _cuts(group, screens, is_common):
+    """The ways to make a group smaller: whole, and for a group of several
+    screens its rarest sets, from the last, until it needs one screen fewer."""
+    whole = [e for s in screens for line in s.lines for e in line.entries]
+    cuts = [_cut(group, whole, is_common)]
+    for n in range(len(group.blocks) - 1, 0, -1):
+        kept = Group(group.letters, group.blocks[:n])
+        if len(make_screens(kept)) < len(screens):
+            gone = [e for b in group.blocks[n:] for e in b.entries]
+            cuts.append(_cut(group, gone, is_common, kept))
+            break
+    return cuts
+
+
+def fit(groups, is_common=lambda entry: False):
+    """Screens of the groups within the limits. Each step takes out what loses
+    the fewest common words, then the least summed frequency: a whole group,
+    or the rarest sets of a group of several screens, enough to save it a
+    screen; so rare groups of several words go before a common word alone.
+    Returns (screens, entries left out)."""
+    left_out, screens_of, groups_of = [], {}, {}
     for g in groups:
         screens = make_screens(g)
         if screens:
-            screens_of[g.letters] = screens
+            screens_of[g.letters], groups_of[g.letters] = screens, g
         else:
             left_out += [e for b in g.blocks for e in b.entries]
-    weakest_first = sorted((g for g in groups if g.letters in screens_of),
-                           key=lambda g: (g.total_count, g.letters))
+    cuts_of = {name: _cuts(g, screens_of[name], is_common) for name, g in groups_of.items()}
     while _over_limits(screens_of.values()):
-        screens = screens_of.pop(weakest_first.pop(0).letters)
-        left_out += [e for s in screens for line in s.lines for e in line.entries]
+        cut = min((c for cuts in cuts_of.values() for c in cuts), key=lambda c: c.rank)
+        left_out += cut.gone
+        if cut.kept is None:
+            del screens_of[cut.letters], cuts_of[cut.letters]
+        else:
+            screens_of[cut.letters] = make_screens(cut.kept)
+            cuts_of[cut.letters] = _cuts(cut.kept, screens_of[cut.letters], is_common)
     return [s for screens in screens_of.values() for s in screens], left_out
 
 
 def build_file(code, rhyme_type, entries, rule):
     """rule chooses the header examples."""
-    screens, dropped = fit(make_groups(code, entries, rule))
+    screens, dropped = fit(make_groups(code, entries, rule), rule.is_common)
     return RhymeFile(code, rhyme_type, order_screens(screens, code), dropped, rule)

@@ -69,17 +69,19 @@ def _silent_cost(word, span, later_groups):
     return COST_SILENT_OTHER
 
 
-def _is_sounded_final_e(word, span):
+def _is_sounded_final_e(word, span, ed_said):
     """Whether a final e after a consonant would be a vowel of its own, which
     is rare (recipe): not the e of a syllabic l or r (table, acre), of -es
-    after a hissing sound (faces) or of -ed (wanted, learned)."""
+    after a hissing sound (faces) or of an -ed that the pronunciation ends in
+    a vowel and D for (wanted, crooked; not influenced, biased)."""
     start, end = span
     if not _is_final_e(word, span) or start < 2 or is_vowel_letter(word, start - 1):
         return False
     before, ending = word[start - 1], word[end:]
     if before in "lr" and not is_vowel_letter(word, start - 2):
         return False
-    return ending == "" or (ending == "s" and before not in SIBILANT_LETTERS)
+    return (ending == "" or (ending == "s" and before not in SIBILANT_LETTERS)
+            or (ending == "d" and not ed_said))
 
 
 def _hiatus_cut(word, span, first_vowel):
@@ -103,9 +105,10 @@ def _e_as_back_vowel(word, span, vowel):
 class Alignment:
     vowel_spans: tuple   # one (start, end) or None per CMUdict vowel; a syllabic l is its own span
     silent_spans: tuple  # vowel-letter runs that are not pronounced
+    dropped_spans: tuple = ()  # among them, a vowel a casual reading drops (nat'ural-ly)
 
 
-def _moves(word, groups, i, vowels):
+def _moves(word, groups, i, vowels, ed_said):
     """The ways vowel-letter run i can take up the vowels still to align:
     (vowels used, cost, spans). Costs are scaled by 100 so that a small
     tie-break can be added: syncope drops a middle vowel (busi-ness, fam-ily)
@@ -114,7 +117,7 @@ def _moves(word, groups, i, vowels):
     start, end = span
     last = i + 1 == len(groups)
     if vowels:
-        yield 1, 100 * (COST_SOUNDED_FINAL_E * _is_sounded_final_e(word, span)
+        yield 1, 100 * (COST_SOUNDED_FINAL_E * _is_sounded_final_e(word, span, ed_said)
                         + COST_E_AS_BACK_VOWEL * _e_as_back_vowel(word, span, vowels[0])), (span,)
     silent = _silent_cost(word, span, not last) + (COST_SILENT_FIRST if i == 0 else 0)
     yield 0, 100 * silent + int(last), ()
@@ -146,6 +149,7 @@ def align(word, pron):
     groups = vowel_groups(word)
     vowels = [p for p in pron if is_vowel(p)]
     n = len(vowels)
+    ed_said = len(pron) >= 2 and pron[-1] == "D" and is_vowel(pron[-2])
     inf = float("inf")
     best = {(0, 0): (0, None)}
     syllabic_ls = [_syllabic_l(word, groups, i) for i in range(len(groups) + 1)]
@@ -157,7 +161,7 @@ def align(word, pron):
             steps = []
             if i < len(groups):
                 steps += [((i + 1, j + used), cost + c, ("group", spans, i))
-                          for used, c, spans in _moves(word, groups, i, vowels[j:])]
+                          for used, c, spans in _moves(word, groups, i, vowels[j:], ed_said)]
             if j < n:
                 syllabic_l = syllabic_ls[i] if vowels[j].endswith("0") else None
                 steps.append(((i, j + 1), cost + _bare_cost(syllabic_l) + n - j,

@@ -142,6 +142,27 @@ class FittingTest(unittest.TestCase):
         # the five clusters with the lowest counts are the ones dropped
         self.assertEqual(sorted(e.count for e in dropped), [1, 1, 2, 2, 3, 3, 4, 4, 5, 5])
 
+    def test_common_words_are_the_last_to_go(self):
+        # 98 groups of two common words (count 50); three headers too many
+        # among a common word alone (count 40), rare groups of several words
+        # whose sums are higher (3 x 30) and the rare sets that give the -LM
+        # group a second screen
+        clusters = [(a, b) for a in "PBTDKGFVSZMN" for b in "MNLRPBTDKGF" if a != b]
+        entries = [entry(w + "".join(c).lower(), 50, c)
+                   for c in clusters[:98] for w in ("a", "b")]
+        entries.append(entry("lone", 40, ("L", "P")))
+        entries += [entry(w + "lb", 30, ("L", "B")) for w in ("a", "b", "c")]
+        entries += [entry(w + "lt", 30, ("L", "T")) for w in ("a", "b", "c")]
+        entries += [entry("lm%02d" % i, 50 if i < 2 else 1, ("L", "M"), ("IY", "Z" * i))
+                    for i in range(23)]
+        rule = ExampleRule(frozenset(), common_count=40)
+        screens, dropped = fit(make_groups("AT", entries, rule), rule.is_common)
+        self.assertEqual(len(screens), 100)
+        self.assertIn("lone", [e.word for s in screens for line in s.lines for e in line.entries])
+        self.assertEqual(sorted(e.word for e in dropped),
+                         ["alb", "alt", "blb", "blt", "clb", "clt", "lm21", "lm22"])
+        self.assertEqual(len([s for s in screens if s.letters == "LM"]), 1)
+
     def test_line_limit_also_binds(self):
         entries = [entry("w%05d" % i, 1, (c,)) for c in "PBTDKG" for i in range(2000)]
         rhyme_file = build_file("AT", 1, entries, NO_VULGAR)

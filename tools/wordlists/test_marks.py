@@ -88,6 +88,9 @@ class MarksTest(unittest.TestCase):
         ("added", "AE1 D AH0 D", "add'ed"),
         ("falling", "F AO1 L IH0 NG", "fall'ing"),
         ("babbled", "B AE1 B AH0 L D", "bab'bled"),       # -ed is no syllable here
+        ("influenced", "IH1 N F L UW0 AH0 N S T", "in'flu-enced"),   # nor here: u, e split
+        ("biased", "B AY1 AH0 S T", "bi'ased"),
+        ("crooked", "K R UH1 K IH0 D", "crook'ed"),      # -ed said after k: oo stays whole
         ("player", "P L EY1 ER0", "play'er"),             # y after a vowel stays left
         ("pocket", "P AA1 K AH0 T", "pock'et"),           # ck stays left
         ("fighter", "F AY1 T ER0", "fight'er"),           # so does t after igh
@@ -144,8 +147,11 @@ class MarksTest(unittest.TestCase):
     def test_compounds_are_marked_where_their_words_join(self):
         cmudict = {"bull": [["B", "UH1", "L"]], "hall": [["HH", "AO1", "L"]],
                    "some": [["S", "AH1", "M"]], "week": [["W", "IY1", "K"]],
-                   "news": [["N", "UW1", "Z"]], "pass": [["P", "AE1", "S"]]}
-        lexicon = LEXICON | set(cmudict) | {"fight", "way", "one", "end", "paper", "age"}
+                   "news": [["N", "UW1", "Z"]], "pass": [["P", "AE1", "S"]],
+                   "medic": [["M", "EH1", "D", "IH0", "K"]],
+                   "womb": [["W", "UW1", "M"]]}
+        lexicon = LEXICON | set(cmudict) | {"fight", "way", "one", "end", "paper", "age",
+                                            "ate", "at", "bat"}
         cases = [
             ("bullfight", "B UH1 L F AY2 T", "bull'fight"),
             ("hallway", "HH AO1 L W EY2", "hall'way"),
@@ -153,6 +159,10 @@ class MarksTest(unittest.TestCase):
             ("weekend", "W IY1 K EH2 N D", "week'end"),
             ("newspaper", "N UW1 Z P EY2 P ER0", "news'pa-per"),
             ("passage", "P AE1 S AH0 JH", "pas'sage"),   # no secondary stress: no compound
+            # an ending after an unstressed syllable takes its consonant
+            ("medicate", "M EH1 D AH0 K EY2 T", "med'i-cate"),
+            # the first word as it is said alone: womb is not said in wombat
+            ("wombat", "W AA1 M B AE2 T", "wom'bat"),
         ]
         for word, pron, shown in cases:
             with self.subTest(word=word):
@@ -162,10 +172,13 @@ class MarksTest(unittest.TestCase):
     def test_er_after_a_word_said_alone(self):
         cmudict = {"post": [["P", "OW1", "S", "T"]], "contain": [["K", "AH0", "N", "T", "EY1", "N"]],
                    "make": [["M", "EY1", "K"]], "corn": [["K", "AO1", "R", "N"]],
-                   "aft": [["AE1", "F", "T"]], "cat": [["K", "AE1", "T"]]}
-        lexicon = set(cmudict) | {"cornering"}
+                   "aft": [["AE1", "F", "T"]], "cat": [["K", "AE1", "T"]],
+                   "song": [["S", "AO1", "NG"]], "write": [["R", "AY1", "T"]],
+                   "school": [["S", "K", "UW1", "L"]], "mast": [["M", "AE1", "S", "T"]]}
+        lexicon = set(cmudict) | {"cornering", "mastered"}
         counts = {"post": 50, "poster": 10, "contain": 20, "container": 20, "make": 90,
-                  "maker": 5, "corn": 10, "corner": 40, "aft": 1, "after": 900, "cat": 30}
+                  "maker": 5, "corn": 10, "corner": 40, "aft": 1, "after": 900, "cat": 30,
+                  "write": 80, "writer": 20, "mast": 90, "master": 20}
         cases = [
             ("poster", "P OW1 S T ER0", "post'er"),
             ("containers", "K AH0 N T EY1 N ER0 Z", "contain'ers"),   # a plural too
@@ -173,12 +186,14 @@ class MarksTest(unittest.TestCase):
             ("corner", "K AO1 R N ER0", "cor'ner"),           # cornering: no word + er
             ("after", "AE1 F T ER0", "af'ter"),               # aft is the rarer word
             ("cater", "K EY1 T ER0", "ca'ter"),               # cat is said otherwise
+            ("songwriter", "S AO1 NG R AY2 T ER0", "songwrit'er"),  # after a compound
+            ("schoolmaster", "S K UW1 L M AE2 S T ER0", "schoolmas'ter"),  # mastered
         ]
         for word, pron, shown in cases:
             with self.subTest(word=word):
                 entries = pronunciation_entries(word, counts.get(word, 1), 0, pron.split(),
                                                 cmudict, lexicon, counts)
-                self.assertEqual(entries[-1].shown, shown)
+                self.assertEqual(entries[0].shown, shown)   # rhyming at the last stress
 
     def test_consonant_suffix_after_a_word(self):
         lexicon = {"sleep", "dark", "simp", "typical"}

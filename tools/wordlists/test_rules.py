@@ -7,7 +7,8 @@ from entries import distinct_pronunciations, is_reduced, make_entries, pronuncia
 from letters import cluster_letters, group_letters, resolve_letters
 from pronounce import rhyme_parts
 from junk import is_junk
-from readings import heard, parse_wrong_readings
+from readings import (ADDED_LEVEL, heard, heard_dictionary, parse_additions,
+                      parse_wrong_readings, with_additions)
 from vowelcode import is_er_stem_word
 
 LEXICON = {"fur", "stir", "hurry", "furry", "stirring"}
@@ -169,6 +170,40 @@ class VariantsTest(unittest.TestCase):
         self.assertEqual([v for v, _ in distinct_pronunciations(cmu["last"])], [0])
         self.assertEqual([v for v, _ in distinct_pronunciations(cmu["going"])], [0])
 
+    def test_a_casual_form_is_kept_where_no_rhyme_type_holds_the_fuller_one(self):
+        # (pronunciations, the variants kept)
+        cases = [(["N AE1 CH ER0 AH0 L IY0", "N AE1 CH R AH0 L IY0"], [0, 1]),
+                 # only the first casual form that a rhyme type holds
+                 (["P ER1 S AH0 N AH0 L IY0", "P ER1 S AH0 N L IY0", "P ER1 S N AH0 L IY0"],
+                  [0, 1]),
+                 (["L AE1 S T", "L AE1 S"], [0]),        # the fuller form rhymes: las' goes
+                 (["EH1 V ER0 IY0", "EH1 V R IY0"], [0])]
+        for prons, kept in cases:
+            with self.subTest(prons=prons[0]):
+                self.assertEqual([v for v, _ in distinct_pronunciations(
+                    [p.split() for p in prons])], kept)
+
+    def test_a_kept_casual_form_is_marked_as_said_from_the_fuller_one(self):
+        # (word, fuller pronunciation, casual one, marks)
+        cases = [("naturally", "N AE1 CH ER0 AH0 L IY0", "N AE1 CH R AH0 L IY0", "nat'ural-ly"),
+                 ("nationally", "N AE1 SH AH0 N AH0 L IY0", "N AE1 SH N AH0 L IY0",
+                  "na'tional-ly"),
+                 ("personally", "P ER1 S AH0 N AH0 L IY0", "P ER1 S AH0 N L IY0",
+                  "per'so-nally"),                    # the a silent, as in ba'si-cally
+                 # of two alike vowels, the one the casual form drops
+                 ("frantically", "F R AE1 N T AH0 K AH0 L IY0", "F R AE1 N T AH0 K L IY0",
+                  "fran'ti-cally"),
+                 ("occasionally", "AH0 K EY1 ZH AH0 N AH0 L IY0", "AH0 K EY1 ZH N AH0 L IY0",
+                  "occa'sional-ly"),
+                 # two vowels dropped, one before the stress
+                 ("politically", "P AH0 L IH1 T IH0 K AH0 L IY0", "P L IH1 T IH0 K L IY0",
+                  "polit'i-cally")]
+        for word, fuller, casual, shown in cases:
+            with self.subTest(word=word):
+                cmudict = {word: [fuller.split(), casual.split()]}
+                made = pronunciation_entries(word, 1, 1, casual.split(), cmudict, set())
+                self.assertEqual(made[0].shown, shown)
+
 
 if __name__ == "__main__":
     unittest.main()
@@ -212,6 +247,39 @@ class ReadingsTest(unittest.TestCase):
             with self.subTest(word=word):
                 self.assertEqual(heard(word, [p.split() for p in prons], self.CMUDICT,
                                        self.WORDS, wrong), [p.split() for p in expected])
+
+    def test_a_word_no_rhyme_type_holds_rhymes_from_a_known_word_it_is_made_of(self):
+        cmudict = {"located": [["L", "OW1", "K", "EY2", "T", "AH0", "D"]],
+                   "cautionary": [["K", "AO1", "SH", "AH0", "N", "EH2", "R", "IY0"]],
+                   "list": [["L", "IH1", "S", "T"]], "ism": [["IH1", "Z", "AH0", "M"]],
+                   "dedicate": [["D", "EH1", "D", "AH0", "K", "EY2", "T"]]}
+        # (word, its one pronunciation, the reading heard)
+        cases = [("dislocated", "D IH1 S L OW0 K EY0 T IH0 D", "D IH1 S L OW2 K EY2 T IH0 D"),
+                 ("precautionary", "P R IH0 K AO1 SH AH0 N EH0 R IY0",
+                  "P R IH0 K AO1 SH AH0 N EH2 R IY0"),
+                 ("dedicated", "D EH1 D AH0 K EY0 T AH0 D", "D EH1 D AH0 K EY2 T AH0 D"),
+                 # the vowel the ending rhymes on is weak here: no rhyme with list, prism
+                 ("capitalist", "K AE1 P AH0 T AH0 L IH0 S T", "K AE1 P AH0 T AH0 L IH0 S T"),
+                 ("terrorism", "T EH1 R ER0 IH2 Z AH0 M", "T EH1 R ER0 IH2 Z AH0 M"),
+                 # relocated rhymes as it is: nothing changes
+                 ("relocated", "R IY0 L OW1 K EY2 T AH0 D", "R IY0 L OW1 K EY2 T AH0 D")]
+        for word, pron, expected in cases:
+            with self.subTest(word=word):
+                heard_words = heard_dictionary({**cmudict, word: [pron.split()]},
+                                               set(cmudict) | {word}, {})
+                self.assertEqual(heard_words[word], [expected.split()])
+
+    def test_additions_add_readings_and_spelling_list_words_once(self):
+        added = parse_additions("# comment\nsmite S M AY1 T\nflyer F L AY1 ER0\n"
+                                "anybody EH1 N IY0 B AA2 D IY0\n")
+        cmudict = {"flyer": [["F", "L", "AY1", "ER0"]],
+                   "anybody": [["EH1", "N", "IY0", "B", "AH0", "D", "IY0"]]}
+        merged, levels = with_additions(cmudict, {"anybody": 10}, added)
+        self.assertEqual(merged["smite"], [["S", "M", "AY1", "T"]])
+        self.assertEqual(merged["flyer"], cmudict["flyer"])          # already there
+        self.assertEqual(merged["anybody"], cmudict["anybody"] + added["anybody"])
+        self.assertEqual(levels, {"anybody": 10, "smite": ADDED_LEVEL, "flyer": ADDED_LEVEL})
+        self.assertEqual(len(cmudict["anybody"]), 1)                 # the input is not changed
 
     def test_wrong_readings_file_format(self):
         self.assertEqual(parse_wrong_readings("# comment\nfried 2\nskier 1 3\n"),
