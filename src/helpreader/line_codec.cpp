@@ -19,22 +19,27 @@ void AppendRun(std::string& out, std::size_t count, std::uint8_t byte) {
     out.append(std::min(count, kMaxStringLength - out.size()), static_cast<char>(byte));
 }
 
+// AppendRun of one byte, what most codes give, without a run's bookkeeping.
+void AppendByte(std::string& out, std::uint8_t byte) {
+    if (out.size() < kMaxStringLength) out.push_back(static_cast<char>(byte));
+}
+
 // Decodes the code at the front of rest; returns the bytes it takes, or 0 when
 // its operands are missing.
 std::size_t DecodeCode(std::span<const std::uint8_t> rest, std::string& out) {
     const std::uint8_t code = rest[0];
     if (code < kFirstSpacePair) {
-        AppendRun(out, 1, code);
+        AppendByte(out, code);
         return 1;
     }
     if (code < kLiteral) {
-        AppendRun(out, 1, ' ');
-        AppendRun(out, 1, code - kFirstSpacePair);
+        AppendByte(out, ' ');
+        AppendByte(out, code - kFirstSpacePair);
         return 1;
     }
     if (code == kLiteral) {
         if (rest.size() < 2) return 0;
-        AppendRun(out, 1, rest[1]);
+        AppendByte(out, rest[1]);
         return 2;
     }
     if (code == kSpaceRun) {
@@ -95,10 +100,12 @@ std::size_t EncodeNext(const std::string& bytes, std::size_t at, std::string& ou
 
 }  // namespace
 
-std::string ExpandLine(const std::string& stored) {
+std::string ExpandLine(std::string_view stored) {
     const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(stored.data()),
                                               stored.size());
     std::string out;
+    // A shown line seldom takes more than twice its stored bytes: one allocation.
+    out.reserve(std::min(2 * stored.size(), kMaxStringLength));
     for (std::size_t at = 0; at < bytes.size();) {
         const std::size_t taken = DecodeCode(bytes.subspan(at), out);
         if (taken == 0) break;
