@@ -161,33 +161,26 @@ void DrawTopicLines(Console& console, const HelpDocument& document, const HelpTo
 
 void PrintCodedLine(Console& console, const std::string& text, int width, int baseAttribute) {
     Screen& screen = console.screen();
+    // The console keeps its cursor on the screen.
     const int row = console.CursorRow();
     const int first = console.CursorColumn();
-    // PrintAtCursor would carry on in the next row past the screen's edge.
+    // Printing would carry on in the next row past the screen's edge.
     const int last = std::min(first + width - 1, kScreenColumns);
-    // The spaces give a code at the very end an attribute byte.
-    std::string shown = text + "   ";
-    std::size_t position = 0;
-    int column = first;
-    int attribute = baseAttribute;
-    while (column <= last) {
-        const std::size_t code = shown.find(kColourCode, position);
-        int run = last - column + 1;
-        int nextAttribute = attribute;
-        if (code != std::string::npos) {
-            nextAttribute = static_cast<unsigned char>(shown[code + 1]);
-            run = std::min(static_cast<int>(code - position), run);
-            shown.erase(code, 2);
-            shown.append(2, ' ');
-            position = code;
+    int attribute = baseAttribute & 0xFF;
+    std::size_t at = 0;
+    for (int column = first; column <= last; ++column) {
+        // A code takes no cell; one that ends the line takes the blank after
+        // the text, whose every cell is a blank, as its attribute byte.
+        while (at < text.size() && text[at] == kColourCode) {
+            attribute = at + 1 < text.size() ? static_cast<unsigned char>(text[at + 1]) : ' ';
+            at += 2;
         }
-        if (run > 0) PaintRectangle(screen, row, column, row, column + run - 1, attribute);
-        attribute = nextAttribute;
-        column += run;
+        const auto character = static_cast<std::uint8_t>(at < text.size() ? text[at++] : ' ');
+        Cell& cell = screen.grid.At(row, column);
+        cell = MakeCell(character, attribute == kKeepAttribute ? CellAttribute(cell)
+                                                                : static_cast<std::uint8_t>(attribute));
     }
     console.MoveCursor(row, first);
-    shown.resize(static_cast<std::size_t>(std::max(last - first + 1, 0)), ' ');
-    PrintAtCursor(screen, shown, kKeepAttribute);
 }
 
 std::string RecolourCodes(std::string text, int linkColor, int textColor) {
