@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string_view>
 
 #include "helpreader/help_reader.h"
 
@@ -87,6 +88,20 @@ void DrawLine(Console& console, const HelpDocument& document, const HelpTopic& t
     PrintCodedLine(console, text, view.Window.width, view.Colours.text);
 }
 
+// Writes the run's characters and then blanks into `count` cells, in the
+// attribute, or in each cell's own for kKeepAttribute; without a branch a cell.
+void PutCodedRun(Cell* cells, std::string_view run, int count, int attribute) {
+    const bool keep = attribute == kKeepAttribute;
+    const Cell kept = keep ? MakeCell(0, 0xFF) : 0;
+    const Cell given = keep ? 0 : MakeCell(0, static_cast<std::uint8_t>(attribute));
+    const auto put = [&](int i, char character) {
+        cells[i] = static_cast<Cell>((cells[i] & kept) | given | static_cast<std::uint8_t>(character));
+    };
+    const int written = std::min(count, static_cast<int>(run.size()));
+    for (int i = 0; i < written; ++i) put(i, run[static_cast<std::size_t>(i)]);
+    for (int i = written; i < count; ++i) put(i, ' ');
+}
+
 void PlaceScrollThumb(Console& console, const HelpTopic& topic, ViewerState& view) {
     if (!view.ScrollBarShown) return;
     const std::int32_t track = view.Window.height - 3;
@@ -160,7 +175,6 @@ void DrawTopicLines(Console& console, const HelpDocument& document, const HelpTo
 }
 
 void PrintCodedLine(Console& console, const std::string& text, int width, int baseAttribute) {
-    Screen& screen = console.screen();
     // The console keeps its cursor on the screen.
     const int row = console.CursorRow();
     const int first = console.CursorColumn();
@@ -168,17 +182,20 @@ void PrintCodedLine(Console& console, const std::string& text, int width, int ba
     const int last = std::min(first + width - 1, kScreenColumns);
     int attribute = baseAttribute & 0xFF;
     std::size_t at = 0;
-    for (int column = first; column <= last; ++column) {
+    for (int column = first; column <= last;) {
         // A code takes no cell; one that ends the line takes the blank after
         // the text, whose every cell is a blank, as its attribute byte.
         while (at < text.size() && text[at] == kColourCode) {
             attribute = at + 1 < text.size() ? static_cast<unsigned char>(text[at + 1]) : ' ';
             at += 2;
         }
-        const auto character = static_cast<std::uint8_t>(at < text.size() ? text[at++] : ' ');
-        Cell& cell = screen.grid.At(row, column);
-        cell = MakeCell(character, attribute == kKeepAttribute ? CellAttribute(cell)
-                                                                : static_cast<std::uint8_t>(attribute));
+        const std::size_t runEnd = std::min(text.find(kColourCode, at), text.size());
+        const int cells = at < text.size() ? std::min(static_cast<int>(runEnd - at), last - column + 1)
+                                            : last - column + 1;
+        const std::string_view run = std::string_view(text).substr(std::min(at, text.size()), cells);
+        PutCodedRun(&console.screen().grid.At(row, column), run, cells, attribute);
+        at += run.size();
+        column += cells;
     }
     console.MoveCursor(row, first);
 }
