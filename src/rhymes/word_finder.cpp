@@ -301,7 +301,10 @@ std::vector<std::string> PerfectRhymes(const FoundGroup& group, const std::strin
     for (std::size_t row = group.rhymes.first;
          row < group.rhymes.first + group.rhymes.count && row < group.lines.size(); ++row) {
         ForEachWord(group.lines[row], [&](std::string_view written) {
-            if (WordKey(std::string(written)) != key) rhymes.emplace_back(written);
+            // As WordKey reads a written word: without a vowel-code mark after it.
+            const std::string_view unmarked =
+                written.ends_with(kWordMark) ? written.substr(0, written.size() - 1) : written;
+            if (!IsWordOfKey(unmarked, key)) rhymes.emplace_back(written);
         });
     }
     return rhymes;
