@@ -47,7 +47,7 @@ struct WordNotices {
 WordNotices NoticesOfWord(const std::string& word, const FoundGroup& group, RhymeType chosenType,
                           const std::string& keyNote) {
     const std::string typeNotice = group.rhymeType != chosenType ? OtherTypeNotice(word, group) : "";
-    if (!PerfectRhymes(group, word).empty()) return {typeNotice, keyNote};
+    if (HasPerfectRhymes(group, word)) return {typeNotice, keyNote};
     const std::string bottom =
         typeNotice.empty() || keyNote.empty() ? typeNotice + keyNote : typeNotice + "; " + keyNote;
     return {NoPerfectRhymeNotice(word), bottom};

@@ -61,8 +61,11 @@ TEST(PerfectRhymes, AreTheWordsOfTheSetButTheWordItself) {
     EXPECT_EQ(PerfectRhymes(group, "pappy"), (Lines{"hap'py", "snap'py", "HAPPY", "hap-py!"}));
     EXPECT_EQ(PerfectRhymes(group, "happ"), (Lines{"hap'py", "snap'py", "HAPPY", "hap-py!", "pap-py"}))
         << "a word's first letters are not the word";
+    EXPECT_TRUE(HasPerfectRhymes(group, "HAPPY"));
     group.rhymes = {3, 5};
     EXPECT_EQ(PerfectRhymes(group, "sappy"), Lines{}) << "the set runs past the lines";
+    EXPECT_FALSE(HasPerfectRhymes(group, "sappy"));
+    EXPECT_TRUE(HasPerfectRhymes(group, "zappy"));
 }
 
 class WordFinderTest : public testing::Test {
