@@ -55,6 +55,18 @@ void CopyRowPart(Screen& screen, int from, int to, int left, int right) {
     }
 }
 
+// Calls change with each cell of the rectangle that lies on the screen, row by
+// row: the rectangle is cut to the screen once, not checked a cell at a time.
+template <typename Change>
+void ForEachCellOnScreen(Screen& screen, int top, int left, int bottom, int right, Change change) {
+    const int first = std::max(left, 1);
+    const int last = std::min(right, kScreenColumns);
+    for (int row = std::max(top, 1); row <= std::min(bottom, kScreenRows); ++row) {
+        Cell* cells = &screen.grid.At(row, 1);
+        for (int column = first; column <= last; ++column) change(cells[column - 1]);
+    }
+}
+
 void BlankRowPart(Screen& screen, int row, int left, int right) {
     for (int column = left; column <= right; ++column) Put(screen, row, column, ' ', kKeepAttribute);
 }
@@ -75,20 +87,15 @@ void DrawFrame(Screen& screen, int top, int left, int bottom, int right, int sty
 
 void ClearRectangle(Screen& screen, int top, int left, int bottom, int right, int attribute) {
     attribute &= 0xFF;
-    for (int row = top; row <= bottom; ++row) {
-        for (int column = left; column <= right; ++column) Put(screen, row, column, ' ', attribute);
-    }
+    ForEachCellOnScreen(screen, top, left, bottom, right,
+                        [&](Cell& cell) { cell = MakeCell(' ', AttributeFor(cell, attribute)); });
 }
 
 void PaintRectangle(Screen& screen, int top, int left, int bottom, int right, int attribute) {
     attribute &= 0xFF;
-    for (int row = top; row <= bottom; ++row) {
-        for (int column = left; column <= right; ++column) {
-            if (!OnScreen(row, column)) continue;
-            Cell& cell = screen.grid.At(row, column);
-            cell = MakeCell(CellCharacter(cell), AttributeFor(cell, attribute));
-        }
-    }
+    ForEachCellOnScreen(screen, top, left, bottom, right, [&](Cell& cell) {
+        cell = MakeCell(CellCharacter(cell), AttributeFor(cell, attribute));
+    });
 }
 
 void PrintAtCursor(Screen& screen, const std::string& text, int attribute) {
@@ -114,13 +121,21 @@ void SaveRectangle(const Screen& screen, int top, int left, int bottom, int righ
     }
 }
 
+// Cells off the screen take their places in the buffer all the same; a
+// buffer shorter than the rectangle restores as far as it goes.
 void RestoreRectangle(Screen& screen, int top, int left, int bottom, int right,
                       const std::vector<Cell>& buffer) {
-    std::size_t i = 0;
+    const std::int64_t width = std::int64_t{right} - left + 1;
+    if (width <= 0) return;
+    const auto size = static_cast<std::int64_t>(buffer.size());
     for (int row = top; row <= bottom; ++row) {
-        for (int column = left; column <= right; ++column, ++i) {
-            if (i >= buffer.size()) return;
-            if (OnScreen(row, column)) screen.grid.At(row, column) = buffer[i];
+        const std::int64_t rowStart = (std::int64_t{row} - top) * width;
+        if (rowStart >= size) return;
+        if (row < 1 || row > kScreenRows) continue;
+        const std::int64_t lastInBuffer = left + size - rowStart - 1;
+        const auto last = static_cast<int>(std::min<std::int64_t>({right, kScreenColumns, lastInBuffer}));
+        for (int column = std::max(left, 1); column <= last; ++column) {
+            screen.grid.At(row, column) = buffer[static_cast<std::size_t>(rowStart + column - left)];
         }
     }
 }
