@@ -55,15 +55,16 @@ void CopyRowPart(Screen& screen, int from, int to, int left, int right) {
     }
 }
 
-// Calls change with each cell of the rectangle that lies on the screen, row by
-// row: the rectangle is cut to the screen once, not checked a cell at a time.
+// Calls change with each row's part of the rectangle that lies on the screen,
+// its first cell and their number: the rectangle is cut to the screen once,
+// not checked a cell at a time.
 template <typename Change>
-void ForEachCellOnScreen(Screen& screen, int top, int left, int bottom, int right, Change change) {
+void ForEachRowPartOnScreen(Screen& screen, int top, int left, int bottom, int right, Change change) {
     const int first = std::max(left, 1);
-    const int last = std::min(right, kScreenColumns);
+    const int count = std::min(right, kScreenColumns) - first + 1;
+    if (count <= 0) return;
     for (int row = std::max(top, 1); row <= std::min(bottom, kScreenRows); ++row) {
-        Cell* cells = &screen.grid.At(row, 1);
-        for (int column = first; column <= last; ++column) change(cells[column - 1]);
+        change(&screen.grid.At(row, first), count);
     }
 }
 
@@ -87,14 +88,23 @@ void DrawFrame(Screen& screen, int top, int left, int bottom, int right, int sty
 
 void ClearRectangle(Screen& screen, int top, int left, int bottom, int right, int attribute) {
     attribute &= 0xFF;
-    ForEachCellOnScreen(screen, top, left, bottom, right,
-                        [&](Cell& cell) { cell = MakeCell(' ', AttributeFor(cell, attribute)); });
+    ForEachRowPartOnScreen(screen, top, left, bottom, right, [&](Cell* cells, int count) {
+        if (attribute != kKeepAttribute) {
+            std::fill_n(cells, count, MakeCell(' ', static_cast<std::uint8_t>(attribute)));
+            return;
+        }
+        for (int i = 0; i < count; ++i) cells[i] = MakeCell(' ', CellAttribute(cells[i]));
+    });
 }
 
+// Attribute 255 keeps every cell as it is.
 void PaintRectangle(Screen& screen, int top, int left, int bottom, int right, int attribute) {
     attribute &= 0xFF;
-    ForEachCellOnScreen(screen, top, left, bottom, right, [&](Cell& cell) {
-        cell = MakeCell(CellCharacter(cell), AttributeFor(cell, attribute));
+    if (attribute == kKeepAttribute) return;
+    ForEachRowPartOnScreen(screen, top, left, bottom, right, [&](Cell* cells, int count) {
+        for (int i = 0; i < count; ++i) {
+            cells[i] = MakeCell(CellCharacter(cells[i]), static_cast<std::uint8_t>(attribute));
+        }
     });
 }
 
