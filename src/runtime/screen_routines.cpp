@@ -48,11 +48,11 @@ void PutHorizontalEdge(Screen& screen, int row, int left, int right, std::uint8_
 
 // Copies the columns left..right of row `from` onto row `to`.
 void CopyRowPart(Screen& screen, int from, int to, int left, int right) {
-    for (int column = left; column <= right; ++column) {
-        if (OnScreen(from, column) && OnScreen(to, column)) {
-            screen.grid.At(to, column) = screen.grid.At(from, column);
-        }
-    }
+    const auto onScreen = [](int row) { return row >= 1 && row <= kScreenRows; };
+    const int first = std::max(left, 1);
+    const int last = std::min(right, kScreenColumns);
+    if (!onScreen(from) || !onScreen(to) || last < first) return;
+    std::copy_n(&screen.grid.At(from, first), last - first + 1, &screen.grid.At(to, first));
 }
 
 // Calls change with each row's part of the rectangle that lies on the screen,
@@ -66,10 +66,6 @@ void ForEachRowPartOnScreen(Screen& screen, int top, int left, int bottom, int r
     for (int row = std::max(top, 1); row <= std::min(bottom, kScreenRows); ++row) {
         change(&screen.grid.At(row, first), count);
     }
-}
-
-void BlankRowPart(Screen& screen, int row, int left, int right) {
-    for (int column = left; column <= right; ++column) Put(screen, row, column, ' ', kKeepAttribute);
 }
 
 }  // namespace
@@ -154,14 +150,14 @@ void ShiftRowsDown(Screen& screen, int top, int left, int bottom, int right, int
     count = std::min(count & 0xFF, bottom - top + 1);
     if (count <= 0) return;
     for (int row = bottom; row >= top + count; --row) CopyRowPart(screen, row - count, row, left, right);
-    for (int row = top + count - 1; row >= top; --row) BlankRowPart(screen, row, left, right);
+    ClearRectangle(screen, top, left, top + count - 1, right, kKeepAttribute);
 }
 
 void ShiftRowsUp(Screen& screen, int top, int left, int bottom, int right, int count) {
     count = std::min(count & 0xFF, bottom - top + 1);
     if (count <= 0) return;
     for (int row = top; row <= bottom - count; ++row) CopyRowPart(screen, row + count, row, left, right);
-    for (int row = bottom - count + 1; row <= bottom; ++row) BlankRowPart(screen, row, left, right);
+    ClearRectangle(screen, bottom - count + 1, left, bottom, right, kKeepAttribute);
 }
 
 CursorState GetCursorState(const Screen& screen) {

@@ -295,6 +295,20 @@ TEST_F(ScreenRoutinesTest, ShiftCountUsesItsLowByte) {
     EXPECT_EQ(screen.grid, before);
 }
 
+// A row off the screen gives nothing and takes nothing: the row that would
+// take it keeps what it had.
+TEST_F(ScreenRoutinesTest, ShiftsReachingOffTheScreenMoveOnlyItsCells) {
+    ShiftRowsUp(screen, 23, 78, 27, 85, 1);
+    ShiftRowsDown(screen, -1, -3, 2, 3, 1);
+    ScreenGrid expected = before;
+    for (int column = 78; column <= 80; ++column) {
+        expected.At(23, column) = before.At(24, column);
+        expected.At(24, column) = before.At(25, column);
+    }
+    for (int column = 1; column <= 3; ++column) expected.At(2, column) = before.At(1, column);
+    EXPECT_EQ(screen.grid, expected);
+}
+
 // ---- The cursor state ----
 
 struct CursorCase {
