@@ -93,7 +93,9 @@ std::string_view StoredLine(const HelpDocument& document, const HelpTopic& topic
                             std::string& reread) {
     const auto first = static_cast<std::size_t>(start - 1);
     const auto size = static_cast<std::size_t>(length);
-    if (start >= 1 && first + size <= topic.Text.size()) return std::string_view(topic.Text).substr(first, size);
+    if (start >= 1 && first + size <= topic.Text.size()) {
+        return std::string_view(topic.Text).substr(first, size);
+    }
     reread.assign(size, ' ');
     SeekHandle(document.FileHandle, OffsetPosition(topic.TextBase, start));
     // A short read leaves blanks where the text did not arrive, as a line

@@ -183,8 +183,8 @@ void PrintCodedLine(Console& console, const std::string& text, int width, int ba
     int attribute = baseAttribute & 0xFF;
     std::size_t at = 0;
     for (int column = first; column <= last;) {
-        // A code takes no cell; one that ends the line takes the blank after
-        // the text, whose every cell is a blank, as its attribute byte.
+        // A code takes no cell; a 0 that ends the line takes a blank, the
+        // text's padding, as its attribute byte.
         while (at < text.size() && text[at] == kColourCode) {
             attribute = at + 1 < text.size() ? static_cast<unsigned char>(text[at + 1]) : ' ';
             at += 2;
