@@ -140,9 +140,10 @@ void RestoreRectangle(Screen& screen, int top, int left, int bottom, int right,
         if (row < 1 || row > kScreenRows) continue;
         const std::int64_t lastInBuffer = left + size - rowStart - 1;
         const auto last = static_cast<int>(std::min<std::int64_t>({right, kScreenColumns, lastInBuffer}));
-        for (int column = std::max(left, 1); column <= last; ++column) {
-            screen.grid.At(row, column) = buffer[static_cast<std::size_t>(rowStart + column - left)];
-        }
+        const int first = std::max(left, 1);
+        if (last < first) continue;
+        const auto saved = buffer.begin() + rowStart + (first - left);
+        std::copy_n(saved, last - first + 1, &screen.grid.At(row, first));
     }
 }
 
