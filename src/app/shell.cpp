@@ -167,16 +167,18 @@ void MenuStart(App& app) {
 
 void ReturnToMenuStart(Console& console) { ClearPlainScreen(console); }
 
+// The frame's glyphs are none of the codes writing acts on: they go as glyphs.
 void DrawDoubleBox(Console& console, int top, int left, int bottom, int right) {
     const int inside = right - left - 1;
     console.MoveCursor(top, left, 0);
-    console.WriteText("\xC9" + RepeatChar(inside, 205) + "\xBB");
+    console.WriteGlyphs("\xC9" + RepeatChar(inside, 205) + "\xBB");
+    const std::string side = "\xBA" + Spaces(inside) + "\xBA";
     for (int row = top + 1; row < bottom; ++row) {
         console.MoveCursor(row, left, 0);
-        console.WriteText("\xBA" + Spaces(inside) + "\xBA");
+        console.WriteGlyphs(side);
     }
     console.MoveCursor(bottom, left, 0);
-    console.WriteText("\xC8" + RepeatChar(inside, 205) + "\xBC");
+    console.WriteGlyphs("\xC8" + RepeatChar(inside, 205) + "\xBC");
 }
 
 void MainMenu(App& app) {

@@ -47,7 +47,7 @@ struct WordNotices {
 WordNotices NoticesOfWord(const std::string& word, const FoundGroup& group, RhymeType chosenType,
                           const std::string& keyNote) {
     const std::string typeNotice = group.rhymeType != chosenType ? OtherTypeNotice(word, group) : "";
-    if (!PerfectRhymes(group, word).empty()) return {typeNotice, keyNote};
+    if (HasPerfectRhymes(group, word)) return {typeNotice, keyNote};
     const std::string bottom =
         typeNotice.empty() || keyNote.empty() ? typeNotice + keyNote : typeNotice + "; " + keyNote;
     return {NoPerfectRhymeNotice(word), bottom};
@@ -126,11 +126,14 @@ std::optional<WordGroup> PointedGroup(const WordFinder& finder, const std::strin
 }
 
 // The word's own groups, then the groups their headers point to, each once.
-std::vector<WordGroup> GroupsOfWord(const WordFinder& finder, const std::vector<FoundGroup>& own) {
+std::vector<WordGroup> GroupsOfWord(const WordFinder& finder, std::vector<FoundGroup> own) {
     std::vector<WordGroup> groups;
-    for (const FoundGroup& group : own) groups.push_back({group, {}});
-    for (const FoundGroup& group : own) {
-        for (const std::string& pointer : group.seeAlso) {
+    for (FoundGroup& group : own) groups.push_back({std::move(group), {}});
+    const std::size_t ownCount = groups.size();
+    for (std::size_t i = 0; i < ownCount; ++i) {
+        // A copy: the groups pushed may move the one it is of.
+        const std::vector<std::string> pointers = groups[i].group.seeAlso;
+        for (const std::string& pointer : pointers) {
             std::optional<WordGroup> pointed = PointedGroup(finder, pointer);
             const bool shown = pointed && std::ranges::any_of(groups, [&](const WordGroup& g) {
                                    return IsSameGroup(g.group, pointed->group);
@@ -302,9 +305,9 @@ std::optional<std::string> LookUpTypedWord(App& app, const std::string& typed) {
     }
     const std::string word = WordKey(trimmed);
     const WordFinder& finder = WordLists(app);
-    const std::vector<FoundGroup> groups = ChosenTypeFirst(finder.Find(word), app.shell.RhymeType);
+    std::vector<FoundGroup> groups = ChosenTypeFirst(finder.Find(word), app.shell.RhymeType);
     if (!groups.empty()) {
-        BrowseWordGroups(app, word, GroupsOfWord(finder, groups));
+        BrowseWordGroups(app, word, GroupsOfWord(finder, std::move(groups)));
         return std::nullopt;
     }
     const std::vector<std::string> spellings = OfferedSpellings(word, finder);

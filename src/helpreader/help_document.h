@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "helpreader/help_format.h"
 #include "runtime/handle_files.h"
@@ -42,11 +43,14 @@ struct TopicColours {
 };
 
 // The topic loaded last: its header as stored, which the accessors unpack,
-// and where its line text lies.
+// where its line text lies and that text, read once with the topic.
 struct HelpTopic {
     std::int16_t Number = 0;  // the topic loaded: 1 for a number outside the document
     TopicHeader Header;
     std::int32_t TextBase = 0;  // file position of the topic's line text, minus 1
+    // The line text as far as it arrived: shorter than the line table says
+    // when the file ends early.
+    std::string Text;
 
     // Where the file places the window; shadow: the frame style is negative.
     WindowBounds Window() const;

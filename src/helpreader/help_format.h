@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "runtime/handle_files.h"
 
@@ -49,7 +50,7 @@ constexpr std::uint8_t kSpaceRun = 0xFF;        // count spaces
 // Decodes one compressed line. On input that no valid file holds, a run count
 // of 0 adds nothing and a code whose operands are missing ends the output; the
 // result never exceeds kMaxStringLength bytes.
-std::string ExpandLine(const std::string& stored);
+std::string ExpandLine(std::string_view stored);
 // Shown bytes in their compressed form, the shortest code for each stretch;
 // ExpandLine gives them back.
 std::string CompressLine(const std::string& shown);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <span>
+#include <string_view>
 
 #include "runtime/handle_files.h"
 
@@ -78,6 +79,31 @@ bool BuildLineTable(const std::string& entries, int lineCount, LineTable& table)
     return true;
 }
 
+// The topic's line text from the current position, as far as it arrives.
+std::string ReadTopicText(Handle handle, const LineTable& table, int lineCount) {
+    std::string text(static_cast<std::size_t>(table[lineCount + 1] - 1), ' ');
+    if (!text.empty()) text.resize(ReadIntoString(handle, text));
+    return text;
+}
+
+// A line's stored bytes: in the text the load read, or, for a line that did
+// not arrive whole, read again into `reread`, so that it shows as far as the
+// file holds it.
+std::string_view StoredLine(const HelpDocument& document, const HelpTopic& topic, int start, int length,
+                            std::string& reread) {
+    const auto first = static_cast<std::size_t>(start - 1);
+    const auto size = static_cast<std::size_t>(length);
+    if (start >= 1 && first + size <= topic.Text.size()) {
+        return std::string_view(topic.Text).substr(first, size);
+    }
+    reread.assign(size, ' ');
+    SeekHandle(document.FileHandle, OffsetPosition(topic.TextBase, start));
+    // A short read leaves blanks where the text did not arrive, as a line
+    // whose text is missing reads; the I/O error state tells a caller that cares.
+    ReadIntoString(document.FileHandle, reread);
+    return reread;
+}
+
 // Line entries that cannot be read count as spaces.
 bool ReadLineTable(Handle handle, int lineCount, LineTable& table) {
     std::string entries(lineCount * kLineEntrySize, ' ');
@@ -131,6 +157,7 @@ std::int16_t LoadTopic(const HelpDocument& document, std::int16_t number, HelpTo
     lineTable = loadedLines;
     // The position is now just after the line entries, where line 1's text starts.
     topic.TextBase = OffsetPosition(HandlePosition(handle), -1);
+    topic.Text = ReadTopicText(handle, lineTable, topic.LineCount());
     return kStatusOk;
 }
 
@@ -140,12 +167,9 @@ std::string FetchLine(const HelpDocument& document, const HelpTopic& topic, std:
     const int start = std::abs(lineTable[n]);
     const int length = std::abs(lineTable[n + 1]) - start;
     if (length <= 0) return {};
-    std::string text(length, ' ');
-    SeekHandle(document.FileHandle, OffsetPosition(topic.TextBase, start));
-    // A short read leaves blanks where the text did not arrive, as a line
-    // whose text is missing reads; the I/O error state tells a caller that cares.
-    ReadIntoString(document.FileHandle, text);
-    return lineTable[n] < 0 ? ExpandLine(text) : text;
+    std::string reread;
+    const std::string_view stored = StoredLine(document, topic, start, length, reread);
+    return lineTable[n] < 0 ? ExpandLine(stored) : std::string(stored);
 }
 
 }  // namespace quol

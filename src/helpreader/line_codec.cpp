@@ -1,5 +1,6 @@
 // The line compression of stored help lines, both ways.
 #include <algorithm>
+#include <array>
 
 #include "helpreader/help_format.h"
 #include "runtime/strings.h"
@@ -14,36 +15,50 @@ using line_code::kSpaceRun;
 
 // ---- decoding ----
 
-// Appends count copies of byte, as far as the string limit leaves room.
-void AppendRun(std::string& out, std::size_t count, std::uint8_t byte) {
-    out.append(std::min(count, kMaxStringLength - out.size()), static_cast<char>(byte));
-}
+// The shown bytes as the codes give them, as far as the string limit leaves
+// room, in a buffer of that limit: a byte costs a store, not a string's growth.
+class ShownBytes {
+public:
+    void Put(std::uint8_t byte) {
+        if (size_ < bytes_.size()) bytes_[size_++] = static_cast<char>(byte);
+    }
+    void PutRun(std::size_t count, std::uint8_t byte) {
+        const std::size_t put = std::min(count, bytes_.size() - size_);
+        std::fill_n(bytes_.begin() + static_cast<std::ptrdiff_t>(size_), put, static_cast<char>(byte));
+        size_ += put;
+    }
+    std::string Text() const { return {bytes_.data(), size_}; }
+
+private:
+    std::array<char, kMaxStringLength> bytes_;  // written before it is read
+    std::size_t size_ = 0;
+};
 
 // Decodes the code at the front of rest; returns the bytes it takes, or 0 when
 // its operands are missing.
-std::size_t DecodeCode(std::span<const std::uint8_t> rest, std::string& out) {
+std::size_t DecodeCode(std::span<const std::uint8_t> rest, ShownBytes& out) {
     const std::uint8_t code = rest[0];
     if (code < kFirstSpacePair) {
-        AppendRun(out, 1, code);
+        out.Put(code);
         return 1;
     }
     if (code < kLiteral) {
-        AppendRun(out, 1, ' ');
-        AppendRun(out, 1, code - kFirstSpacePair);
+        out.Put(' ');
+        out.Put(code - kFirstSpacePair);
         return 1;
     }
     if (code == kLiteral) {
         if (rest.size() < 2) return 0;
-        AppendRun(out, 1, rest[1]);
+        out.Put(rest[1]);
         return 2;
     }
     if (code == kSpaceRun) {
         if (rest.size() < 2) return 0;
-        AppendRun(out, rest[1], ' ');
+        out.PutRun(rest[1], ' ');
         return 2;
     }
     if (rest.size() < 3) return 0;
-    AppendRun(out, rest[1], rest[2]);
+    out.PutRun(rest[1], rest[2]);
     return 3;
 }
 
@@ -95,16 +110,16 @@ std::size_t EncodeNext(const std::string& bytes, std::size_t at, std::string& ou
 
 }  // namespace
 
-std::string ExpandLine(const std::string& stored) {
+std::string ExpandLine(std::string_view stored) {
     const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(stored.data()),
                                               stored.size());
-    std::string out;
+    ShownBytes out;
     for (std::size_t at = 0; at < bytes.size();) {
         const std::size_t taken = DecodeCode(bytes.subspan(at), out);
         if (taken == 0) break;
         at += taken;
     }
-    return out;
+    return out.Text();
 }
 
 std::string CompressLine(const std::string& shown) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string_view>
 
 #include "helpreader/help_reader.h"
 
@@ -87,6 +88,20 @@ void DrawLine(Console& console, const HelpDocument& document, const HelpTopic& t
     PrintCodedLine(console, text, view.Window.width, view.Colours.text);
 }
 
+// Writes the run's characters and then blanks into `count` cells, in the
+// attribute, or in each cell's own for kKeepAttribute; without a branch a cell.
+void PutCodedRun(Cell* cells, std::string_view run, int count, int attribute) {
+    const bool keep = attribute == kKeepAttribute;
+    const Cell kept = keep ? MakeCell(0, 0xFF) : 0;
+    const Cell given = keep ? 0 : MakeCell(0, static_cast<std::uint8_t>(attribute));
+    const auto put = [&](int i, char character) {
+        cells[i] = static_cast<Cell>((cells[i] & kept) | given | static_cast<std::uint8_t>(character));
+    };
+    const int written = std::min(count, static_cast<int>(run.size()));
+    for (int i = 0; i < written; ++i) put(i, run[static_cast<std::size_t>(i)]);
+    for (int i = written; i < count; ++i) put(i, ' ');
+}
+
 void PlaceScrollThumb(Console& console, const HelpTopic& topic, ViewerState& view) {
     if (!view.ScrollBarShown) return;
     const std::int32_t track = view.Window.height - 3;
@@ -160,34 +175,29 @@ void DrawTopicLines(Console& console, const HelpDocument& document, const HelpTo
 }
 
 void PrintCodedLine(Console& console, const std::string& text, int width, int baseAttribute) {
-    Screen& screen = console.screen();
+    // The console keeps its cursor on the screen.
     const int row = console.CursorRow();
     const int first = console.CursorColumn();
-    // PrintAtCursor would carry on in the next row past the screen's edge.
+    // Printing would carry on in the next row past the screen's edge.
     const int last = std::min(first + width - 1, kScreenColumns);
-    // The spaces give a code at the very end an attribute byte.
-    std::string shown = text + "   ";
-    std::size_t position = 0;
-    int column = first;
-    int attribute = baseAttribute;
-    while (column <= last) {
-        const std::size_t code = shown.find(kColourCode, position);
-        int run = last - column + 1;
-        int nextAttribute = attribute;
-        if (code != std::string::npos) {
-            nextAttribute = static_cast<unsigned char>(shown[code + 1]);
-            run = std::min(static_cast<int>(code - position), run);
-            shown.erase(code, 2);
-            shown.append(2, ' ');
-            position = code;
+    int attribute = baseAttribute & 0xFF;
+    std::size_t at = 0;
+    for (int column = first; column <= last;) {
+        // A code takes no cell; a 0 that ends the line takes a blank, the
+        // text's padding, as its attribute byte.
+        while (at < text.size() && text[at] == kColourCode) {
+            attribute = at + 1 < text.size() ? static_cast<unsigned char>(text[at + 1]) : ' ';
+            at += 2;
         }
-        if (run > 0) PaintRectangle(screen, row, column, row, column + run - 1, attribute);
-        attribute = nextAttribute;
-        column += run;
+        const std::size_t runEnd = std::min(text.find(kColourCode, at), text.size());
+        const int cells = at < text.size() ? std::min(static_cast<int>(runEnd - at), last - column + 1)
+                                            : last - column + 1;
+        const std::string_view run = std::string_view(text).substr(std::min(at, text.size()), cells);
+        PutCodedRun(&console.screen().grid.At(row, column), run, cells, attribute);
+        at += run.size();
+        column += cells;
     }
     console.MoveCursor(row, first);
-    shown.resize(static_cast<std::size_t>(std::max(last - first + 1, 0)), ' ');
-    PrintAtCursor(screen, shown, kKeepAttribute);
 }
 
 std::string RecolourCodes(std::string text, int linkColor, int textColor) {

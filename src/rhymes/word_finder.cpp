@@ -295,16 +295,38 @@ std::vector<std::string> WordsOfLine(const std::string& line) {
     return words;
 }
 
-std::vector<std::string> PerfectRhymes(const FoundGroup& group, const std::string& word) {
-    const std::string key = WordKey(word);
-    std::vector<std::string> rhymes;
-    for (std::size_t row = group.rhymes.first;
-         row < group.rhymes.first + group.rhymes.count && row < group.lines.size(); ++row) {
+namespace {
+
+// Whether the predicate holds for a word of the group's own set, as written,
+// that is not the key's word; it is asked of each in turn until it does.
+template <typename Predicate>
+bool AnyPerfectRhyme(const FoundGroup& group, std::string_view key, Predicate predicate) {
+    bool found = false;
+    for (std::size_t row = group.rhymes.first; !found && group.rhymes.Holds(row) && row < group.lines.size();
+         ++row) {
         ForEachWord(group.lines[row], [&](std::string_view written) {
-            if (WordKey(std::string(written)) != key) rhymes.emplace_back(written);
+            // As WordKey reads a written word: without a vowel-code mark after it.
+            const std::string_view unmarked =
+                written.ends_with(kWordMark) ? written.substr(0, written.size() - 1) : written;
+            found = found || (!IsWordOfKey(unmarked, key) && predicate(written));
         });
     }
+    return found;
+}
+
+}  // namespace
+
+std::vector<std::string> PerfectRhymes(const FoundGroup& group, const std::string& word) {
+    std::vector<std::string> rhymes;
+    AnyPerfectRhyme(group, WordKey(word), [&](std::string_view rhyme) {
+        rhymes.emplace_back(rhyme);
+        return false;
+    });
     return rhymes;
+}
+
+bool HasPerfectRhymes(const FoundGroup& group, const std::string& word) {
+    return AnyPerfectRhyme(group, WordKey(word), [](std::string_view) { return true; });
 }
 
 WordFinder::WordFinder(TextFiles& files) {

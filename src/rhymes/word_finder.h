@@ -75,6 +75,8 @@ std::vector<std::string> WordsOfLine(const std::string& line);
 // The words of the group's own set for the word, as written, the word itself
 // left out: its perfect rhymes; none when it stands alone on its line.
 std::vector<std::string> PerfectRhymes(const FoundGroup& group, const std::string& word);
+// Whether PerfectRhymes has any, without making them.
+bool HasPerfectRhymes(const FoundGroup& group, const std::string& word);
 
 // The lists are kept as their files' bytes (list_text.h), not as a table of
 // their words: a lookup looks for the word's letters in the bytes and reads

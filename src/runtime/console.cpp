@@ -1,6 +1,7 @@
 #include "runtime/console.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "runtime/control_codes.h"
 #include "runtime/errors.h"
@@ -13,6 +14,18 @@ constexpr std::int64_t kLongestTimedPause = 131072;
 std::string KeyAsText(KeyStroke key) {
     if (key.Extended()) return std::string{'\0', static_cast<char>(key.scan)};
     return std::string(1, static_cast<char>(key.code));
+}
+
+// The codes that writing acts on instead of showing their glyphs.
+bool ActsAsControlCode(char c) {
+    using namespace control;
+    switch (static_cast<std::uint8_t>(c)) {
+        case kBell: case kTab: case kLineFeed: case kHome: case kClearScreen: case kCarriageReturn:
+        case kCursorRight: case kCursorLeft: case kCursorUp: case kCursorDown:
+            return true;
+        default:
+            return false;
+    }
 }
 
 void RequireInRange(std::optional<int> value, int low, int high) {
@@ -53,19 +66,28 @@ void Console::MoveCursor(std::optional<int> row, std::optional<int> column,
     if (visible) cursor.visible = *visible == 1;
 }
 
-void Console::WriteEach(const std::string& text, void (Console::*put)(std::uint8_t)) {
+void Console::WriteText(const std::string& text) {
     FitOnRow(text.size());
-    for (unsigned char c : text) (this->*put)(c);
+    std::string_view rest = text;
+    while (!rest.empty()) {
+        const auto code = std::ranges::find_if(rest, [](char c) { return ActsAsControlCode(c); });
+        const auto glyphs = static_cast<std::size_t>(code - rest.begin());
+        PutGlyphs(rest.substr(0, glyphs));
+        if (glyphs == rest.size()) return;
+        ActOnControlCode(static_cast<std::uint8_t>(rest[glyphs]));
+        rest.remove_prefix(glyphs + 1);
+    }
 }
-
-void Console::WriteText(const std::string& text) { WriteEach(text, &Console::PutCharacter); }
 
 void Console::WriteLine(const std::string& text) {
     WriteText(text);
     LineEnd();
 }
 
-void Console::WriteGlyphs(const std::string& text) { WriteEach(text, &Console::PutGlyph); }
+void Console::WriteGlyphs(const std::string& text) {
+    FitOnRow(text.size());
+    PutGlyphs(text);
+}
 
 void Console::WriteGlyphLine(const std::string& text) {
     WriteGlyphs(text);
@@ -90,23 +112,33 @@ int Console::CursorColumn() const {
 }
 
 void Console::PutCharacter(std::uint8_t character) {
-    using namespace control;
-    switch (character) {
-        case kBell: case kTab: case kLineFeed: case kHome: case kClearScreen: case kCarriageReturn:
-        case kCursorRight: case kCursorLeft: case kCursorUp: case kCursorDown:
-            ActOnControlCode(character);
-            return;
-        default:
-            break;
+    if (ActsAsControlCode(static_cast<char>(character))) {
+        ActOnControlCode(character);
+    } else {
+        PutGlyph(character);
     }
-    PutGlyph(character);
 }
 
 void Console::PutGlyph(std::uint8_t character) {
+    const auto glyph = static_cast<char>(character);
+    PutGlyphs({&glyph, 1});
+}
+
+// A row's part at a time: a glyph in the pending-wrap column first ends the line.
+void Console::PutGlyphs(std::string_view glyphs) {
+    const Cell pen = MakeCell(0, Attribute());
     Cursor& cursor = screen_.cursor;
-    if (cursor.column == kPendingWrapColumn) LineEnd();
-    screen_.grid.At(cursor.row, cursor.column) = MakeCell(character, Attribute());
-    ++cursor.column;
+    while (!glyphs.empty()) {
+        if (cursor.column == kPendingWrapColumn) LineEnd();
+        const auto room = static_cast<std::size_t>(kPendingWrapColumn - cursor.column);
+        const std::string_view run = glyphs.substr(0, room);
+        Cell* cells = &screen_.grid.At(cursor.row, cursor.column);
+        for (std::size_t i = 0; i < run.size(); ++i) {
+            cells[i] = static_cast<Cell>(pen | static_cast<std::uint8_t>(run[i]));
+        }
+        cursor.column += static_cast<int>(run.size());
+        glyphs.remove_prefix(run.size());
+    }
 }
 
 void Console::ActOnControlCode(std::uint8_t character) {

@@ -6,6 +6,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "runtime/scan_codes.h"
 #include "runtime/screen.h"
@@ -74,11 +75,10 @@ private:
     // when the deadline comes first.
     std::optional<KeyStroke> KeyPressUntil(std::optional<Elapsed> deadline);
     void FitOnRow(std::size_t length);
-    // The text, fitted on the row, each character put as `put` puts it.
-    void WriteEach(const std::string& text, void (Console::*put)(std::uint8_t));
     void WritePrompt(const std::string& prompt);
     void PutCharacter(std::uint8_t character);
     void PutGlyph(std::uint8_t character);
+    void PutGlyphs(std::string_view glyphs);
     void ActOnControlCode(std::uint8_t character);
     void LineEnd();
     void ScrollTextView();

@@ -151,21 +151,31 @@ void CloseHandle(Handle handle) {
     if (::close(handle) != 0) FailWithHostError(errno);
 }
 
-void ReadIntoMemory(Handle handle, std::span<std::byte> destination) {
+std::size_t ReadIntoMemory(Handle handle, std::span<std::byte> destination) {
     BeginFileOperation();
-    if (destination.empty()) return Fail(kZeroLengthRead);
+    if (destination.empty()) {
+        Fail(kZeroLengthRead);
+        return 0;
+    }
     std::size_t done = 0;
     while (done < destination.size()) {
         const ssize_t got = ::read(handle, destination.data() + done, destination.size() - done);
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return FailWithHostError(errno);
-        if (got == 0) return Fail(error::kInputPastEndOfFile);
+        if (got < 0) {
+            FailWithHostError(errno);
+            break;
+        }
+        if (got == 0) {
+            Fail(error::kInputPastEndOfFile);
+            break;
+        }
         done += static_cast<std::size_t>(got);
     }
+    return done;
 }
 
-void ReadIntoString(Handle handle, std::string& text) {
-    ReadIntoMemory(handle, std::as_writable_bytes(std::span(text.data(), text.size())));
+std::size_t ReadIntoString(Handle handle, std::string& text) {
+    return ReadIntoMemory(handle, std::as_writable_bytes(std::span(text.data(), text.size())));
 }
 
 void SeekHandle(Handle handle, std::int32_t position) {

@@ -25,11 +25,13 @@ constexpr std::int16_t kShareCompatibility = 0;
 // code is checked but the host has no sharing modes to apply it to.
 Handle OpenHandle(const std::string& name, std::int16_t access, std::int16_t sharing);
 void CloseHandle(Handle handle);
-// Fills the string's own characters; its length does not change.
-void ReadIntoString(Handle handle, std::string& text);
+// Fills the string's own characters; its length does not change. Returns
+// how many arrived, as ReadIntoMemory does.
+std::size_t ReadIntoString(Handle handle, std::string& text);
 // Reads destination.size() bytes. After a short read the bytes that arrived are
-// in place and the rest of the destination keeps its earlier content.
-void ReadIntoMemory(Handle handle, std::span<std::byte> destination);
+// in place and the rest of the destination keeps its earlier content. Returns
+// how many bytes arrived: the first ones of the destination.
+std::size_t ReadIntoMemory(Handle handle, std::span<std::byte> destination);
 // Reads over the bytes of one object of the program's data.
 template <class T>
     requires std::is_trivially_copyable_v<T>

@@ -48,15 +48,24 @@ void PutHorizontalEdge(Screen& screen, int row, int left, int right, std::uint8_
 
 // Copies the columns left..right of row `from` onto row `to`.
 void CopyRowPart(Screen& screen, int from, int to, int left, int right) {
-    for (int column = left; column <= right; ++column) {
-        if (OnScreen(from, column) && OnScreen(to, column)) {
-            screen.grid.At(to, column) = screen.grid.At(from, column);
-        }
-    }
+    const auto onScreen = [](int row) { return row >= 1 && row <= kScreenRows; };
+    const int first = std::max(left, 1);
+    const int last = std::min(right, kScreenColumns);
+    if (!onScreen(from) || !onScreen(to) || last < first) return;
+    std::copy_n(&screen.grid.At(from, first), last - first + 1, &screen.grid.At(to, first));
 }
 
-void BlankRowPart(Screen& screen, int row, int left, int right) {
-    for (int column = left; column <= right; ++column) Put(screen, row, column, ' ', kKeepAttribute);
+// Calls change with each row's part of the rectangle that lies on the screen,
+// its first cell and their number: the rectangle is cut to the screen once,
+// not checked a cell at a time.
+template <typename Change>
+void ForEachRowPartOnScreen(Screen& screen, int top, int left, int bottom, int right, Change change) {
+    const int first = std::max(left, 1);
+    const int count = std::min(right, kScreenColumns) - first + 1;
+    if (count <= 0) return;
+    for (int row = std::max(top, 1); row <= std::min(bottom, kScreenRows); ++row) {
+        change(&screen.grid.At(row, first), count);
+    }
 }
 
 }  // namespace
@@ -75,20 +84,24 @@ void DrawFrame(Screen& screen, int top, int left, int bottom, int right, int sty
 
 void ClearRectangle(Screen& screen, int top, int left, int bottom, int right, int attribute) {
     attribute &= 0xFF;
-    for (int row = top; row <= bottom; ++row) {
-        for (int column = left; column <= right; ++column) Put(screen, row, column, ' ', attribute);
-    }
+    ForEachRowPartOnScreen(screen, top, left, bottom, right, [&](Cell* cells, int count) {
+        if (attribute != kKeepAttribute) {
+            std::fill_n(cells, count, MakeCell(' ', static_cast<std::uint8_t>(attribute)));
+            return;
+        }
+        for (int i = 0; i < count; ++i) cells[i] = MakeCell(' ', CellAttribute(cells[i]));
+    });
 }
 
+// Attribute 255 keeps every cell as it is.
 void PaintRectangle(Screen& screen, int top, int left, int bottom, int right, int attribute) {
     attribute &= 0xFF;
-    for (int row = top; row <= bottom; ++row) {
-        for (int column = left; column <= right; ++column) {
-            if (!OnScreen(row, column)) continue;
-            Cell& cell = screen.grid.At(row, column);
-            cell = MakeCell(CellCharacter(cell), AttributeFor(cell, attribute));
+    if (attribute == kKeepAttribute) return;
+    ForEachRowPartOnScreen(screen, top, left, bottom, right, [&](Cell* cells, int count) {
+        for (int i = 0; i < count; ++i) {
+            cells[i] = MakeCell(CellCharacter(cells[i]), static_cast<std::uint8_t>(attribute));
         }
-    }
+    });
 }
 
 void PrintAtCursor(Screen& screen, const std::string& text, int attribute) {
@@ -114,14 +127,23 @@ void SaveRectangle(const Screen& screen, int top, int left, int bottom, int righ
     }
 }
 
+// Cells off the screen take their places in the buffer all the same; a
+// buffer shorter than the rectangle restores as far as it goes.
 void RestoreRectangle(Screen& screen, int top, int left, int bottom, int right,
                       const std::vector<Cell>& buffer) {
-    std::size_t i = 0;
+    const std::int64_t width = std::int64_t{right} - left + 1;
+    if (width <= 0) return;
+    const auto size = static_cast<std::int64_t>(buffer.size());
     for (int row = top; row <= bottom; ++row) {
-        for (int column = left; column <= right; ++column, ++i) {
-            if (i >= buffer.size()) return;
-            if (OnScreen(row, column)) screen.grid.At(row, column) = buffer[i];
-        }
+        const std::int64_t rowStart = (std::int64_t{row} - top) * width;
+        if (rowStart >= size) return;
+        if (row < 1 || row > kScreenRows) continue;
+        const std::int64_t lastInBuffer = left + size - rowStart - 1;
+        const auto last = static_cast<int>(std::min<std::int64_t>({right, kScreenColumns, lastInBuffer}));
+        const int first = std::max(left, 1);
+        if (last < first) continue;
+        const auto saved = buffer.begin() + rowStart + (first - left);
+        std::copy_n(saved, last - first + 1, &screen.grid.At(row, first));
     }
 }
 
@@ -129,14 +151,14 @@ void ShiftRowsDown(Screen& screen, int top, int left, int bottom, int right, int
     count = std::min(count & 0xFF, bottom - top + 1);
     if (count <= 0) return;
     for (int row = bottom; row >= top + count; --row) CopyRowPart(screen, row - count, row, left, right);
-    for (int row = top + count - 1; row >= top; --row) BlankRowPart(screen, row, left, right);
+    ClearRectangle(screen, top, left, top + count - 1, right, kKeepAttribute);
 }
 
 void ShiftRowsUp(Screen& screen, int top, int left, int bottom, int right, int count) {
     count = std::min(count & 0xFF, bottom - top + 1);
     if (count <= 0) return;
     for (int row = top; row <= bottom - count; ++row) CopyRowPart(screen, row + count, row, left, right);
-    for (int row = bottom - count + 1; row <= bottom; ++row) BlankRowPart(screen, row, left, right);
+    ClearRectangle(screen, bottom - count + 1, left, bottom, right, kKeepAttribute);
 }
 
 CursorState GetCursorState(const Screen& screen) {

@@ -262,6 +262,19 @@ TEST_F(ReaderTest, FetchLineKeepsColourCodes) {
     EXPECT_EQ(Fetch(1), "a\0\x1E"s "link\0\x17"s);
 }
 
+// The load reads the topic's text once: its lines no longer come from the
+// file, which here is emptied after the load.
+TEST_F(ReaderTest, ATopicsLinesComeFromTheTextItsLoadRead) {
+    CompiledDocument document;
+    document.topics.push_back(TenZeroSevenTopic());
+    OpenValid(document);
+    Load(1);
+    folder_.Write("help.hlp", "");
+    EXPECT_EQ(Fetch(1), "0123456789");
+    EXPECT_EQ(Fetch(3), "      He---");
+    EXPECT_EQ(IoErrorNumber(), 0) << "nothing was read";
+}
+
 TEST_F(ReaderTest, ATopicWithoutLinesOrLinks) {
     CompiledDocument document = FiveTopics();
     document.topics[0] = MakeTopic({});

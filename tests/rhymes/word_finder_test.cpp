@@ -52,6 +52,22 @@ TEST(WordsOfLine, SplitsAtCommasAndBlanksKeepingMarks) {
     EXPECT_EQ(WordsOfLine(" , "), Lines{});
 }
 
+// The set is the rows of `rhymes`; the word is left out however it is written.
+TEST(PerfectRhymes, AreTheWordsOfTheSetButTheWordItself) {
+    FoundGroup group;
+    group.lines = {"zap'py", "hap'py, snap'py, HAPPY,  hap-py!", "pap-py", "sap'py"};
+    group.rhymes = {1, 2};
+    EXPECT_EQ(PerfectRhymes(group, "Hap'py"), (Lines{"snap'py", "pap-py"}));
+    EXPECT_EQ(PerfectRhymes(group, "pappy"), (Lines{"hap'py", "snap'py", "HAPPY", "hap-py!"}));
+    EXPECT_EQ(PerfectRhymes(group, "happ"), (Lines{"hap'py", "snap'py", "HAPPY", "hap-py!", "pap-py"}))
+        << "a word's first letters are not the word";
+    EXPECT_TRUE(HasPerfectRhymes(group, "HAPPY"));
+    group.rhymes = {3, 5};
+    EXPECT_EQ(PerfectRhymes(group, "sappy"), Lines{}) << "the set runs past the lines";
+    EXPECT_FALSE(HasPerfectRhymes(group, "sappy"));
+    EXPECT_TRUE(HasPerfectRhymes(group, "zappy"));
+}
+
 class WordFinderTest : public testing::Test {
 protected:
     WordFinderTest() {

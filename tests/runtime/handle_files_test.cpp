@@ -134,16 +134,17 @@ struct ReadCase {
     std::size_t count;
     std::int16_t error;
     std::string expected;  // destination afterwards; it starts as all '.'
+    std::size_t arrived;   // what the read returns
 };
 
 TEST_F(HandleFilesTest, ReadsFillWhatArrivesAndKeepTheRest) {
     const ReadCase cases[] = {
-        {"whole", 0, 10, 0, "0123456789"},
-        {"part", 3, 4, 0, "3456"},
-        {"short at the end", 6, 10, 62, "6789......"},
-        {"at the end", 10, 3, 62, "..."},
-        {"far past the end", 100000, 3, 62, "..."},
-        {"count zero", 0, 0, 83, ""},
+        {"whole", 0, 10, 0, "0123456789", 10},
+        {"part", 3, 4, 0, "3456", 4},
+        {"short at the end", 6, 10, 62, "6789......", 4},
+        {"at the end", 10, 3, 62, "...", 0},
+        {"far past the end", 100000, 3, 62, "...", 0},
+        {"count zero", 0, 0, 83, "", 0},
     };
     const Handle handle = OpenTen();
     for (const ReadCase& c : cases) {
@@ -151,7 +152,7 @@ TEST_F(HandleFilesTest, ReadsFillWhatArrivesAndKeepTheRest) {
         SeekHandle(handle, c.seekTo);
         EXPECT_EQ(IoErrorNumber(), 0) << "seeks past the end succeed";
         std::string destination(c.count, '.');
-        ReadIntoString(handle, destination);
+        EXPECT_EQ(ReadIntoString(handle, destination), c.arrived);
         EXPECT_EQ(IoErrorNumber(), c.error);
         EXPECT_EQ(destination, c.expected);
     }

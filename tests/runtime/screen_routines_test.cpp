@@ -142,6 +142,32 @@ TEST_F(ScreenRoutinesTest, PaintRectangleInAttribute255ChangesNothing) {
     EXPECT_EQ(screen.grid, before);
 }
 
+// Window geometry comes from files: what lies off the screen is skipped.
+TEST_F(ScreenRoutinesTest, RectanglesReachingOffTheScreenChangeOnlyItsCells) {
+    ClearRectangle(screen, -3, 78, 2, 85, 0x1E);
+    PaintRectangle(screen, 24, -5, 30, 2, 0xCE);
+    for (int row = 1; row <= 2; ++row) {
+        for (int column = 78; column <= 80; ++column) {
+            ASSERT_EQ(screen.grid.At(row, column), MakeCell(' ', 0x1E));
+        }
+    }
+    for (int row = 24; row <= 25; ++row) {
+        for (int column = 1; column <= 2; ++column) {
+            ASSERT_EQ(screen.grid.At(row, column), MakeCell(CellCharacter(before.At(row, column)), 0xCE));
+        }
+    }
+    before.At(1, 78) = before.At(1, 79) = before.At(1, 80) = before.At(2, 78) = before.At(2, 79) =
+        before.At(2, 80) = MakeCell(' ', 0x1E);
+    for (int row = 24; row <= 25; ++row) {
+        for (int column = 1; column <= 2; ++column) before.At(row, column) = screen.grid.At(row, column);
+    }
+    EXPECT_EQ(screen.grid, before);
+    ClearRectangle(screen, 26, 1, 30, 80, 0x1E);
+    ClearRectangle(screen, 1, 81, 25, 90, 0x1E);
+    ClearRectangle(screen, 5, 9, 4, 20, 0x1E);
+    EXPECT_EQ(screen.grid, before) << "nothing of these lies on the screen";
+}
+
 // ---- PrintAtCursor ----
 
 TEST_F(ScreenRoutinesTest, PrintAtCursorWritesFromTheCursorWithoutMovingIt) {
@@ -205,6 +231,24 @@ TEST_F(ScreenRoutinesTest, RestoreGivesBackExactlyTheSavedCells) {
     EXPECT_EQ(screen.grid, before);
 }
 
+// A cell off the screen takes its place in the buffer; a short buffer
+// restores as far as it goes, row by row.
+TEST_F(ScreenRoutinesTest, RestoreCountsCellsOffTheScreenAndStopsAtTheBuffersEnd) {
+    std::vector<Cell> buffer(7);
+    for (std::size_t i = 0; i < buffer.size(); ++i) {
+        buffer[i] = MakeCell(static_cast<std::uint8_t>('a' + i), 0x1E);
+    }
+    RestoreRectangle(screen, 0, 79, 3, 81, buffer);  // rows 0-3 x columns 79-81: three cells a row
+    EXPECT_EQ(screen.grid.At(1, 79), buffer[3]) << "row 0 took buffer[0-2]";
+    EXPECT_EQ(screen.grid.At(1, 80), buffer[4]);
+    EXPECT_EQ(screen.grid.At(2, 79), buffer[6]) << "column 81 took buffer[5]";
+    EXPECT_EQ(screen.grid.At(2, 80), before.At(2, 80)) << "past the buffer's end";
+    before.At(1, 79) = buffer[3];
+    before.At(1, 80) = buffer[4];
+    before.At(2, 79) = buffer[6];
+    EXPECT_EQ(screen.grid, before);
+}
+
 // ---- ShiftRowsDown and ShiftRowsUp ----
 
 struct ShiftCase {
@@ -249,6 +293,20 @@ INSTANTIATE_TEST_SUITE_P(ScreenRoutines, ShiftRowsTest,
 TEST_F(ScreenRoutinesTest, ShiftCountUsesItsLowByte) {
     ShiftRowsUp(screen, 5, 10, 8, 20, 0x100);
     EXPECT_EQ(screen.grid, before);
+}
+
+// A row off the screen gives nothing and takes nothing: the row that would
+// take it keeps what it had.
+TEST_F(ScreenRoutinesTest, ShiftsReachingOffTheScreenMoveOnlyItsCells) {
+    ShiftRowsUp(screen, 23, 78, 27, 85, 1);
+    ShiftRowsDown(screen, -1, -3, 2, 3, 1);
+    ScreenGrid expected = before;
+    for (int column = 78; column <= 80; ++column) {
+        expected.At(23, column) = before.At(24, column);
+        expected.At(24, column) = before.At(25, column);
+    }
+    for (int column = 1; column <= 3; ++column) expected.At(2, column) = before.At(1, column);
+    EXPECT_EQ(screen.grid, expected);
 }
 
 // ---- The cursor state ----
