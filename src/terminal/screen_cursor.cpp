@@ -1,6 +1,7 @@
 #include <array>
 #include <string>
 
+#include "terminal/screen_motion.h"
 #include "terminal/screen_writer.h"
 
 namespace quol {

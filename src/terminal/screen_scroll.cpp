@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <limits>
 
-#include "terminal/screen_writer.h"
-
 namespace quol {
 namespace {
 

@@ -7,11 +7,10 @@
 #include <string>
 
 #include "runtime/screen.h"
+#include "terminal/screen_motion.h"
 #include "terminal/terminal_capabilities.h"
 
 namespace quol {
-
-struct WriterSetup;
 
 // The cells the terminal shows: a Cell, or -1 where not known.
 using KnownCells = std::array<int, kScreenCells>;
