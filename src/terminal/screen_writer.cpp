@@ -140,7 +140,7 @@ public:
     void PlaceCursor(const Cursor& cursor, ShownState& after) {
         // Column 81 (pending wrap) shows on column 80.
         const Position wanted{std::clamp(cursor.row, 1, kScreenRows) - 1, std::clamp(cursor.column, 1, kScreenColumns) - 1};
-        out_ += CursorMotion(position_, wanted, looks_.Motions());
+        ShortestMotion(position_, wanted, looks_.Motions()).AppendTo(out_);
         after.cursor = cursor;
     }
 
@@ -208,26 +208,32 @@ private:
         if (position_ != target) MoveElsewhere(target);  // most cells follow the one written before
     }
 
-    void MoveElsewhere(Position target) {
-        const int row = target.row + 1, column = target.column + 1;
-        const std::string motion = CursorMotion(position_, target, looks_.Motions());
+    // Out of line: most cells follow the one written before, and inlined it
+    // would give every cell's MoveTo its frame.
+    [[gnu::noinline]] void MoveElsewhere(Position target) {
+        const Motion motion = ShortestMotion(position_, target, looks_.Motions());
         if (position_ && position_->row == target.row && position_->column < target.column &&
-            target.column - position_->column <= kLongestRewrittenGap) {
-            // Writing the cells in between again may be shorter than moving over them.
-            std::string again;
-            for (int c = position_->column + 1; c < column; ++c) {
-                const GlyphText& glyph = GlyphBytes(Next(row, c));
-                if (!pen_ || PenFor(Next(row, c), glyph.lineDrawing) != *pen_) { again.clear(); break; }
-                again += glyph.View();
-            }
-            if (!again.empty() && again.size() < motion.size()) {
-                out_ += again;
-                position_ = target;
-                return;
-            }
+            target.column - position_->column <= kLongestRewrittenGap &&
+            GapRewrittenShorter(target.row + 1, position_->column + 1, target.column + 1, motion.Size())) {
+            // Writing the cells in between again is shorter than moving over them.
+            for (int c = position_->column + 1; c <= target.column; ++c) out_ += GlyphBytes(Next(target.row + 1, c)).View();
+        } else {
+            motion.AppendTo(out_);
         }
-        out_ += motion;
         position_ = target;
+    }
+
+    // Whether the row's cells from column `from` to before `to` can be written
+    // again in the current pen in fewer bytes than `motion`.
+    bool GapRewrittenShorter(int row, int from, int to, std::size_t motion) {
+        if (!pen_) return false;
+        std::size_t size = 0;
+        for (int c = from; c < to && size < motion; ++c) {
+            const GlyphText& glyph = GlyphBytes(Next(row, c));
+            if (PenFor(Next(row, c), glyph.lineDrawing) != *pen_) return false;
+            size += glyph.size;
+        }
+        return size < motion;
     }
 
     void Advance(int count) {

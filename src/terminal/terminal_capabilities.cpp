@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
@@ -95,6 +96,12 @@ bool WalkPlainForm(const std::string& capability, Text text, Number number) {
     return true;
 }
 
+void AppendDecimal(std::string& out, int value) {
+    std::array<char, 12> digits{};
+    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
+    out.append(digits.data(), end);
+}
+
 std::size_t DecimalSize(int value) {
     if (value < 0) return std::to_string(value).size();
     std::size_t size = 1;
@@ -108,7 +115,7 @@ std::string Parameterized(const std::string& capability, int first, int second) 
     if (capability.empty()) return {};
     std::string plain;
     const auto number = [&](int parameter, int increment) {
-        plain += std::to_string((parameter == 0 ? first : second) + increment);
+        AppendDecimal(plain, (parameter == 0 ? first : second) + increment);
         return true;
     };
     if (WalkPlainForm(capability, [&](char c) { plain += c; }, number)) return plain;
@@ -118,21 +125,36 @@ std::string Parameterized(const std::string& capability, int first, int second) 
 
 SizedCapability::SizedCapability(const std::string& capability) : text_(&capability) {
     const auto number = [&](int parameter, int increment) {
-        if (numberCount_ == static_cast<int>(numbers_.size())) return false;  // sized through Parameterized
-        numbers_[static_cast<std::size_t>(numberCount_++)] = Number{parameter, increment};
+        if (numberCount_ == static_cast<int>(numbers_.size())) return false;  // filled in through Parameterized
+        numbers_[static_cast<std::size_t>(numberCount_++)] = Number{parameter, increment, literal_.size()};
         return true;
     };
-    plain_ = WalkPlainForm(capability, [&](char) { ++textSize_; }, number);
+    plain_ = WalkPlainForm(capability, [&](char c) { literal_ += c; }, number);
 }
 
 std::size_t SizedCapability::Size(int first, int second) const {
     if (!plain_) return Parameterized(*text_, first, second).size();
-    std::size_t size = textSize_;
+    std::size_t size = literal_.size();
     for (int i = 0; i < numberCount_; ++i) {
         const Number& number = numbers_[static_cast<std::size_t>(i)];
         size += DecimalSize((number.parameter == 0 ? first : second) + number.increment);
     }
     return size;
+}
+
+void SizedCapability::AppendTo(std::string& out, int first, int second) const {
+    if (!plain_) {
+        out += Parameterized(*text_, first, second);
+        return;
+    }
+    std::size_t from = 0;
+    for (int i = 0; i < numberCount_; ++i) {
+        const Number& number = numbers_[static_cast<std::size_t>(i)];
+        out.append(literal_, from, number.at - from);
+        AppendDecimal(out, (number.parameter == 0 ? first : second) + number.increment);
+        from = number.at;
+    }
+    out.append(literal_, from);
 }
 
 TerminalCapabilities LoadedCapabilities() {
