@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace quol {
 namespace {
 
@@ -22,31 +26,50 @@ int CellCost(Cell cell, bool utf8) {
 }
 
 // CellCost of each cell of next, by index: the same for every shift weighed.
-using CellCosts = std::array<std::uint16_t, kScreenCells>;
+using CellCosts = std::array<std::uint8_t, kScreenCells>;
 
 CellCosts CostsOfCells(const ScreenGrid& next, bool utf8) {
     CellCosts costs;
     for (std::size_t i = 0; i < costs.size(); ++i)
-        costs[i] = static_cast<std::uint16_t>(CellCost(next.Cells()[i], utf8));
+        costs[i] = static_cast<std::uint8_t>(CellCost(next.Cells()[i], utf8));
     return costs;
 }
 
 // About the bytes that turn shown's row `from` into next's row `row`: each
 // changed cell, and a move to each run of them. The search weighs every row
-// at every shift, so it counts without branches, in 16 bits as the cells are.
+// at every shift, so it counts sixteen cells at a time where it can.
 int RowCost(const ScreenGrid& shown, int from, const ScreenGrid& next, int row, const CellCosts& cellCosts) {
-    const auto was = shown.Cells().begin() + Index(from, 1);
-    const auto now = next.Cells().begin() + Index(row, 1);
-    const auto price = cellCosts.begin() + Index(row, 1);
-    std::array<std::uint16_t, kScreenColumns + 1> differs{};  // differs[c + 1]: column c (from 0) changes
-    for (int c = 0; c < kScreenColumns; ++c) differs[static_cast<std::size_t>(c + 1)] = was[c] != now[c];
-    std::uint16_t cost = 0;  // at most 80 cells of 3 bytes and 40 moves
+    const Cell* was = shown.Cells().data() + Index(from, 1);
+    const Cell* now = next.Cells().data() + Index(row, 1);
+    const std::uint8_t* price = cellCosts.data() + Index(row, 1);
+#if defined(__SSE2__)
+    static_assert(kScreenColumns % 16 == 0);
+    const auto load = [](const void* at) { return _mm_loadu_si128(static_cast<const __m128i*>(at)); };
+    const __m128i all = _mm_set1_epi8(-1), move = _mm_set1_epi8(kMoveCost);
+    __m128i changedBefore = _mm_setzero_si128(), sums = _mm_setzero_si128();
+    for (int c = 0; c < kScreenColumns; c += 16) {
+        // A byte a cell: all ones where it changes.
+        const __m128i equal =
+            _mm_packs_epi16(_mm_cmpeq_epi16(load(was + c), load(now + c)), _mm_cmpeq_epi16(load(was + c + 8), load(now + c + 8)));
+        const __m128i changed = _mm_xor_si128(equal, all);
+        const __m128i left = _mm_or_si128(_mm_slli_si128(changed, 1), _mm_srli_si128(changedBefore, 15));
+        const __m128i startsRun = _mm_andnot_si128(left, changed);
+        // At most 3 + 6 a byte, summed eight bytes at a time.
+        const __m128i cost = _mm_add_epi8(_mm_and_si128(changed, load(price + c)), _mm_and_si128(startsRun, move));
+        sums = _mm_add_epi64(sums, _mm_sad_epu8(cost, _mm_setzero_si128()));
+        changedBefore = changed;
+    }
+    return _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_srli_si128(sums, 8));
+#else
+    int cost = 0;
+    bool changedBefore = false;
     for (int c = 0; c < kScreenColumns; ++c) {
-        const std::uint16_t changed = differs[static_cast<std::size_t>(c + 1)];
-        const std::uint16_t startsRun = changed & (1 - differs[static_cast<std::size_t>(c)]);
-        cost = static_cast<std::uint16_t>(cost + changed * price[c] + startsRun * kMoveCost);
+        const bool changed = was[c] != now[c];
+        if (changed) cost += price[c] + (changedBefore ? 0 : kMoveCost);
+        changedBefore = changed;
     }
     return cost;
+#endif
 }
 
 // About the bytes that turn a row of blanks like next's first cell into next's row.
