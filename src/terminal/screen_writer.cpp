@@ -33,10 +33,11 @@ struct GlyphText {
 
 // What the passes of one update look up for every cell, worked out once: the
 // glyph, pen and colour strings of each code and attribute that occurs, how
-// each attribute's blanks look, and the cursor motions' sizes.
+// each attribute's blanks look, the cursor motions' sizes, and for each cell
+// of the next screen its glyph, look and pen key.
 class Looks {
 public:
-    Looks(const TerminalCapabilities& caps, const WriterSetup& setup)
+    Looks(const TerminalCapabilities& caps, const WriterSetup& setup, const ScreenGrid& next)
         : caps_(caps), utf8_(setup.utf8), motions_(caps) {
         for (int attribute = 0; attribute < 256; ++attribute) {
             const auto a = static_cast<std::size_t>(attribute);
@@ -45,11 +46,34 @@ public:
             const Pen& pen = PenOfAttribute(static_cast<std::uint8_t>(attribute));
             blankLooks_[a] = static_cast<std::int16_t>((pen.background + 1) * 2 + (pen.reverse ? 1 : 0));
         }
+        for (std::size_t i = 0; i < next.Cells().size(); ++i) {
+            const Cell cell = next.Cells()[i];
+            const bool blank = Blank(cell);
+            const std::uint8_t code = blank ? ' ' : CellCharacter(cell);
+            nextGlyphs_[i] = &TextOf(code);
+            nextLooks_[i] = LookOf(cell);
+            nextPenKeys_[i] = static_cast<std::int16_t>(CellAttribute(cell) | (blank ? 0x100 : 0) |
+                                                        (nextGlyphs_[i]->lineDrawing ? 0x200 : 0));
+        }
     }
 
     bool Blank(Cell cell) const { return IsBlankCode(CellCharacter(cell)) || blankAttributes_[CellAttribute(cell)]; }
     // What a blank of the cell's attribute looks like: its background, reversed or not.
     std::int16_t BlankLook(Cell cell) const { return blankLooks_[CellAttribute(cell)]; }
+    // Equal for two cells that look alike: the same, or blanks on the same
+    // background; -1 for a cell not known, which looks like none.
+    std::int32_t LookOf(int cell) const {
+        if (cell < 0) return -1;
+        const auto known = static_cast<Cell>(cell);
+        return Blank(known) ? 0x10000 | BlankLook(known) : known;
+    }
+
+    // Of the next screen's cell at a CellIndex: the glyph it shows (a blank's
+    // is a space), its LookOf, and a key equal for cells that take one pen:
+    // their attribute, blankness and set.
+    const GlyphText& NextGlyph(int index) const { return *nextGlyphs_[static_cast<std::size_t>(index)]; }
+    std::int32_t NextLook(int index) const { return nextLooks_[static_cast<std::size_t>(index)]; }
+    int NextPenKey(int index) const { return nextPenKeys_[static_cast<std::size_t>(index)]; }
 
     const CursorMotions& Motions() const { return motions_; }
 
@@ -103,6 +127,9 @@ private:
     std::array<bool, 256> blankAttributes_{};
     std::array<std::int16_t, 256> blankLooks_{};
     KeptColours foregrounds_, backgrounds_;
+    std::array<const GlyphText*, kScreenCells> nextGlyphs_{};
+    std::array<std::int32_t, kScreenCells> nextLooks_{};
+    std::array<std::int16_t, kScreenCells> nextPenKeys_{};
 };
 
 // An update's bytes are a few kilobytes at most: room for them from the start.
@@ -154,12 +181,13 @@ private:
 
     bool Blank(Cell cell) const { return looks_.Blank(cell); }
 
-    // Two cells look alike: the same, or blanks on the same background.
-    bool LookAlike(int shown, Cell next) {
-        if (shown == kUnknownCell) return false;
-        const Cell cell = static_cast<Cell>(shown);
-        if (cell == next) return true;
-        return Blank(cell) && Blank(next) && looks_.BlankLook(cell) == looks_.BlankLook(next);
+    // The terminal's cell already looks like the next screen's.
+    bool ShownLooksAlike(int row, int column) {
+        return looks_.LookOf(Shown(row, column)) == looks_.NextLook(CellIndex(row, column));
+    }
+    // Two cells of the next screen look alike.
+    bool NextLookAlike(int row, int column, int otherRow, int otherColumn) const {
+        return looks_.NextLook(CellIndex(row, column)) == looks_.NextLook(CellIndex(otherRow, otherColumn));
     }
 
     // The pen for a cell: a blank takes any foreground, so it keeps the current one.
@@ -201,7 +229,7 @@ private:
         pen = wanted;
     }
 
-    const GlyphText& GlyphBytes(Cell cell) { return looks_.TextOf(Blank(cell) ? ' ' : CellCharacter(cell)); }
+    const GlyphText& GlyphAt(int row, int column) const { return looks_.NextGlyph(CellIndex(row, column)); }
 
     void MoveTo(int row, int column) {
         const Position target{row - 1, column - 1};
@@ -216,7 +244,7 @@ private:
             target.column - position_->column <= kLongestRewrittenGap &&
             GapRewrittenShorter(target.row + 1, position_->column + 1, target.column + 1, motion.Size())) {
             // Writing the cells in between again is shorter than moving over them.
-            for (int c = position_->column + 1; c <= target.column; ++c) out_ += GlyphBytes(Next(target.row + 1, c)).View();
+            for (int c = position_->column + 1; c <= target.column; ++c) out_ += GlyphAt(target.row + 1, c).View();
         } else {
             motion.AppendTo(out_);
         }
@@ -229,7 +257,7 @@ private:
         if (!pen_) return false;
         std::size_t size = 0;
         for (int c = from; c < to && size < motion; ++c) {
-            const GlyphText& glyph = GlyphBytes(Next(row, c));
+            const GlyphText& glyph = GlyphAt(row, c);
             if (PenFor(Next(row, c), glyph.lineDrawing) != *pen_) return false;
             size += glyph.size;
         }
@@ -246,11 +274,11 @@ private:
 
     void WriteCell(int row, int column) {
         const Cell cell = Next(row, column);
-        const GlyphText& glyph = GlyphBytes(cell);
+        const GlyphText& glyph = GlyphAt(row, column);
         MoveTo(row, column);
         // The pen that fits a cell fits the next of the same attribute, blankness
         // and set again: most cells of a row need no pen worked out.
-        const int key = CellAttribute(cell) | (Blank(cell) ? 0x100 : 0) | (glyph.lineDrawing ? 0x200 : 0);
+        const int key = looks_.NextPenKey(CellIndex(row, column));
         if (key != penKey_) {
             SetPen(PenFor(cell, glyph.lineDrawing));
             penKey_ = key;
@@ -309,7 +337,7 @@ private:
     // worth erasing or repeating.
     int WorthwhileRun(int row, int column, bool blanks) {
         const Cell first = Next(row, column);
-        const auto alike = [&](int end) { return blanks ? LookAlike(first, Next(row, end)) : Next(row, end) == first; };
+        const auto alike = [&](int end) { return blanks ? NextLookAlike(row, column, row, end) : Next(row, end) == first; };
         // Most changed cells start no run worth erasing or repeating: one look tells.
         const int shortestEnd = column + kShortestRun - 1;
         if (shortestEnd > kScreenColumns || !alike(shortestEnd)) return 0;
@@ -326,7 +354,7 @@ private:
         const int run = WorthwhileRun(row, column, erases);
         if (run == 0) return 0;
         const bool toRowEnd = column + run - 1 == kScreenColumns && setup_.columns == kScreenColumns;
-        const GlyphText& glyph = GlyphBytes(cell);
+        const GlyphText& glyph = GlyphAt(row, column);
         std::string bytes;
         if (erases) {
             bytes = toRowEnd && !caps_.el.empty() ? caps_.el : Parameterized(caps_.ech, run);
@@ -358,13 +386,13 @@ private:
         for (int row = kScreenRows; row >= 1; --row) {
             bool allBlank = true;
             for (int column = 1; column <= kScreenColumns && allBlank; ++column)
-                allBlank = LookAlike(blank, Next(row, column));
+                allBlank = NextLookAlike(kScreenRows, 1, row, column);
             if (!allBlank) break;
             first = row;
         }
         int changed = 0;
         for (int row = first; row <= kScreenRows; ++row)
-            for (int column = 1; column <= kScreenColumns; ++column) changed += !LookAlike(Shown(row, column), Next(row, column));
+            for (int column = 1; column <= kScreenColumns; ++column) changed += !ShownLooksAlike(row, column);
         if (changed < kScreenColumns) return kScreenRows + 1;  // a few cells: written one by one
         MoveTo(first, 1);
         SetPen(PenFor(blank, false));
@@ -376,7 +404,7 @@ private:
 
     void WriteRow(int row) {
         for (int column = 1; column <= kScreenColumns;) {
-            if (LookAlike(Shown(row, column), Next(row, column))) { ++column; continue; }
+            if (ShownLooksAlike(row, column)) { ++column; continue; }
             if (const int covered = WriteRun(row, column)) { column += covered; continue; }
             WriteCell(row, column);
             ++column;
@@ -470,7 +498,7 @@ void KeepShorter(ScreenUpdate& kept, std::optional<ScreenUpdate>&& other) {
 // the update it starts is shorter than changing the rows where they stand.
 ScreenUpdate UpdateScreen(const ShownState& before, const Screen& next, const TerminalCapabilities& caps,
                           const WriterSetup& setup) {
-    Looks looks(caps, setup);
+    Looks looks(caps, setup, next.grid);
     bool scrolled = false, unused = false;
     ScreenUpdate update = *UpdateFrom(before, next, caps, setup, looks, true, scrolled, kNoLimit);
     if (scrolled) KeepShorter(update, UpdateFrom(before, next, caps, setup, looks, false, unused, update.bytes.size()));
