@@ -127,13 +127,35 @@ private:
     std::array<bool, 256> blankAttributes_{};
     std::array<std::int16_t, 256> blankLooks_{};
     KeptColours foregrounds_, backgrounds_;
-    std::array<const GlyphText*, kScreenCells> nextGlyphs_{};
-    std::array<std::int32_t, kScreenCells> nextLooks_{};
-    std::array<std::int16_t, kScreenCells> nextPenKeys_{};
+    // Each cell's, filled in by the constructor.
+    std::array<const GlyphText*, kScreenCells> nextGlyphs_;
+    std::array<std::int32_t, kScreenCells> nextLooks_;
+    std::array<std::int16_t, kScreenCells> nextPenKeys_;
 };
 
 // An update's bytes are a few kilobytes at most: room for them from the start.
 constexpr std::size_t kUsualUpdateSize = 4096;
+
+// What a row's bytes depend on besides its cells: where a pass stood as it
+// began the row, and where in its bytes.
+struct RowStart {
+    std::optional<Position> position;
+    std::optional<Pen> pen;
+    int penKey = 0;
+    int noRunBefore = 0;
+    std::size_t offset = 0;
+};
+
+// The rows one pass wrote, so that a later pass that begins a row with the
+// same cells shown and standing as this one stood takes the row's bytes
+// whole instead of writing it again: rows outside a scroll's region are the
+// same with and without it.
+struct RowLog {
+    KnownCells shown;                               // as the pass began its rows
+    std::array<RowStart, kScreenRows + 2> starts;  // by 1-based row; [rowsEnd]: after the last
+    int rowsEnd = 0;
+    const std::string* bytes = nullptr;  // the pass's, kept while the later pass runs
+};
 
 class Writer {
 public:
@@ -158,10 +180,20 @@ public:
         return scroll.has_value();
     }
 
-    // Stops after the row where the bytes reach `limit`.
-    void WriteChangedCells(std::size_t limit) {
+    // Stops after the row where the bytes reach `limit`. Keeps the rows'
+    // starts in `log`, or takes rows whole from an earlier pass's `taken`.
+    void WriteChangedCells(std::size_t limit, RowLog* log, const RowLog* taken) {
         const int blankFrom = EraseBlankRowsAtTheBottom();
-        for (int row = 1; row < blankFrom && out_.size() < limit; ++row) WriteRow(row);
+        if (log) log->shown = shown_;
+        int row = 1;
+        for (; row < blankFrom && out_.size() < limit; ++row) {
+            if (log) log->starts[static_cast<std::size_t>(row)] = Start(row);
+            if (!taken || !TakeRow(row, *taken)) WriteRow(row);
+        }
+        if (log) {
+            log->starts[static_cast<std::size_t>(row)] = Start(row);
+            log->rowsEnd = row;
+        }
     }
 
     void PlaceCursor(const Cursor& cursor, ShownState& after) {
@@ -402,6 +434,31 @@ private:
         return first;
     }
 
+    RowStart Start(int row) const {
+        return RowStart{position_, pen_, penKey_, std::max(noRunBefore_, CellIndex(row, 1)), out_.size()};
+    }
+
+    // Takes the row's bytes from the earlier pass where they would come out
+    // the same, and stands where it then stood; the row's cells in shown_ are
+    // left as they were, as nothing reads them after their row.
+    bool TakeRow(int row, const RowLog& taken) {
+        if (row + 1 > taken.rowsEnd) return false;
+        const RowStart& start = taken.starts[static_cast<std::size_t>(row)];
+        const RowStart here = Start(row);
+        if (here.position != start.position || here.pen != start.pen || here.penKey != start.penKey ||
+            here.noRunBefore != start.noRunBefore)
+            return false;
+        const auto first = shown_.begin() + CellIndex(row, 1);
+        if (!std::equal(first, first + kScreenColumns, taken.shown.begin() + CellIndex(row, 1))) return false;
+        const RowStart& end = taken.starts[static_cast<std::size_t>(row + 1)];
+        out_.append(*taken.bytes, start.offset, end.offset - start.offset);
+        position_ = end.position;
+        pen_ = end.pen;
+        penKey_ = end.penKey;
+        noRunBefore_ = end.noRunBefore;
+        return true;
+    }
+
     void WriteRow(int row) {
         for (int column = 1; column <= kScreenColumns;) {
             if (ShownLooksAlike(row, column)) { ++column; continue; }
@@ -465,11 +522,12 @@ constexpr std::size_t kNoLimit = std::numeric_limits<std::size_t>::max();
 // rest of it is not worth building.
 std::optional<ScreenUpdate> UpdateFrom(const ShownState& before, const Screen& next, const TerminalCapabilities& caps,
                                        const WriterSetup& setup, Looks& looks, bool mayScroll, bool& scrolled,
-                                       std::size_t limit) {
+                                       std::size_t limit, RowLog* log = nullptr, const RowLog* taken = nullptr) {
     ScreenUpdate update;
     Writer writer(before, next, caps, setup, looks);
     scrolled = mayScroll && writer.ScrollMovedRows();
-    writer.WriteChangedCells(limit);
+    // Only a scrolled pass has rows that an unscrolled one may take.
+    writer.WriteChangedCells(limit, scrolled ? log : nullptr, taken);
     if (writer.Bytes().size() >= limit) return std::nullopt;
     writer.PlaceCursor(next.cursor, update.after);
     update.after.grid = next.grid;
@@ -500,8 +558,12 @@ ScreenUpdate UpdateScreen(const ShownState& before, const Screen& next, const Te
                           const WriterSetup& setup) {
     Looks looks(caps, setup, next.grid);
     bool scrolled = false, unused = false;
-    ScreenUpdate update = *UpdateFrom(before, next, caps, setup, looks, true, scrolled, kNoLimit);
-    if (scrolled) KeepShorter(update, UpdateFrom(before, next, caps, setup, looks, false, unused, update.bytes.size()));
+    RowLog log;
+    ScreenUpdate update = *UpdateFrom(before, next, caps, setup, looks, true, scrolled, kNoLimit, &log);
+    log.bytes = &update.bytes;
+    if (scrolled) {
+        KeepShorter(update, UpdateFrom(before, next, caps, setup, looks, false, unused, update.bytes.size(), nullptr, &log));
+    }
     if (before.grid && !caps.clear.empty() && ManyCellsChange(*before.grid, next.grid)) {
         ShownState cleared = before;
         cleared.grid.reset();

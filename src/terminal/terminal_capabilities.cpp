@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
@@ -147,14 +148,25 @@ void SizedCapability::AppendTo(std::string& out, int first, int second) const {
         out += Parameterized(*text_, first, second);
         return;
     }
+    // Put together in one buffer and appended once: a motion's few pieces each
+    // appended would cost more than their bytes.
+    std::array<char, 64> filled;
+    constexpr std::size_t kLongestNumber = 11;
+    if (literal_.size() + kLongestNumber * numbers_.size() > filled.size()) {
+        out += Parameterized(*text_, first, second);
+        return;
+    }
+    char* at = filled.data();
     std::size_t from = 0;
     for (int i = 0; i < numberCount_; ++i) {
         const Number& number = numbers_[static_cast<std::size_t>(i)];
-        out.append(literal_, from, number.at - from);
-        AppendDecimal(out, (number.parameter == 0 ? first : second) + number.increment);
+        at = std::copy(literal_.begin() + static_cast<std::ptrdiff_t>(from),
+                       literal_.begin() + static_cast<std::ptrdiff_t>(number.at), at);
+        at = std::to_chars(at, filled.data() + filled.size(), (number.parameter == 0 ? first : second) + number.increment).ptr;
         from = number.at;
     }
-    out.append(literal_, from);
+    at = std::copy(literal_.begin() + static_cast<std::ptrdiff_t>(from), literal_.end(), at);
+    out.append(filled.data(), at);
 }
 
 TerminalCapabilities LoadedCapabilities() {
