@@ -103,13 +103,6 @@ void AppendDecimal(std::string& out, int value) {
     out.append(digits.data(), end);
 }
 
-std::size_t DecimalSize(int value) {
-    if (value < 0) return std::to_string(value).size();
-    std::size_t size = 1;
-    for (; value >= 10; value /= 10) ++size;
-    return size;
-}
-
 }  // namespace
 
 std::string Parameterized(const std::string& capability, int first, int second) {
@@ -133,15 +126,9 @@ SizedCapability::SizedCapability(const std::string& capability) : text_(&capabil
     plain_ = WalkPlainForm(capability, [&](char c) { literal_ += c; }, number);
 }
 
-std::size_t SizedCapability::Size(int first, int second) const {
-    if (!plain_) return Parameterized(*text_, first, second).size();
-    std::size_t size = literal_.size();
-    for (int i = 0; i < numberCount_; ++i) {
-        const Number& number = numbers_[static_cast<std::size_t>(i)];
-        size += DecimalSize((number.parameter == 0 ? first : second) + number.increment);
-    }
-    return size;
-}
+std::size_t SizedCapability::FilledSize(int first, int second) const { return Parameterized(*text_, first, second).size(); }
+
+std::size_t SizedCapability::LongNumberSize(int value) { return std::to_string(value).size(); }
 
 void SizedCapability::AppendTo(std::string& out, int first, int second) const {
     if (!plain_) {

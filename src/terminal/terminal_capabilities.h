@@ -53,10 +53,28 @@ public:
     explicit SizedCapability(const std::string& capability);
     const std::string& Text() const { return *text_; }
     // The size of Parameterized(Text(), first, second), and its bytes appended to `out`.
-    std::size_t Size(int first, int second = 0) const;
+    // Inline: the writer prices several motions for every move.
+    std::size_t Size(int first, int second = 0) const {
+        if (!plain_) return FilledSize(first, second);
+        std::size_t size = literal_.size();
+        for (int i = 0; i < numberCount_; ++i) {
+            const Number& number = numbers_[static_cast<std::size_t>(i)];
+            size += NumberSize((number.parameter == 0 ? first : second) + number.increment);
+        }
+        return size;
+    }
     void AppendTo(std::string& out, int first, int second = 0) const;
 
 private:
+    std::size_t FilledSize(int first, int second) const;
+    static std::size_t NumberSize(int value) {
+        if (value >= 0 && value < 10) return 1;
+        if (value >= 0 && value < 100) return 2;
+        if (value >= 0 && value < 1000) return 3;
+        return LongNumberSize(value);
+    }
+    static std::size_t LongNumberSize(int value);
+
     // A number in a plain form: the parameter (0: first, 1: second), what %i
     // adds, and where in the text without its numbers it stands.
     struct Number {
