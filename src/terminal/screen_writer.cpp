@@ -15,6 +15,8 @@ constexpr int kUnknownCell = -1;
 constexpr int kShortestRun = 5;
 // The longest gap of unchanged cells that is written again rather than skipped.
 constexpr int kLongestRewrittenGap = 8;
+// A blank's look, beside any cell's own (16 bits).
+constexpr std::int32_t kBlankLook = 0x10000;
 
 int PcToAnsi(int pcColour) {
     static constexpr std::array<int, 8> kAnsi = {0, 4, 2, 6, 1, 5, 3, 7};
@@ -22,6 +24,14 @@ int PcToAnsi(int pcColour) {
 }
 
 bool IsBlankCode(std::uint8_t code) { return code == 0 || code == ' '; }
+
+// Whether the terminal's pen goes from one to the other only through a reset:
+// a flag turned off, or a colour back to the terminal's default.
+bool TakesReset(const Pen& from, const Pen& to) {
+    const auto off = [](bool then, bool now) { return then && !now; };
+    return off(from.bold, to.bold) || off(from.blink, to.blink) || off(from.reverse, to.reverse) ||
+           (to.foreground == -1 && from.foreground != -1) || (to.background == -1 && from.background != -1);
+}
 
 // The bytes of a glyph (at most three in UTF-8), and whether they are in the line-drawing set.
 struct GlyphText {
@@ -54,6 +64,9 @@ public:
             nextLooks_[i] = LookOf(cell);
             nextPenKeys_[i] = static_cast<std::int16_t>(CellAttribute(cell) | (blank ? 0x100 : 0) |
                                                         (nextGlyphs_[i]->lineDrawing ? 0x200 : 0));
+            nextTolls_[i] = blank ? 0 : nextGlyphs_[i]->size;
+            glyphBytes_ += nextTolls_[i];
+            glyphRuns_ += !blank && (i % kScreenColumns == 0 || nextTolls_[i - 1] == 0);
         }
     }
 
@@ -65,7 +78,7 @@ public:
     std::int32_t LookOf(int cell) const {
         if (cell < 0) return -1;
         const auto known = static_cast<Cell>(cell);
-        return Blank(known) ? 0x10000 | BlankLook(known) : known;
+        return Blank(known) ? kBlankLook | BlankLook(known) : known;
     }
 
     // Of the next screen's cell at a CellIndex: the glyph it shows (a blank's
@@ -74,6 +87,11 @@ public:
     const GlyphText& NextGlyph(int index) const { return *nextGlyphs_[static_cast<std::size_t>(index)]; }
     std::int32_t NextLook(int index) const { return nextLooks_[static_cast<std::size_t>(index)]; }
     int NextPenKey(int index) const { return nextPenKeys_[static_cast<std::size_t>(index)]; }
+    // The bytes of its glyph; 0 for a blank.
+    std::uint8_t NextGlyphSize(int index) const { return nextTolls_[static_cast<std::size_t>(index)]; }
+    // Their sum over the next screen, and the runs of glyphs there.
+    std::size_t GlyphBytes() const { return glyphBytes_; }
+    std::size_t GlyphRuns() const { return glyphRuns_; }
 
     const CursorMotions& Motions() const { return motions_; }
 
@@ -131,6 +149,78 @@ private:
     std::array<const GlyphText*, kScreenCells> nextGlyphs_;
     std::array<std::int32_t, kScreenCells> nextLooks_;
     std::array<std::int16_t, kScreenCells> nextPenKeys_;
+    std::array<std::uint8_t, kScreenCells> nextTolls_;
+    std::size_t glyphBytes_ = 0, glyphRuns_ = 0;
+};
+
+// The least bytes any update sends for the next screen's cells, so that an
+// update that cannot beat one already made is not written. Each changed cell
+// that nothing but its own glyph can draw (one not blank, which no erase
+// draws, and with no like neighbour, without which no repeat draws it) takes
+// its glyph's bytes; from one such cell to the next, at least a byte to reach
+// it where it does not follow, and the strings without which the pen cannot
+// change from the one's to the other's. The last cell of the terminal, which
+// may go unwritten, counts nothing.
+class LeastBytes {
+public:
+    LeastBytes(Looks& looks, const ScreenGrid& next, const TerminalCapabilities& caps, const WriterSetup& setup)
+        : looks_(looks), next_(next), caps_(caps), moveByte_(caps.cup.empty() ? 0 : 1),  // without cup a move may send nothing
+          repeats_(!caps.rep.empty()) {
+        const bool lastCellInGrid = setup.rows > 0 && setup.rows <= kScreenRows && setup.columns > 0 && setup.columns <= kScreenColumns;
+        lastCell_ = lastCellInGrid ? (setup.rows - 1) * kScreenColumns + setup.columns - 1 : -1;
+    }
+
+    // Whether an update from `shown` (nullptr: a cleared screen) is sure to
+    // send at least `bytes` for the cells.
+    bool Reach(const ScreenGrid* shown, std::size_t bytes) {
+        std::size_t least = 0;
+        int last = -1;  // the last cell counted
+        for (int i = 0; i < kScreenCells && least < bytes; ++i) {
+            const auto at = static_cast<std::size_t>(i);
+            if (shown && shown->Cells()[at] == next_.Cells()[at]) continue;
+            const std::size_t toll = Toll(i);
+            if (toll == 0) continue;
+            least += toll;
+            if (last >= 0 && (i != last + 1 || i % kScreenColumns == 0)) least += moveByte_;
+            if (last >= 0 && looks_.NextPenKey(i) != looks_.NextPenKey(last)) least += PenChange(last, i);
+            last = i;
+        }
+        return least >= bytes;
+    }
+
+private:
+    std::size_t Toll(int i) const {
+        const std::uint8_t size = looks_.NextGlyphSize(i);
+        if (size != 1 || repeats_ == 0) return i == lastCell_ ? 0 : size;
+        const int column = i % kScreenColumns;
+        const Cell cell = next_.Cells()[static_cast<std::size_t>(i)];
+        const bool likeNeighbour = (column > 0 && next_.Cells()[static_cast<std::size_t>(i - 1)] == cell) ||
+                                   (column + 1 < kScreenColumns && next_.Cells()[static_cast<std::size_t>(i + 1)] == cell);
+        return likeNeighbour || i == lastCell_ ? 0 : 1;
+    }
+
+    // From the pen of one cell that is not blank to another's: a flag turned on
+    // is sent, one turned off or a colour back to the default only by a reset,
+    // and a colour only by its own string. The sets are left out.
+    std::size_t PenChange(int from, int to) {
+        const Pen was = looks_.PenOfAttribute(CellAttribute(next_.Cells()[static_cast<std::size_t>(from)]));
+        const Pen now = looks_.PenOfAttribute(CellAttribute(next_.Cells()[static_cast<std::size_t>(to)]));
+        const auto on = [](bool then, bool wanted) { return wanted && !then; };
+        std::size_t bytes = TakesReset(was, now) ? caps_.sgr0.size() : 0;
+        if (on(was.bold, now.bold)) bytes += caps_.bold.size();
+        if (on(was.blink, now.blink)) bytes += caps_.blink.size();
+        if (on(was.reverse, now.reverse)) bytes += caps_.rev.size();
+        if (now.foreground != was.foreground && now.foreground != -1) bytes += looks_.Colour(true, now.foreground).size();
+        if (now.background != was.background && now.background != -1) bytes += looks_.Colour(false, now.background).size();
+        return bytes;
+    }
+
+    Looks& looks_;
+    const ScreenGrid& next_;
+    const TerminalCapabilities& caps_;
+    std::size_t moveByte_;
+    bool repeats_;
+    int lastCell_ = -1;
 };
 
 // An update's bytes are a few kilobytes at most: room for them from the start.
@@ -245,12 +335,7 @@ private:
     void SetPen(const Pen& wanted) {
         penKey_ = kNoPenKey;
         if (pen_ == wanted) return;  // most cells: the pen of the cell before
-        const auto off = [&](bool now, bool then) { return then && !now; };
-        if (!pen_ || off(wanted.bold, pen_->bold) || off(wanted.blink, pen_->blink) ||
-            off(wanted.reverse, pen_->reverse) ||
-            (wanted.foreground == -1 && pen_->foreground != -1) || (wanted.background == -1 && pen_->background != -1)) {
-            ResetPen();
-        }
+        if (!pen_ || TakesReset(*pen_, wanted)) ResetPen();
         Pen& pen = *pen_;
         if (wanted.bold && !pen.bold) out_ += caps_.bold;
         if (wanted.blink && !pen.blink) out_ += caps_.blink;
@@ -537,13 +622,11 @@ std::optional<ScreenUpdate> UpdateFrom(const ShownState& before, const Screen& n
     return update;
 }
 
-// Whether more than a third of the cells change: then clearing and drawing the
-// next screen whole may be shorter than changing what is there.
-bool ManyCellsChange(const ScreenGrid& shown, const ScreenGrid& next) {
-    int changed = 0;
+std::size_t ChangedCells(const ScreenGrid& shown, const ScreenGrid& next) {
+    std::size_t changed = 0;
     for (int i = 0; i < kScreenCells; ++i)
         changed += shown.Cells()[static_cast<std::size_t>(i)] != next.Cells()[static_cast<std::size_t>(i)];
-    return changed > kScreenCells / 3;
+    return changed;
 }
 
 void KeepShorter(ScreenUpdate& kept, std::optional<ScreenUpdate>&& other) {
@@ -561,10 +644,24 @@ ScreenUpdate UpdateScreen(const ShownState& before, const Screen& next, const Te
     RowLog log;
     ScreenUpdate update = *UpdateFrom(before, next, caps, setup, looks, true, scrolled, kNoLimit, &log);
     log.bytes = &update.bytes;
-    if (scrolled) {
+    const std::size_t changed = before.grid ? ChangedCells(*before.grid, next.grid) : 0;
+    // Where more than a third of the cells change, clearing and drawing the
+    // next screen whole may be shorter than changing what is there.
+    const bool mayClear = before.grid && !caps.clear.empty() && changed > kScreenCells / 3;
+    if (!scrolled && !mayClear) return update;
+    // The others are written only where their least bytes could beat it.
+    // Counting those costs about as much as a short pass, so it is done only
+    // where the update may well be ruled out: where it is shorter than the
+    // cells that change, or than a clear, the next screen's glyphs and a move
+    // to each of their runs.
+    LeastBytes least(looks, next.grid, caps, setup);
+    const std::size_t shortest = update.bytes.size();
+    if (scrolled && !(changed >= shortest && least.Reach(&*before.grid, shortest))) {
         KeepShorter(update, UpdateFrom(before, next, caps, setup, looks, false, unused, update.bytes.size(), nullptr, &log));
     }
-    if (before.grid && !caps.clear.empty() && ManyCellsChange(*before.grid, next.grid)) {
+    const std::size_t clear = caps.clear.size();
+    if (mayClear && !(clear + looks.GlyphBytes() + looks.GlyphRuns() >= update.bytes.size() &&
+                      (clear >= update.bytes.size() || least.Reach(nullptr, update.bytes.size() - clear)))) {
         ShownState cleared = before;
         cleared.grid.reset();
         KeepShorter(update, UpdateFrom(cleared, next, caps, setup, looks, false, unused, update.bytes.size()));
