@@ -29,9 +29,11 @@ int CellCost(Cell cell, bool utf8) {
 using CellCosts = std::array<std::uint8_t, kScreenCells>;
 
 CellCosts CostsOfCells(const ScreenGrid& next, bool utf8) {
+    std::array<std::uint8_t, 256> ofCode;
+    for (int code = 0; code < 256; ++code)
+        ofCode[static_cast<std::size_t>(code)] = static_cast<std::uint8_t>(CellCost(static_cast<Cell>(code), utf8));
     CellCosts costs;
-    for (std::size_t i = 0; i < costs.size(); ++i)
-        costs[i] = static_cast<std::uint8_t>(CellCost(next.Cells()[i], utf8));
+    for (std::size_t i = 0; i < costs.size(); ++i) costs[i] = ofCode[CellCharacter(next.Cells()[i])];
     return costs;
 }
 
@@ -165,14 +167,8 @@ Candidate BestBlock(const ScreenGrid& shown, const ScreenGrid& next, int by, con
 
 }  // namespace
 
-std::optional<Scroll> FindScroll(const KnownCells& known, const ScreenGrid& next, const TerminalCapabilities& caps,
+std::optional<Scroll> FindScroll(const ScreenGrid& shown, const ScreenGrid& next, const TerminalCapabilities& caps,
                                  const WriterSetup& setup) {
-    ScreenGrid shown;
-    for (int i = 0; i < kScreenCells; ++i) {
-        const int cell = known[static_cast<std::size_t>(i)];
-        if (cell < 0) return std::nullopt;
-        shown.Cells()[static_cast<std::size_t>(i)] = static_cast<Cell>(cell);
-    }
     const bool up = !caps.ind.empty() || !caps.indn.empty();
     const bool down = !caps.ri.empty() || !caps.rin.empty();
     const CellCosts cellCosts = CostsOfCells(next, setup.utf8);

@@ -23,7 +23,7 @@ struct Scroll {
 };
 
 // The scroll of one block of rows that saves most, if any saves anything.
-std::optional<Scroll> FindScroll(const KnownCells& shown, const ScreenGrid& next, const TerminalCapabilities& caps,
+std::optional<Scroll> FindScroll(const ScreenGrid& shown, const ScreenGrid& next, const TerminalCapabilities& caps,
                                  const WriterSetup& setup);
 // The bytes of the scroll; they leave the cursor's position unknown.
 std::string ScrollBytes(const Scroll& scroll, const TerminalCapabilities& caps, const WriterSetup& setup);

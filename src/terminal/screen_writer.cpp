@@ -109,10 +109,11 @@ public:
 
     // setaf or setab for a colour, filled in once for each of the 16 a PC
     // attribute gives: tparm reads the string anew on every call.
-    std::string Colour(bool foreground, int colour) {
+    // The string stays as it is until the next call.
+    const std::string& Colour(bool foreground, int colour) {
         const std::string& capability = foreground ? caps_.setaf : caps_.setab;
         KeptColours& kept = foreground ? foregrounds_ : backgrounds_;
-        if (colour < 0 || colour >= static_cast<int>(kept.size())) return Parameterized(capability, colour);
+        if (colour < 0 || colour >= static_cast<int>(kept.size())) return otherColour_ = Parameterized(capability, colour);
         std::optional<std::string>& filled = kept[static_cast<std::size_t>(colour)];
         if (!filled) filled = Parameterized(capability, colour);
         return *filled;
@@ -145,6 +146,7 @@ private:
     std::array<bool, 256> blankAttributes_{};
     std::array<std::int16_t, 256> blankLooks_{};
     KeptColours foregrounds_, backgrounds_;
+    std::string otherColour_;
     // Each cell's, filled in by the constructor.
     std::array<const GlyphText*, kScreenCells> nextGlyphs_;
     std::array<std::int32_t, kScreenCells> nextLooks_;
@@ -263,9 +265,9 @@ public:
     }
 
     // Returns whether it scrolled.
-    bool ScrollMovedRows() {
+    bool ScrollMovedRows(const ShownState& before) {
         if (redrawn_ || !position_ || caps_.csr.empty()) return false;
-        const std::optional<Scroll> scroll = FindScroll(shown_, next_.grid, caps_, setup_);
+        const std::optional<Scroll> scroll = FindScroll(*before.grid, next_.grid, caps_, setup_);
         if (scroll) Apply(*scroll);
         return scroll.has_value();
     }
@@ -305,7 +307,9 @@ private:
 
     // The terminal's cell already looks like the next screen's.
     bool ShownLooksAlike(int row, int column) {
-        return looks_.LookOf(Shown(row, column)) == looks_.NextLook(CellIndex(row, column));
+        const int shown = Shown(row, column);
+        if (shown == Next(row, column)) return true;  // most cells: the same
+        return looks_.LookOf(shown) == looks_.NextLook(CellIndex(row, column));
     }
     // Two cells of the next screen look alike.
     bool NextLookAlike(int row, int column, int otherRow, int otherColumn) const {
@@ -610,7 +614,7 @@ std::optional<ScreenUpdate> UpdateFrom(const ShownState& before, const Screen& n
                                        std::size_t limit, RowLog* log = nullptr, const RowLog* taken = nullptr) {
     ScreenUpdate update;
     Writer writer(before, next, caps, setup, looks);
-    scrolled = mayScroll && writer.ScrollMovedRows();
+    scrolled = mayScroll && writer.ScrollMovedRows(before);
     // Only a scrolled pass has rows that an unscrolled one may take.
     writer.WriteChangedCells(limit, scrolled ? log : nullptr, taken);
     if (writer.Bytes().size() >= limit) return std::nullopt;
