@@ -56,17 +56,20 @@ public:
             const Pen& pen = PenOfAttribute(static_cast<std::uint8_t>(attribute));
             blankLooks_[a] = static_cast<std::int16_t>((pen.background + 1) * 2 + (pen.reverse ? 1 : 0));
         }
-        for (std::size_t i = 0; i < next.Cells().size(); ++i) {
+        std::uint8_t glyphBefore = 0;  // the size of the row's cell before
+        for (std::size_t i = 0, column = 0; i < next.Cells().size(); ++i, column = column + 1 == kScreenColumns ? 0 : column + 1) {
             const Cell cell = next.Cells()[i];
-            const bool blank = Blank(cell);
-            const std::uint8_t code = blank ? ' ' : CellCharacter(cell);
-            nextGlyphs_[i] = &TextOf(code);
-            nextLooks_[i] = LookOf(cell);
-            nextPenKeys_[i] = static_cast<std::int16_t>(CellAttribute(cell) | (blank ? 0x100 : 0) |
-                                                        (nextGlyphs_[i]->lineDrawing ? 0x200 : 0));
-            nextTolls_[i] = blank ? 0 : nextGlyphs_[i]->size;
-            glyphBytes_ += nextTolls_[i];
-            glyphRuns_ += !blank && (i % kScreenColumns == 0 || nextTolls_[i - 1] == 0);
+            const std::uint8_t attribute = CellAttribute(cell);
+            const bool blank = IsBlankCode(CellCharacter(cell)) || blankAttributes_[attribute];
+            const GlyphText& glyph = TextOf(blank ? ' ' : CellCharacter(cell));
+            nextGlyphs_[i] = &glyph;
+            nextLooks_[i] = blank ? kBlankLook | blankLooks_[attribute] : cell;
+            nextPenKeys_[i] = static_cast<std::int16_t>(attribute | (blank ? 0x100 : 0) | (glyph.lineDrawing ? 0x200 : 0));
+            const std::uint8_t size = blank ? 0 : glyph.size;
+            nextTolls_[i] = size;
+            glyphBytes_ += size;
+            glyphRuns_ += size != 0 && (column == 0 || glyphBefore == 0);
+            glyphBefore = size;
         }
     }
 
