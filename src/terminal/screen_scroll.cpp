@@ -75,13 +75,12 @@ int RowCost(const ScreenGrid& shown, int from, const ScreenGrid& next, int row, 
 }
 
 // About the bytes that turn a row of blanks like next's first cell into next's row.
-int CostFromBlankRow(const ScreenGrid& next, int row, bool utf8) {
-    const Cell first = next.At(row, 1);
+int CostFromBlankRow(const ScreenGrid& next, int row, const CellCosts& cellCosts) {
+    const Cell* cells = next.Cells().data() + Index(row, 1);
+    const std::uint8_t* price = cellCosts.data() + Index(row, 1);
     int cost = kMoveCost;
-    for (int column = 1; column <= kScreenColumns; ++column) {
-        const Cell cell = next.At(row, column);
-        if (CellCharacter(first) != ' ' || cell != first) cost += CellCost(cell, utf8) + 1;
-    }
+    for (int c = 0; c < kScreenColumns; ++c)
+        if (CellCharacter(cells[0]) != ' ' || cells[c] != cells[0]) cost += price[c] + 1;
     return cost;
 }
 
@@ -92,12 +91,12 @@ struct RowCosts {
     std::array<int, kScreenRows + 1> inPlaceUpTo{}, scrolledInLossUpTo{};  // [0]: none
 };
 
-RowCosts CostsOfRows(const ScreenGrid& shown, const ScreenGrid& next, bool utf8, const CellCosts& cellCosts) {
+RowCosts CostsOfRows(const ScreenGrid& shown, const ScreenGrid& next, const CellCosts& cellCosts) {
     RowCosts costs;
     for (int row = 1; row <= kScreenRows; ++row) {
         const auto r = static_cast<std::size_t>(row);
         costs.inPlace[r] = RowCost(shown, row, next, row, cellCosts);
-        costs.fromBlank[r] = CostFromBlankRow(next, row, utf8);
+        costs.fromBlank[r] = CostFromBlankRow(next, row, cellCosts);
         costs.inPlaceUpTo[r] = costs.inPlaceUpTo[r - 1] + costs.inPlace[r];
         costs.scrolledInLossUpTo[r] = costs.scrolledInLossUpTo[r - 1] + costs.fromBlank[r] - costs.inPlace[r];
     }
@@ -172,7 +171,7 @@ std::optional<Scroll> FindScroll(const ScreenGrid& shown, const ScreenGrid& next
     const bool up = !caps.ind.empty() || !caps.indn.empty();
     const bool down = !caps.ri.empty() || !caps.rin.empty();
     const CellCosts cellCosts = CostsOfCells(next, setup.utf8);
-    const RowCosts costs = CostsOfRows(shown, next, setup.utf8, cellCosts);
+    const RowCosts costs = CostsOfRows(shown, next, cellCosts);
     // A scroll saves at most what the rows cost in place, less its overhead:
     // an update as small as a typed letter's is not worth the search.
     int inPlace = 0;
