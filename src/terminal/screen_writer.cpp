@@ -163,9 +163,10 @@ private:
 // that nothing but its own glyph can draw (one not blank, which no erase
 // draws, and with no like neighbour, without which no repeat draws it) takes
 // its glyph's bytes; from one such cell to the next, at least a byte to reach
-// it where it does not follow, and the strings without which the pen cannot
-// change from the one's to the other's. The last cell of the terminal, which
-// may go unwritten, counts nothing.
+// it where it does not follow (a row's first cell follows the last of the row
+// before, as a terminal may wrap to it), and the strings without which the pen
+// cannot change from the one's to the other's. The last cell of the terminal,
+// which may go unwritten, counts nothing.
 class LeastBytes {
 public:
     LeastBytes(Looks& looks, const ScreenGrid& next, const TerminalCapabilities& caps, const WriterSetup& setup)
@@ -186,7 +187,7 @@ public:
             const std::size_t toll = Toll(i);
             if (toll == 0) continue;
             least += toll;
-            if (last >= 0 && (i != last + 1 || i % kScreenColumns == 0)) least += moveByte_;
+            if (last >= 0 && i != last + 1) least += moveByte_;
             if (last >= 0 && looks_.NextPenKey(i) != looks_.NextPenKey(last)) least += PenChange(last, i);
             last = i;
         }
