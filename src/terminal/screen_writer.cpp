@@ -50,35 +50,43 @@ public:
     Looks(const TerminalCapabilities& caps, const WriterSetup& setup, const ScreenGrid& next)
         : caps_(caps), utf8_(setup.utf8), motions_(caps) {
         for (int attribute = 0; attribute < 256; ++attribute) {
-            const auto a = static_cast<std::size_t>(attribute);
             // Without colours, black on black shows as a blank whatever the character.
-            blankAttributes_[a] = caps.colors < 8 && (attribute & 0x7F) == 0;
-            const Pen& pen = PenOfAttribute(static_cast<std::uint8_t>(attribute));
-            blankLooks_[a] = static_cast<std::int16_t>((pen.background + 1) * 2 + (pen.reverse ? 1 : 0));
+            blankAttributes_[static_cast<std::size_t>(attribute)] = caps.colors < 8 && (attribute & 0x7F) == 0;
         }
-        std::uint8_t glyphBefore = 0;  // the size of the row's cell before
-        for (std::size_t i = 0, column = 0; i < next.Cells().size(); ++i, column = column + 1 == kScreenColumns ? 0 : column + 1) {
-            const Cell cell = next.Cells()[i];
-            const std::uint8_t attribute = CellAttribute(cell);
-            const bool blank = IsBlankCode(CellCharacter(cell)) || blankAttributes_[attribute];
-            const GlyphText& glyph = TextOf(blank ? ' ' : CellCharacter(cell));
-            nextGlyphs_[i] = &glyph;
-            nextLooks_[i] = blank ? kBlankLook | blankLooks_[attribute] : cell;
-            nextPenKeys_[i] = static_cast<std::int16_t>(attribute | (blank ? 0x100 : 0) | (glyph.lineDrawing ? 0x200 : 0));
-            const std::uint8_t size = blank ? 0 : glyph.size;
-            nextTolls_[i] = size;
-            glyphBytes_ += size;
-            glyphRuns_ += size != 0 && (column == 0 || glyphBefore == 0);
-            glyphBefore = size;
+        blankLooks_.fill(kLookNotWorkedOut);
+        for (std::size_t rowStart = 0; rowStart < next.Cells().size(); rowStart += kScreenColumns) {
+            std::uint8_t sizeBefore = 0;  // of the row's cell before
+            for (std::size_t i = rowStart; i < rowStart + kScreenColumns; ++i) {
+                const Cell cell = next.Cells()[i];
+                const std::uint8_t attribute = CellAttribute(cell);
+                const bool blank = IsBlankCode(CellCharacter(cell)) || blankAttributes_[attribute];
+                const GlyphText& glyph = TextOf(blank ? ' ' : CellCharacter(cell));
+                nextGlyphs_[i] = &glyph;
+                nextLooks_[i] = blank ? kBlankLook | BlankLook(cell) : cell;
+                nextPenKeys_[i] = static_cast<std::int16_t>(attribute | (blank ? 0x100 : 0) | (glyph.lineDrawing ? 0x200 : 0));
+                const std::uint8_t size = blank ? 0 : glyph.size;
+                nextTolls_[i] = size;
+                glyphBytes_ += size;
+                glyphRuns_ += (size != 0) & (sizeBefore == 0);
+                sizeBefore = size;
+            }
         }
     }
 
     bool Blank(Cell cell) const { return IsBlankCode(CellCharacter(cell)) || blankAttributes_[CellAttribute(cell)]; }
     // What a blank of the cell's attribute looks like: its background, reversed or not.
-    std::int16_t BlankLook(Cell cell) const { return blankLooks_[CellAttribute(cell)]; }
+    // Worked out for the attributes that occur.
+    std::int16_t BlankLook(Cell cell) {
+        std::int16_t& look = blankLooks_[CellAttribute(cell)];
+        if (look == kLookNotWorkedOut) {
+            const Pen& pen = PenOfAttribute(CellAttribute(cell));
+            look = static_cast<std::int16_t>((pen.background + 1) * 2 + (pen.reverse ? 1 : 0));
+        }
+        return look;
+    }
     // Equal for two cells that look alike: the same, or blanks on the same
     // background; -1 for a cell not known, which looks like none.
-    std::int32_t LookOf(int cell) const {
+    std::int32_t LookOf(int cell) {
         if (cell < 0) return -1;
         const auto known = static_cast<Cell>(cell);
         return Blank(known) ? kBlankLook | BlankLook(known) : known;
@@ -147,7 +155,8 @@ private:
     std::array<std::optional<GlyphText>, 256> glyphs_;
     std::array<std::optional<Pen>, 256> pens_;
     std::array<bool, 256> blankAttributes_{};
-    std::array<std::int16_t, 256> blankLooks_{};
+    static constexpr std::int16_t kLookNotWorkedOut = -1;
+    std::array<std::int16_t, 256> blankLooks_;
     KeptColours foregrounds_, backgrounds_;
     std::string otherColour_;
     // Each cell's, filled in by the constructor.
