@@ -100,6 +100,19 @@ public:
     int NextPenKey(int index) const { return nextPenKeys_[static_cast<std::size_t>(index)]; }
     // The bytes of its glyph; 0 for a blank.
     std::uint8_t NextGlyphSize(int index) const { return nextTolls_[static_cast<std::size_t>(index)]; }
+    // The first of the rows at the bottom of the next screen whose cells all
+    // look like its last row's first (26 when none): the same for every pass.
+    int FirstOfRowsLikeTheLastCell() {
+        if (rowsLikeTheLastCellFrom_ != 0) return rowsLikeTheLastCellFrom_;
+        const std::int32_t look = nextLooks_[static_cast<std::size_t>(kScreenCells - kScreenColumns)];
+        int first = kScreenRows + 1;
+        for (int row = kScreenRows; row >= 1; --row) {
+            const auto start = nextLooks_.begin() + (row - 1) * kScreenColumns;
+            if (!std::all_of(start, start + kScreenColumns, [&](std::int32_t cell) { return cell == look; })) break;
+            first = row;
+        }
+        return rowsLikeTheLastCellFrom_ = first;
+    }
     // Their sum over the next screen, and the runs of glyphs there.
     std::size_t GlyphBytes() const { return glyphBytes_; }
     std::size_t GlyphRuns() const { return glyphRuns_; }
@@ -165,6 +178,7 @@ private:
     std::array<std::int16_t, kScreenCells> nextPenKeys_;
     std::array<std::uint8_t, kScreenCells> nextTolls_;
     std::size_t glyphBytes_ = 0, glyphRuns_ = 0;
+    int rowsLikeTheLastCellFrom_ = 0;  // 0: not worked out yet
 };
 
 // The least bytes any update sends for the next screen's cells, so that an
@@ -517,13 +531,7 @@ private:
         int first = kScreenRows + 1;
         if (caps_.ed.empty() || setup_.rows != kScreenRows || setup_.columns != kScreenColumns || !CanErase(blank))
             return first;
-        for (int row = kScreenRows; row >= 1; --row) {
-            bool allBlank = true;
-            for (int column = 1; column <= kScreenColumns && allBlank; ++column)
-                allBlank = NextLookAlike(kScreenRows, 1, row, column);
-            if (!allBlank) break;
-            first = row;
-        }
+        first = looks_.FirstOfRowsLikeTheLastCell();
         int changed = 0;
         for (int row = first; row <= kScreenRows; ++row)
             for (int column = 1; column <= kScreenColumns; ++column) changed += !ShownLooksAlike(row, column);
