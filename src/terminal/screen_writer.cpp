@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <string_view>
+#include <vector>
 
 #include "terminal/glyphs.h"
 #include "terminal/screen_scroll.h"
@@ -31,6 +32,24 @@ bool TakesReset(const Pen& from, const Pen& to) {
     const auto off = [](bool then, bool now) { return then && !now; };
     return off(from.bold, to.bold) || off(from.blink, to.blink) || off(from.reverse, to.reverse) ||
            (to.foreground == -1 && from.foreground != -1) || (to.background == -1 && from.background != -1);
+}
+
+// setaf or setab filled in for a colour, kept from one update to the next:
+// the entry stays the same, and tparm, which reads the string anew on every
+// call, costs more than a small update's cells. Kept afresh once more strings
+// than the 16 colours of a PC attribute each way have been asked for.
+std::string KeptColour(const std::string& capability, int colour) {
+    struct Kept {
+        std::string capability;
+        int colour;
+        std::string filled;
+    };
+    static std::vector<Kept> kept;
+    for (const Kept& one : kept)
+        if (one.colour == colour && one.capability == capability) return one.filled;
+    if (kept.size() == 2 * 16) kept.clear();
+    kept.push_back(Kept{capability, colour, Parameterized(capability, colour)});
+    return kept.back().filled;
 }
 
 // The bytes of a glyph (at most three in UTF-8), and whether they are in the line-drawing set.
@@ -131,15 +150,15 @@ public:
         return *pen;
     }
 
-    // setaf or setab for a colour, filled in once for each of the 16 a PC
-    // attribute gives: tparm reads the string anew on every call.
+    // setaf or setab for a colour, looked up once an update for each of the 16
+    // a PC attribute gives.
     // The string stays as it is until the next call.
     const std::string& Colour(bool foreground, int colour) {
         const std::string& capability = foreground ? caps_.setaf : caps_.setab;
         KeptColours& kept = foreground ? foregrounds_ : backgrounds_;
         if (colour < 0 || colour >= static_cast<int>(kept.size())) return otherColour_ = Parameterized(capability, colour);
         std::optional<std::string>& filled = kept[static_cast<std::size_t>(colour)];
-        if (!filled) filled = Parameterized(capability, colour);
+        if (!filled) filled = KeptColour(capability, colour);
         return *filled;
     }
 
