@@ -32,10 +32,17 @@ std::size_t FilledSize(const SizedCapability& capability, int first, int second 
     return size == 0 ? kImpossible : size;
 }
 
+// `way`, or a capability filled in where it is shorter; its size is worked
+// out only where it may be, as `way` wins a tie.
+Priced OrFilled(const Priced& way, Way filled, const SizedCapability& capability, int first, int second = 0) {
+    if (capability.LeastSize() >= way.size) return way;
+    return Shorter(way, {filled, FilledSize(capability, first, second)});
+}
+
 // The shorter of `count` steps and the counted jump; impossible when the entry has neither.
 Priced StepsOrJumpPriced(const std::string& step, const SizedCapability& jump, int count) {
     if (count == 0) return {};
-    return Shorter({Way::Steps, StepsSize(step, count)}, {Way::Jump, FilledSize(jump, count)});
+    return OrFilled({Way::Steps, StepsSize(step, count)}, Way::Jump, jump, count);
 }
 
 void AppendSteps(std::string& out, const std::string& step, int count) {
@@ -53,7 +60,7 @@ Priced Vertical(int rows, int toRow, const CursorMotions& motions) {
     const TerminalCapabilities& caps = motions.caps;
     const Priced relative = rows > 0 ? StepsOrJumpPriced(caps.cud1, motions.cud, rows)
                                      : StepsOrJumpPriced(caps.cuu1, motions.cuu, -rows);
-    return Shorter(relative, {Way::Straight, FilledSize(motions.vpa, toRow)});
+    return OrFilled(relative, Way::Straight, motions.vpa, toRow);
 }
 
 // Along the row by `columns`: from the cursor's column, from column 0 after a
@@ -67,7 +74,7 @@ Priced Horizontal(int columns, int toColumn, const CursorMotions& motions) {
     const Priced afterReturn{kAfterReturn[static_cast<int>(fromZero.way)], StepsSize(caps.cr, 1) + fromZero.size};
     const Priced horizontal = Shorter(sideways, afterReturn);
     if (columns == 0) return horizontal;
-    return Shorter(horizontal, {Way::Straight, FilledSize(motions.hpa, toColumn)});
+    return OrFilled(horizontal, Way::Straight, motions.hpa, toColumn);
 }
 
 }  // namespace
@@ -109,7 +116,6 @@ CursorMotions::CursorMotions(const TerminalCapabilities& entry)
 
 Motion ShortestMotion(std::optional<Position> from, Position to, const CursorMotions& motions) {
     if (from == to) return Motion{};
-    const std::size_t absolute = FilledSize(motions.cup, to.row, to.column);
     Priced vertical, horizontal;
     std::size_t relative = kImpossible;
     if (from) {
@@ -117,6 +123,9 @@ Motion ShortestMotion(std::optional<Position> from, Position to, const CursorMot
         horizontal = Horizontal(to.column - from->column, to.column, motions);
         relative = vertical.size + horizontal.size;
     }
+    // A relative motion shorter than any cup needs no cup worked out.
+    const std::size_t absolute =
+        relative < motions.cup.LeastSize() ? kImpossible : FilledSize(motions.cup, to.row, to.column);
     // cup on a tie, and nothing at all where neither way is possible.
     const bool straight = relative >= absolute;
     const std::size_t size = straight ? absolute : relative;
