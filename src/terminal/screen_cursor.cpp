@@ -1,133 +1,136 @@
 #include <array>
 #include <string>
 
+#include "terminal/screen_motion.h"
 #include "terminal/screen_writer.h"
 
 namespace quol {
 namespace {
 
-// A part of a motion: a one-step capability repeated `steps` times, or a
-// capability filled in with its parameters.
-struct MotionPart {
-    const std::string* step = nullptr;
-    const SizedCapability* filled = nullptr;
-    int steps = 0;
-    int first = 0, second = 0;
+using Way = Motion::Way;
 
-    std::size_t Size() const {
-        return filled ? filled->Size(first, second) : step->size() * static_cast<std::size_t>(steps);
-    }
-    void AppendTo(std::string& out) const {
-        if (filled) out += Parameterized(filled->Text(), first, second);
-        for (int i = 0; i < steps; ++i) out += *step;
-    }
+// The size of a way the entry lacks: above any real motion's, and still so
+// when a few are added up.
+constexpr std::size_t kImpossible = std::size_t{1} << 20;
+
+// A way along one axis and its size.
+struct Priced {
+    Way way = Way::None;
+    std::size_t size = 0;
 };
 
-// A motion priced before a byte of it is written: the parts are filled in
-// only for the motion that wins. Not possible where the entry lacks a part.
-class Motion {
-public:
-    static Motion None() { return Motion{}; }
-    static Motion Impossible() {
-        Motion motion;
-        motion.possible_ = false;
-        return motion;
-    }
-    // A filled-in capability; impossible when the entry has none (or tparm fails).
-    static Motion Filled(const SizedCapability& capability, int first, int second = 0) {
-        Motion motion;
-        motion.Add(MotionPart{nullptr, &capability, 0, first, second});
-        if (motion.size_ == 0) motion.possible_ = false;
-        return motion;
-    }
-    static Motion Steps(const std::string& step, int count) {
-        Motion motion;
-        if (count > 0) motion.Add(MotionPart{&step, nullptr, count});
-        return motion;
-    }
+// The shorter of two ways, the first on a tie.
+Priced Shorter(const Priced& first, const Priced& second) { return second.size < first.size ? second : first; }
 
-    bool Possible() const { return possible_; }
-    Motion Then(const Motion& next) const {
-        Motion both = *this;
-        for (int i = 0; i < next.used_; ++i) both.Add(next.parts_[static_cast<std::size_t>(i)]);
-        both.possible_ = possible_ && next.possible_;
-        return both;
-    }
-    // The shorter of two motions that are possible; this one on a tie.
-    Motion OrShorter(const Motion& other) const {
-        if (!possible_) return other;
-        if (!other.possible_) return *this;
-        return other.size_ < size_ ? other : *this;
-    }
-    std::string Bytes() const {
-        std::string out;
-        if (!possible_) return out;
-        out.reserve(size_);
-        for (int i = 0; i < used_; ++i) parts_[static_cast<std::size_t>(i)].AppendTo(out);
-        return out;
-    }
+std::size_t StepsSize(const std::string& step, int count) {
+    return step.empty() ? kImpossible : step.size() * static_cast<std::size_t>(count);
+}
 
-private:
-    void Add(const MotionPart& part) {
-        parts_[static_cast<std::size_t>(used_++)] = part;
-        size_ += part.Size();
-    }
+// Impossible when the entry has no such capability (or tparm fails).
+std::size_t FilledSize(const SizedCapability& capability, int first, int second = 0) {
+    const std::size_t size = capability.Text().empty() ? 0 : capability.Size(first, second);
+    return size == 0 ? kImpossible : size;
+}
 
-    std::array<MotionPart, 4> parts_{};
-    int used_ = 0;
-    std::size_t size_ = 0;
-    bool possible_ = true;
-};
+// `way`, or a capability filled in where it is shorter; its size is worked
+// out only where it may be, as `way` wins a tie.
+Priced OrFilled(const Priced& way, Way filled, const SizedCapability& capability, int first, int second = 0) {
+    if (capability.LeastSize() >= way.size) return way;
+    return Shorter(way, {filled, FilledSize(capability, first, second)});
+}
 
 // The shorter of `count` steps and the counted jump; impossible when the entry has neither.
-Motion StepsOrJumpMotion(const std::string& step, const SizedCapability& jump, int count) {
-    if (count == 0) return Motion::None();
-    const Motion steps = step.empty() ? Motion::Impossible() : Motion::Steps(step, count);
-    const Motion jumped = jump.Text().empty() ? Motion::Impossible() : Motion::Filled(jump, count);
-    return steps.OrShorter(jumped);
+Priced StepsOrJumpPriced(const std::string& step, const SizedCapability& jump, int count) {
+    if (count == 0) return {};
+    return OrFilled({Way::Steps, StepsSize(step, count)}, Way::Jump, jump, count);
+}
+
+void AppendSteps(std::string& out, const std::string& step, int count) {
+    for (int i = 0; i < count; ++i) out += step;
+}
+
+void AppendStepsOrJump(std::string& out, Way way, const std::string& step, const SizedCapability& jump, int count) {
+    if (way == Way::Steps) AppendSteps(out, step, count);
+    else if (way == Way::Jump) jump.AppendTo(out, count);
 }
 
 // Up or down by `rows`, by steps, a counted move or straight to the row.
-Motion Vertical(int rows, int toRow, const CursorMotions& motions) {
-    if (rows == 0) return Motion::None();
+Priced Vertical(int rows, int toRow, const CursorMotions& motions) {
+    if (rows == 0) return {};
     const TerminalCapabilities& caps = motions.caps;
-    const Motion relative = rows > 0 ? StepsOrJumpMotion(caps.cud1, motions.cud, rows)
-                                     : StepsOrJumpMotion(caps.cuu1, motions.cuu, -rows);
-    return caps.vpa.empty() ? relative : relative.OrShorter(Motion::Filled(motions.vpa, toRow));
+    const Priced relative = rows > 0 ? StepsOrJumpPriced(caps.cud1, motions.cud, rows)
+                                     : StepsOrJumpPriced(caps.cuu1, motions.cuu, -rows);
+    return OrFilled(relative, Way::Straight, motions.vpa, toRow);
 }
 
 // Along the row by `columns`: from the cursor's column, from column 0 after a
 // carriage return, or straight to the column.
-Motion Horizontal(int columns, int toColumn, const CursorMotions& motions) {
+Priced Horizontal(int columns, int toColumn, const CursorMotions& motions) {
     const TerminalCapabilities& caps = motions.caps;
-    const Motion sideways = columns > 0 ? StepsOrJumpMotion(caps.cuf1, motions.cuf, columns)
-                                        : StepsOrJumpMotion(caps.cub1, motions.cub, -columns);
-    const Motion afterReturn =
-        caps.cr.empty() ? Motion::Impossible()
-                        : Motion::Steps(caps.cr, 1).Then(StepsOrJumpMotion(caps.cuf1, motions.cuf, toColumn));
-    const Motion horizontal = sideways.OrShorter(afterReturn);
-    if (columns == 0 || caps.hpa.empty()) return horizontal;
-    return horizontal.OrShorter(Motion::Filled(motions.hpa, toColumn));
+    const Priced sideways = columns > 0 ? StepsOrJumpPriced(caps.cuf1, motions.cuf, columns)
+                                        : StepsOrJumpPriced(caps.cub1, motions.cub, -columns);
+    const Priced fromZero = StepsOrJumpPriced(caps.cuf1, motions.cuf, toColumn);
+    constexpr Way kAfterReturn[] = {Way::Return, Way::ReturnSteps, Way::ReturnJump};
+    const Priced afterReturn{kAfterReturn[static_cast<int>(fromZero.way)], StepsSize(caps.cr, 1) + fromZero.size};
+    const Priced horizontal = Shorter(sideways, afterReturn);
+    if (columns == 0) return horizontal;
+    return OrFilled(horizontal, Way::Straight, motions.hpa, toColumn);
 }
 
 }  // namespace
 
+void Motion::AppendTo(std::string& out) const {
+    if (size_ == 0) return;
+    const CursorMotions& m = *motions_;
+    const TerminalCapabilities& caps = m.caps;
+    if (absolute_) {
+        m.cup.AppendTo(out, to_.row, to_.column);
+        return;
+    }
+    const int rows = to_.row - from_.row, columns = to_.column - from_.column;
+    if (vertical_ == Way::Straight) m.vpa.AppendTo(out, to_.row);
+    else if (rows > 0) AppendStepsOrJump(out, vertical_, caps.cud1, m.cud, rows);
+    else AppendStepsOrJump(out, vertical_, caps.cuu1, m.cuu, -rows);
+    switch (horizontal_) {
+        case Way::Straight: m.hpa.AppendTo(out, to_.column); break;
+        case Way::Return: out += caps.cr; break;
+        case Way::ReturnSteps: out += caps.cr; AppendSteps(out, caps.cuf1, to_.column); break;
+        case Way::ReturnJump: out += caps.cr; m.cuf.AppendTo(out, to_.column); break;
+        default:
+            if (columns > 0) AppendStepsOrJump(out, horizontal_, caps.cuf1, m.cuf, columns);
+            else AppendStepsOrJump(out, horizontal_, caps.cub1, m.cub, -columns);
+    }
+}
+
 std::string StepsOrJump(const std::string& step, const std::string& jump, int count) {
-    return StepsOrJumpMotion(step, SizedCapability(jump), count).Bytes();
+    std::string bytes;
+    const SizedCapability sized(jump);
+    const Priced priced = StepsOrJumpPriced(step, sized, count);
+    if (priced.size < kImpossible) AppendStepsOrJump(bytes, priced.way, step, sized, count);
+    return bytes;
 }
 
 CursorMotions::CursorMotions(const TerminalCapabilities& entry)
     : caps(entry), cup(entry.cup), cud(entry.cud), cuu(entry.cuu), cuf(entry.cuf), cub(entry.cub), hpa(entry.hpa),
       vpa(entry.vpa) {}
 
-std::string CursorMotion(std::optional<Position> from, Position to, const CursorMotions& motions) {
-    if (from == to) return {};
-    const Motion absolute =
-        motions.caps.cup.empty() ? Motion::Impossible() : Motion::Filled(motions.cup, to.row, to.column);
-    if (!from) return absolute.Bytes();
-    const Motion relative = Vertical(to.row - from->row, to.row, motions)
-                                .Then(Horizontal(to.column - from->column, to.column, motions));
-    return absolute.OrShorter(relative).Bytes();
+Motion ShortestMotion(std::optional<Position> from, Position to, const CursorMotions& motions) {
+    if (from == to) return Motion{};
+    Priced vertical, horizontal;
+    std::size_t relative = kImpossible;
+    if (from) {
+        vertical = Vertical(to.row - from->row, to.row, motions);
+        horizontal = Horizontal(to.column - from->column, to.column, motions);
+        relative = vertical.size + horizontal.size;
+    }
+    // A relative motion shorter than any cup needs no cup worked out.
+    const std::size_t absolute =
+        relative < motions.cup.LeastSize() ? kImpossible : FilledSize(motions.cup, to.row, to.column);
+    // cup on a tie, and nothing at all where neither way is possible.
+    const bool straight = relative >= absolute;
+    const std::size_t size = straight ? absolute : relative;
+    if (size >= kImpossible) return Motion{};
+    return Motion(motions, from, to, vertical.way, horizontal.way, straight, size);
 }
 
 std::string CursorLook(const Cursor& cursor, const ShownState& before, const TerminalCapabilities& caps,

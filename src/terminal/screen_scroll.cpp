@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <limits>
 
-#include "terminal/screen_writer.h"
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace quol {
 namespace {
@@ -24,41 +26,61 @@ int CellCost(Cell cell, bool utf8) {
 }
 
 // CellCost of each cell of next, by index: the same for every shift weighed.
-using CellCosts = std::array<std::uint16_t, kScreenCells>;
+using CellCosts = std::array<std::uint8_t, kScreenCells>;
 
 CellCosts CostsOfCells(const ScreenGrid& next, bool utf8) {
+    std::array<std::uint8_t, 256> ofCode;
+    for (int code = 0; code < 256; ++code)
+        ofCode[static_cast<std::size_t>(code)] = static_cast<std::uint8_t>(CellCost(static_cast<Cell>(code), utf8));
     CellCosts costs;
-    for (std::size_t i = 0; i < costs.size(); ++i)
-        costs[i] = static_cast<std::uint16_t>(CellCost(next.Cells()[i], utf8));
+    for (std::size_t i = 0; i < costs.size(); ++i) costs[i] = ofCode[CellCharacter(next.Cells()[i])];
     return costs;
 }
 
 // About the bytes that turn shown's row `from` into next's row `row`: each
 // changed cell, and a move to each run of them. The search weighs every row
-// at every shift, so it counts without branches, in 16 bits as the cells are.
+// at every shift, so it counts sixteen cells at a time where it can.
 int RowCost(const ScreenGrid& shown, int from, const ScreenGrid& next, int row, const CellCosts& cellCosts) {
-    const auto was = shown.Cells().begin() + Index(from, 1);
-    const auto now = next.Cells().begin() + Index(row, 1);
-    const auto price = cellCosts.begin() + Index(row, 1);
-    std::array<std::uint16_t, kScreenColumns + 1> differs{};  // differs[c + 1]: column c (from 0) changes
-    for (int c = 0; c < kScreenColumns; ++c) differs[static_cast<std::size_t>(c + 1)] = was[c] != now[c];
-    std::uint16_t cost = 0;  // at most 80 cells of 3 bytes and 40 moves
+    const Cell* was = shown.Cells().data() + Index(from, 1);
+    const Cell* now = next.Cells().data() + Index(row, 1);
+    const std::uint8_t* price = cellCosts.data() + Index(row, 1);
+#if defined(__SSE2__)
+    static_assert(kScreenColumns % 16 == 0);
+    const auto load = [](const void* at) { return _mm_loadu_si128(static_cast<const __m128i*>(at)); };
+    const __m128i all = _mm_set1_epi8(-1), move = _mm_set1_epi8(kMoveCost);
+    __m128i changedBefore = _mm_setzero_si128(), sums = _mm_setzero_si128();
+    for (int c = 0; c < kScreenColumns; c += 16) {
+        // A byte a cell: all ones where it changes.
+        const __m128i equal =
+            _mm_packs_epi16(_mm_cmpeq_epi16(load(was + c), load(now + c)), _mm_cmpeq_epi16(load(was + c + 8), load(now + c + 8)));
+        const __m128i changed = _mm_xor_si128(equal, all);
+        const __m128i left = _mm_or_si128(_mm_slli_si128(changed, 1), _mm_srli_si128(changedBefore, 15));
+        const __m128i startsRun = _mm_andnot_si128(left, changed);
+        // At most 3 + 6 a byte, summed eight bytes at a time.
+        const __m128i cost = _mm_add_epi8(_mm_and_si128(changed, load(price + c)), _mm_and_si128(startsRun, move));
+        sums = _mm_add_epi64(sums, _mm_sad_epu8(cost, _mm_setzero_si128()));
+        changedBefore = changed;
+    }
+    return _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_srli_si128(sums, 8));
+#else
+    int cost = 0;
+    bool changedBefore = false;
     for (int c = 0; c < kScreenColumns; ++c) {
-        const std::uint16_t changed = differs[static_cast<std::size_t>(c + 1)];
-        const std::uint16_t startsRun = changed & (1 - differs[static_cast<std::size_t>(c)]);
-        cost = static_cast<std::uint16_t>(cost + changed * price[c] + startsRun * kMoveCost);
+        const bool changed = was[c] != now[c];
+        if (changed) cost += price[c] + (changedBefore ? 0 : kMoveCost);
+        changedBefore = changed;
     }
     return cost;
+#endif
 }
 
 // About the bytes that turn a row of blanks like next's first cell into next's row.
-int CostFromBlankRow(const ScreenGrid& next, int row, bool utf8) {
-    const Cell first = next.At(row, 1);
+int CostFromBlankRow(const ScreenGrid& next, int row, const CellCosts& cellCosts) {
+    const Cell* cells = next.Cells().data() + Index(row, 1);
+    const std::uint8_t* price = cellCosts.data() + Index(row, 1);
     int cost = kMoveCost;
-    for (int column = 1; column <= kScreenColumns; ++column) {
-        const Cell cell = next.At(row, column);
-        if (CellCharacter(first) != ' ' || cell != first) cost += CellCost(cell, utf8) + 1;
-    }
+    for (int c = 0; c < kScreenColumns; ++c)
+        if (CellCharacter(cells[0]) != ' ' || cells[c] != cells[0]) cost += price[c] + 1;
     return cost;
 }
 
@@ -69,12 +91,12 @@ struct RowCosts {
     std::array<int, kScreenRows + 1> inPlaceUpTo{}, scrolledInLossUpTo{};  // [0]: none
 };
 
-RowCosts CostsOfRows(const ScreenGrid& shown, const ScreenGrid& next, bool utf8, const CellCosts& cellCosts) {
+RowCosts CostsOfRows(const ScreenGrid& shown, const ScreenGrid& next, const CellCosts& cellCosts) {
     RowCosts costs;
     for (int row = 1; row <= kScreenRows; ++row) {
         const auto r = static_cast<std::size_t>(row);
         costs.inPlace[r] = RowCost(shown, row, next, row, cellCosts);
-        costs.fromBlank[r] = CostFromBlankRow(next, row, utf8);
+        costs.fromBlank[r] = CostFromBlankRow(next, row, cellCosts);
         costs.inPlaceUpTo[r] = costs.inPlaceUpTo[r - 1] + costs.inPlace[r];
         costs.scrolledInLossUpTo[r] = costs.scrolledInLossUpTo[r - 1] + costs.fromBlank[r] - costs.inPlace[r];
     }
@@ -144,18 +166,12 @@ Candidate BestBlock(const ScreenGrid& shown, const ScreenGrid& next, int by, con
 
 }  // namespace
 
-std::optional<Scroll> FindScroll(const KnownCells& known, const ScreenGrid& next, const TerminalCapabilities& caps,
+std::optional<Scroll> FindScroll(const ScreenGrid& shown, const ScreenGrid& next, const TerminalCapabilities& caps,
                                  const WriterSetup& setup) {
-    ScreenGrid shown;
-    for (int i = 0; i < kScreenCells; ++i) {
-        const int cell = known[static_cast<std::size_t>(i)];
-        if (cell < 0) return std::nullopt;
-        shown.Cells()[static_cast<std::size_t>(i)] = static_cast<Cell>(cell);
-    }
     const bool up = !caps.ind.empty() || !caps.indn.empty();
     const bool down = !caps.ri.empty() || !caps.rin.empty();
     const CellCosts cellCosts = CostsOfCells(next, setup.utf8);
-    const RowCosts costs = CostsOfRows(shown, next, setup.utf8, cellCosts);
+    const RowCosts costs = CostsOfRows(shown, next, cellCosts);
     // A scroll saves at most what the rows cost in place, less its overhead:
     // an update as small as a typed letter's is not worth the search.
     int inPlace = 0;

@@ -7,11 +7,10 @@
 #include <string>
 
 #include "runtime/screen.h"
+#include "terminal/screen_motion.h"
 #include "terminal/terminal_capabilities.h"
 
 namespace quol {
-
-struct WriterSetup;
 
 // The cells the terminal shows: a Cell, or -1 where not known.
 using KnownCells = std::array<int, kScreenCells>;
@@ -24,7 +23,7 @@ struct Scroll {
 };
 
 // The scroll of one block of rows that saves most, if any saves anything.
-std::optional<Scroll> FindScroll(const KnownCells& shown, const ScreenGrid& next, const TerminalCapabilities& caps,
+std::optional<Scroll> FindScroll(const ScreenGrid& shown, const ScreenGrid& next, const TerminalCapabilities& caps,
                                  const WriterSetup& setup);
 // The bytes of the scroll; they leave the cursor's position unknown.
 std::string ScrollBytes(const Scroll& scroll, const TerminalCapabilities& caps, const WriterSetup& setup);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <string_view>
+#include <vector>
 
 #include "terminal/glyphs.h"
 #include "terminal/screen_scroll.h"
@@ -15,6 +16,8 @@ constexpr int kUnknownCell = -1;
 constexpr int kShortestRun = 5;
 // The longest gap of unchanged cells that is written again rather than skipped.
 constexpr int kLongestRewrittenGap = 8;
+// A blank's look, beside any cell's own (16 bits).
+constexpr std::int32_t kBlankLook = 0x10000;
 
 int PcToAnsi(int pcColour) {
     static constexpr std::array<int, 8> kAnsi = {0, 4, 2, 6, 1, 5, 3, 7};
@@ -22,6 +25,32 @@ int PcToAnsi(int pcColour) {
 }
 
 bool IsBlankCode(std::uint8_t code) { return code == 0 || code == ' '; }
+
+// Whether the terminal's pen goes from one to the other only through a reset:
+// a flag turned off, or a colour back to the terminal's default.
+bool TakesReset(const Pen& from, const Pen& to) {
+    const auto off = [](bool then, bool now) { return then && !now; };
+    return off(from.bold, to.bold) || off(from.blink, to.blink) || off(from.reverse, to.reverse) ||
+           (to.foreground == -1 && from.foreground != -1) || (to.background == -1 && from.background != -1);
+}
+
+// setaf or setab filled in for a colour, kept from one update to the next:
+// the entry stays the same, and tparm, which reads the string anew on every
+// call, costs more than a small update's cells. Kept afresh once more strings
+// than the 16 colours of a PC attribute each way have been asked for.
+std::string KeptColour(const std::string& capability, int colour) {
+    struct Kept {
+        std::string capability;
+        int colour;
+        std::string filled;
+    };
+    static std::vector<Kept> kept;
+    for (const Kept& one : kept)
+        if (one.colour == colour && one.capability == capability) return one.filled;
+    if (kept.size() == 2 * 16) kept.clear();
+    kept.push_back(Kept{capability, colour, Parameterized(capability, colour)});
+    return kept.back().filled;
+}
 
 // The bytes of a glyph (at most three in UTF-8), and whether they are in the line-drawing set.
 struct GlyphText {
@@ -33,23 +62,79 @@ struct GlyphText {
 
 // What the passes of one update look up for every cell, worked out once: the
 // glyph, pen and colour strings of each code and attribute that occurs, how
-// each attribute's blanks look, and the cursor motions' sizes.
+// each attribute's blanks look, the cursor motions' sizes, and for each cell
+// of the next screen its glyph, look and pen key.
 class Looks {
 public:
-    Looks(const TerminalCapabilities& caps, const WriterSetup& setup)
+    Looks(const TerminalCapabilities& caps, const WriterSetup& setup, const ScreenGrid& next)
         : caps_(caps), utf8_(setup.utf8), motions_(caps) {
         for (int attribute = 0; attribute < 256; ++attribute) {
-            const auto a = static_cast<std::size_t>(attribute);
             // Without colours, black on black shows as a blank whatever the character.
-            blankAttributes_[a] = caps.colors < 8 && (attribute & 0x7F) == 0;
-            const Pen& pen = PenOfAttribute(static_cast<std::uint8_t>(attribute));
-            blankLooks_[a] = static_cast<std::int16_t>((pen.background + 1) * 2 + (pen.reverse ? 1 : 0));
+            blankAttributes_[static_cast<std::size_t>(attribute)] = caps.colors < 8 && (attribute & 0x7F) == 0;
+        }
+        blankLooks_.fill(kLookNotWorkedOut);
+        for (std::size_t rowStart = 0; rowStart < next.Cells().size(); rowStart += kScreenColumns) {
+            std::uint8_t sizeBefore = 0;  // of the row's cell before
+            for (std::size_t i = rowStart; i < rowStart + kScreenColumns; ++i) {
+                const Cell cell = next.Cells()[i];
+                const std::uint8_t attribute = CellAttribute(cell);
+                const bool blank = IsBlankCode(CellCharacter(cell)) || blankAttributes_[attribute];
+                const GlyphText& glyph = TextOf(blank ? ' ' : CellCharacter(cell));
+                nextGlyphs_[i] = &glyph;
+                nextLooks_[i] = blank ? kBlankLook | BlankLook(cell) : cell;
+                nextPenKeys_[i] = static_cast<std::int16_t>(attribute | (blank ? 0x100 : 0) | (glyph.lineDrawing ? 0x200 : 0));
+                const std::uint8_t size = blank ? 0 : glyph.size;
+                nextTolls_[i] = size;
+                glyphBytes_ += size;
+                glyphRuns_ += (size != 0) & (sizeBefore == 0);
+                sizeBefore = size;
+            }
         }
     }
 
     bool Blank(Cell cell) const { return IsBlankCode(CellCharacter(cell)) || blankAttributes_[CellAttribute(cell)]; }
     // What a blank of the cell's attribute looks like: its background, reversed or not.
-    std::int16_t BlankLook(Cell cell) const { return blankLooks_[CellAttribute(cell)]; }
+    // Worked out for the attributes that occur.
+    std::int16_t BlankLook(Cell cell) {
+        std::int16_t& look = blankLooks_[CellAttribute(cell)];
+        if (look == kLookNotWorkedOut) {
+            const Pen& pen = PenOfAttribute(CellAttribute(cell));
+            look = static_cast<std::int16_t>((pen.background + 1) * 2 + (pen.reverse ? 1 : 0));
+        }
+        return look;
+    }
+    // Equal for two cells that look alike: the same, or blanks on the same
+    // background; -1 for a cell not known, which looks like none.
+    std::int32_t LookOf(int cell) {
+        if (cell < 0) return -1;
+        const auto known = static_cast<Cell>(cell);
+        return Blank(known) ? kBlankLook | BlankLook(known) : known;
+    }
+
+    // Of the next screen's cell at a CellIndex: the glyph it shows (a blank's
+    // is a space), its LookOf, and a key equal for cells that take one pen:
+    // their attribute, blankness and set.
+    const GlyphText& NextGlyph(int index) const { return *nextGlyphs_[static_cast<std::size_t>(index)]; }
+    std::int32_t NextLook(int index) const { return nextLooks_[static_cast<std::size_t>(index)]; }
+    int NextPenKey(int index) const { return nextPenKeys_[static_cast<std::size_t>(index)]; }
+    // The bytes of its glyph; 0 for a blank.
+    std::uint8_t NextGlyphSize(int index) const { return nextTolls_[static_cast<std::size_t>(index)]; }
+    // The first of the rows at the bottom of the next screen whose cells all
+    // look like its last row's first (26 when none): the same for every pass.
+    int FirstOfRowsLikeTheLastCell() {
+        if (rowsLikeTheLastCellFrom_ != 0) return rowsLikeTheLastCellFrom_;
+        const std::int32_t look = nextLooks_[static_cast<std::size_t>(kScreenCells - kScreenColumns)];
+        int first = kScreenRows + 1;
+        for (int row = kScreenRows; row >= 1; --row) {
+            const auto start = nextLooks_.begin() + (row - 1) * kScreenColumns;
+            if (!std::all_of(start, start + kScreenColumns, [&](std::int32_t cell) { return cell == look; })) break;
+            first = row;
+        }
+        return rowsLikeTheLastCellFrom_ = first;
+    }
+    // Their sum over the next screen, and the runs of glyphs there.
+    std::size_t GlyphBytes() const { return glyphBytes_; }
+    std::size_t GlyphRuns() const { return glyphRuns_; }
 
     const CursorMotions& Motions() const { return motions_; }
 
@@ -65,14 +150,15 @@ public:
         return *pen;
     }
 
-    // setaf or setab for a colour, filled in once for each of the 16 a PC
-    // attribute gives: tparm reads the string anew on every call.
-    std::string Colour(bool foreground, int colour) {
+    // setaf or setab for a colour, looked up once an update for each of the 16
+    // a PC attribute gives.
+    // The string stays as it is until the next call.
+    const std::string& Colour(bool foreground, int colour) {
         const std::string& capability = foreground ? caps_.setaf : caps_.setab;
         KeptColours& kept = foreground ? foregrounds_ : backgrounds_;
-        if (colour < 0 || colour >= static_cast<int>(kept.size())) return Parameterized(capability, colour);
+        if (colour < 0 || colour >= static_cast<int>(kept.size())) return otherColour_ = Parameterized(capability, colour);
         std::optional<std::string>& filled = kept[static_cast<std::size_t>(colour)];
-        if (!filled) filled = Parameterized(capability, colour);
+        if (!filled) filled = KeptColour(capability, colour);
         return *filled;
     }
 
@@ -101,12 +187,113 @@ private:
     std::array<std::optional<GlyphText>, 256> glyphs_;
     std::array<std::optional<Pen>, 256> pens_;
     std::array<bool, 256> blankAttributes_{};
-    std::array<std::int16_t, 256> blankLooks_{};
+    static constexpr std::int16_t kLookNotWorkedOut = -1;
+    std::array<std::int16_t, 256> blankLooks_;
     KeptColours foregrounds_, backgrounds_;
+    std::string otherColour_;
+    // Each cell's, filled in by the constructor.
+    std::array<const GlyphText*, kScreenCells> nextGlyphs_;
+    std::array<std::int32_t, kScreenCells> nextLooks_;
+    std::array<std::int16_t, kScreenCells> nextPenKeys_;
+    std::array<std::uint8_t, kScreenCells> nextTolls_;
+    std::size_t glyphBytes_ = 0, glyphRuns_ = 0;
+    int rowsLikeTheLastCellFrom_ = 0;  // 0: not worked out yet
+};
+
+// The least bytes any update sends for the next screen's cells, so that an
+// update that cannot beat one already made is not written. Each changed cell
+// that nothing but its own glyph can draw (one not blank, which no erase
+// draws, and with no like neighbour, without which no repeat draws it) takes
+// its glyph's bytes; from one such cell to the next, at least a byte to reach
+// it where it does not follow (a row's first cell follows the last of the row
+// before, as a terminal may wrap to it), and the strings without which the pen
+// cannot change from the one's to the other's. The last cell of the terminal,
+// which may go unwritten, counts nothing.
+class LeastBytes {
+public:
+    LeastBytes(Looks& looks, const ScreenGrid& next, const TerminalCapabilities& caps, const WriterSetup& setup)
+        : looks_(looks), next_(next), caps_(caps), moveByte_(caps.cup.empty() ? 0 : 1),  // without cup a move may send nothing
+          repeats_(!caps.rep.empty()) {
+        const bool lastCellInGrid = setup.rows > 0 && setup.rows <= kScreenRows && setup.columns > 0 && setup.columns <= kScreenColumns;
+        lastCell_ = lastCellInGrid ? (setup.rows - 1) * kScreenColumns + setup.columns - 1 : -1;
+    }
+
+    // Whether an update from `shown` (nullptr: a cleared screen) is sure to
+    // send at least `bytes` for the cells.
+    bool Reach(const ScreenGrid* shown, std::size_t bytes) {
+        std::size_t least = 0;
+        int last = -1;  // the last cell counted
+        for (int i = 0; i < kScreenCells && least < bytes; ++i) {
+            const auto at = static_cast<std::size_t>(i);
+            if (shown && shown->Cells()[at] == next_.Cells()[at]) continue;
+            const std::size_t toll = Toll(i);
+            if (toll == 0) continue;
+            least += toll;
+            if (last >= 0 && i != last + 1) least += moveByte_;
+            if (last >= 0 && looks_.NextPenKey(i) != looks_.NextPenKey(last)) least += PenChange(last, i);
+            last = i;
+        }
+        return least >= bytes;
+    }
+
+private:
+    std::size_t Toll(int i) const {
+        const std::uint8_t size = looks_.NextGlyphSize(i);
+        if (size != 1 || repeats_ == 0) return i == lastCell_ ? 0 : size;
+        const int column = i % kScreenColumns;
+        const Cell cell = next_.Cells()[static_cast<std::size_t>(i)];
+        const bool likeNeighbour = (column > 0 && next_.Cells()[static_cast<std::size_t>(i - 1)] == cell) ||
+                                   (column + 1 < kScreenColumns && next_.Cells()[static_cast<std::size_t>(i + 1)] == cell);
+        return likeNeighbour || i == lastCell_ ? 0 : 1;
+    }
+
+    // From the pen of one cell that is not blank to another's: a flag turned on
+    // is sent, one turned off or a colour back to the default only by a reset,
+    // and a colour only by its own string. The sets are left out.
+    std::size_t PenChange(int from, int to) {
+        const Pen was = looks_.PenOfAttribute(CellAttribute(next_.Cells()[static_cast<std::size_t>(from)]));
+        const Pen now = looks_.PenOfAttribute(CellAttribute(next_.Cells()[static_cast<std::size_t>(to)]));
+        const auto on = [](bool then, bool wanted) { return wanted && !then; };
+        std::size_t bytes = TakesReset(was, now) ? caps_.sgr0.size() : 0;
+        if (on(was.bold, now.bold)) bytes += caps_.bold.size();
+        if (on(was.blink, now.blink)) bytes += caps_.blink.size();
+        if (on(was.reverse, now.reverse)) bytes += caps_.rev.size();
+        if (now.foreground != was.foreground && now.foreground != -1) bytes += looks_.Colour(true, now.foreground).size();
+        if (now.background != was.background && now.background != -1) bytes += looks_.Colour(false, now.background).size();
+        return bytes;
+    }
+
+    Looks& looks_;
+    const ScreenGrid& next_;
+    const TerminalCapabilities& caps_;
+    std::size_t moveByte_;
+    bool repeats_;
+    int lastCell_ = -1;
 };
 
 // An update's bytes are a few kilobytes at most: room for them from the start.
 constexpr std::size_t kUsualUpdateSize = 4096;
+
+// What a row's bytes depend on besides its cells: where a pass stood as it
+// began the row, and where in its bytes.
+struct RowStart {
+    std::optional<Position> position;
+    std::optional<Pen> pen;
+    int penKey = 0;
+    int noRunBefore = 0;
+    std::size_t offset = 0;
+};
+
+// The rows one pass wrote, so that a later pass that begins a row with the
+// same cells shown and standing as this one stood takes the row's bytes
+// whole instead of writing it again: rows outside a scroll's region are the
+// same with and without it.
+struct RowLog {
+    KnownCells shown;                               // as the pass began its rows
+    std::array<RowStart, kScreenRows + 2> starts;  // by 1-based row; [rowsEnd]: after the last
+    int rowsEnd = 0;
+    const std::string* bytes = nullptr;  // the pass's, kept while the later pass runs
+};
 
 class Writer {
 public:
@@ -124,23 +311,33 @@ public:
     }
 
     // Returns whether it scrolled.
-    bool ScrollMovedRows() {
+    bool ScrollMovedRows(const ShownState& before) {
         if (redrawn_ || !position_ || caps_.csr.empty()) return false;
-        const std::optional<Scroll> scroll = FindScroll(shown_, next_.grid, caps_, setup_);
+        const std::optional<Scroll> scroll = FindScroll(*before.grid, next_.grid, caps_, setup_);
         if (scroll) Apply(*scroll);
         return scroll.has_value();
     }
 
-    // Stops after the row where the bytes reach `limit`.
-    void WriteChangedCells(std::size_t limit) {
+    // Stops after the row where the bytes reach `limit`. Keeps the rows'
+    // starts in `log`, or takes rows whole from an earlier pass's `taken`.
+    void WriteChangedCells(std::size_t limit, RowLog* log, const RowLog* taken) {
         const int blankFrom = EraseBlankRowsAtTheBottom();
-        for (int row = 1; row < blankFrom && out_.size() < limit; ++row) WriteRow(row);
+        if (log) log->shown = shown_;
+        int row = 1;
+        for (; row < blankFrom && out_.size() < limit; ++row) {
+            if (log) log->starts[static_cast<std::size_t>(row)] = Start(row);
+            if (!taken || !TakeRow(row, *taken)) WriteRow(row);
+        }
+        if (log) {
+            log->starts[static_cast<std::size_t>(row)] = Start(row);
+            log->rowsEnd = row;
+        }
     }
 
     void PlaceCursor(const Cursor& cursor, ShownState& after) {
         // Column 81 (pending wrap) shows on column 80.
         const Position wanted{std::clamp(cursor.row, 1, kScreenRows) - 1, std::clamp(cursor.column, 1, kScreenColumns) - 1};
-        out_ += CursorMotion(position_, wanted, looks_.Motions());
+        ShortestMotion(position_, wanted, looks_.Motions()).AppendTo(out_);
         after.cursor = cursor;
     }
 
@@ -154,12 +351,15 @@ private:
 
     bool Blank(Cell cell) const { return looks_.Blank(cell); }
 
-    // Two cells look alike: the same, or blanks on the same background.
-    bool LookAlike(int shown, Cell next) {
-        if (shown == kUnknownCell) return false;
-        const Cell cell = static_cast<Cell>(shown);
-        if (cell == next) return true;
-        return Blank(cell) && Blank(next) && looks_.BlankLook(cell) == looks_.BlankLook(next);
+    // The terminal's cell already looks like the next screen's.
+    bool ShownLooksAlike(int row, int column) {
+        const int shown = Shown(row, column);
+        if (shown == Next(row, column)) return true;  // most cells: the same
+        return looks_.LookOf(shown) == looks_.NextLook(CellIndex(row, column));
+    }
+    // Two cells of the next screen look alike.
+    bool NextLookAlike(int row, int column, int otherRow, int otherColumn) const {
+        return looks_.NextLook(CellIndex(row, column)) == looks_.NextLook(CellIndex(otherRow, otherColumn));
     }
 
     // The pen for a cell: a blank takes any foreground, so it keeps the current one.
@@ -185,12 +385,7 @@ private:
     void SetPen(const Pen& wanted) {
         penKey_ = kNoPenKey;
         if (pen_ == wanted) return;  // most cells: the pen of the cell before
-        const auto off = [&](bool now, bool then) { return then && !now; };
-        if (!pen_ || off(wanted.bold, pen_->bold) || off(wanted.blink, pen_->blink) ||
-            off(wanted.reverse, pen_->reverse) ||
-            (wanted.foreground == -1 && pen_->foreground != -1) || (wanted.background == -1 && pen_->background != -1)) {
-            ResetPen();
-        }
+        if (!pen_ || TakesReset(*pen_, wanted)) ResetPen();
         Pen& pen = *pen_;
         if (wanted.bold && !pen.bold) out_ += caps_.bold;
         if (wanted.blink && !pen.blink) out_ += caps_.blink;
@@ -201,33 +396,39 @@ private:
         pen = wanted;
     }
 
-    const GlyphText& GlyphBytes(Cell cell) { return looks_.TextOf(Blank(cell) ? ' ' : CellCharacter(cell)); }
+    const GlyphText& GlyphAt(int row, int column) const { return looks_.NextGlyph(CellIndex(row, column)); }
 
     void MoveTo(int row, int column) {
         const Position target{row - 1, column - 1};
         if (position_ != target) MoveElsewhere(target);  // most cells follow the one written before
     }
 
-    void MoveElsewhere(Position target) {
-        const int row = target.row + 1, column = target.column + 1;
-        const std::string motion = CursorMotion(position_, target, looks_.Motions());
+    // Out of line: most cells follow the one written before, and inlined it
+    // would give every cell's MoveTo its frame.
+    [[gnu::noinline]] void MoveElsewhere(Position target) {
+        const Motion motion = ShortestMotion(position_, target, looks_.Motions());
         if (position_ && position_->row == target.row && position_->column < target.column &&
-            target.column - position_->column <= kLongestRewrittenGap) {
-            // Writing the cells in between again may be shorter than moving over them.
-            std::string again;
-            for (int c = position_->column + 1; c < column; ++c) {
-                const GlyphText& glyph = GlyphBytes(Next(row, c));
-                if (!pen_ || PenFor(Next(row, c), glyph.lineDrawing) != *pen_) { again.clear(); break; }
-                again += glyph.View();
-            }
-            if (!again.empty() && again.size() < motion.size()) {
-                out_ += again;
-                position_ = target;
-                return;
-            }
+            target.column - position_->column <= kLongestRewrittenGap &&
+            GapRewrittenShorter(target.row + 1, position_->column + 1, target.column + 1, motion.Size())) {
+            // Writing the cells in between again is shorter than moving over them.
+            for (int c = position_->column + 1; c <= target.column; ++c) out_ += GlyphAt(target.row + 1, c).View();
+        } else {
+            motion.AppendTo(out_);
         }
-        out_ += motion;
         position_ = target;
+    }
+
+    // Whether the row's cells from column `from` to before `to` can be written
+    // again in the current pen in fewer bytes than `motion`.
+    bool GapRewrittenShorter(int row, int from, int to, std::size_t motion) {
+        if (!pen_) return false;
+        std::size_t size = 0;
+        for (int c = from; c < to && size < motion; ++c) {
+            const GlyphText& glyph = GlyphAt(row, c);
+            if (PenFor(Next(row, c), glyph.lineDrawing) != *pen_) return false;
+            size += glyph.size;
+        }
+        return size < motion;
     }
 
     void Advance(int count) {
@@ -240,11 +441,11 @@ private:
 
     void WriteCell(int row, int column) {
         const Cell cell = Next(row, column);
-        const GlyphText& glyph = GlyphBytes(cell);
+        const GlyphText& glyph = GlyphAt(row, column);
         MoveTo(row, column);
         // The pen that fits a cell fits the next of the same attribute, blankness
         // and set again: most cells of a row need no pen worked out.
-        const int key = CellAttribute(cell) | (Blank(cell) ? 0x100 : 0) | (glyph.lineDrawing ? 0x200 : 0);
+        const int key = looks_.NextPenKey(CellIndex(row, column));
         if (key != penKey_) {
             SetPen(PenFor(cell, glyph.lineDrawing));
             penKey_ = key;
@@ -303,7 +504,7 @@ private:
     // worth erasing or repeating.
     int WorthwhileRun(int row, int column, bool blanks) {
         const Cell first = Next(row, column);
-        const auto alike = [&](int end) { return blanks ? LookAlike(first, Next(row, end)) : Next(row, end) == first; };
+        const auto alike = [&](int end) { return blanks ? NextLookAlike(row, column, row, end) : Next(row, end) == first; };
         // Most changed cells start no run worth erasing or repeating: one look tells.
         const int shortestEnd = column + kShortestRun - 1;
         if (shortestEnd > kScreenColumns || !alike(shortestEnd)) return 0;
@@ -320,7 +521,7 @@ private:
         const int run = WorthwhileRun(row, column, erases);
         if (run == 0) return 0;
         const bool toRowEnd = column + run - 1 == kScreenColumns && setup_.columns == kScreenColumns;
-        const GlyphText& glyph = GlyphBytes(cell);
+        const GlyphText& glyph = GlyphAt(row, column);
         std::string bytes;
         if (erases) {
             bytes = toRowEnd && !caps_.el.empty() ? caps_.el : Parameterized(caps_.ech, run);
@@ -349,16 +550,10 @@ private:
         int first = kScreenRows + 1;
         if (caps_.ed.empty() || setup_.rows != kScreenRows || setup_.columns != kScreenColumns || !CanErase(blank))
             return first;
-        for (int row = kScreenRows; row >= 1; --row) {
-            bool allBlank = true;
-            for (int column = 1; column <= kScreenColumns && allBlank; ++column)
-                allBlank = LookAlike(blank, Next(row, column));
-            if (!allBlank) break;
-            first = row;
-        }
+        first = looks_.FirstOfRowsLikeTheLastCell();
         int changed = 0;
         for (int row = first; row <= kScreenRows; ++row)
-            for (int column = 1; column <= kScreenColumns; ++column) changed += !LookAlike(Shown(row, column), Next(row, column));
+            for (int column = 1; column <= kScreenColumns; ++column) changed += !ShownLooksAlike(row, column);
         if (changed < kScreenColumns) return kScreenRows + 1;  // a few cells: written one by one
         MoveTo(first, 1);
         SetPen(PenFor(blank, false));
@@ -368,9 +563,34 @@ private:
         return first;
     }
 
+    RowStart Start(int row) const {
+        return RowStart{position_, pen_, penKey_, std::max(noRunBefore_, CellIndex(row, 1)), out_.size()};
+    }
+
+    // Takes the row's bytes from the earlier pass where they would come out
+    // the same, and stands where it then stood; the row's cells in shown_ are
+    // left as they were, as nothing reads them after their row.
+    bool TakeRow(int row, const RowLog& taken) {
+        if (row + 1 > taken.rowsEnd) return false;
+        const RowStart& start = taken.starts[static_cast<std::size_t>(row)];
+        const RowStart here = Start(row);
+        if (here.position != start.position || here.pen != start.pen || here.penKey != start.penKey ||
+            here.noRunBefore != start.noRunBefore)
+            return false;
+        const auto first = shown_.begin() + CellIndex(row, 1);
+        if (!std::equal(first, first + kScreenColumns, taken.shown.begin() + CellIndex(row, 1))) return false;
+        const RowStart& end = taken.starts[static_cast<std::size_t>(row + 1)];
+        out_.append(*taken.bytes, start.offset, end.offset - start.offset);
+        position_ = end.position;
+        pen_ = end.pen;
+        penKey_ = end.penKey;
+        noRunBefore_ = end.noRunBefore;
+        return true;
+    }
+
     void WriteRow(int row) {
         for (int column = 1; column <= kScreenColumns;) {
-            if (LookAlike(Shown(row, column), Next(row, column))) { ++column; continue; }
+            if (ShownLooksAlike(row, column)) { ++column; continue; }
             if (const int covered = WriteRun(row, column)) { column += covered; continue; }
             WriteCell(row, column);
             ++column;
@@ -431,11 +651,12 @@ constexpr std::size_t kNoLimit = std::numeric_limits<std::size_t>::max();
 // rest of it is not worth building.
 std::optional<ScreenUpdate> UpdateFrom(const ShownState& before, const Screen& next, const TerminalCapabilities& caps,
                                        const WriterSetup& setup, Looks& looks, bool mayScroll, bool& scrolled,
-                                       std::size_t limit) {
+                                       std::size_t limit, RowLog* log = nullptr, const RowLog* taken = nullptr) {
     ScreenUpdate update;
     Writer writer(before, next, caps, setup, looks);
-    scrolled = mayScroll && writer.ScrollMovedRows();
-    writer.WriteChangedCells(limit);
+    scrolled = mayScroll && writer.ScrollMovedRows(before);
+    // Only a scrolled pass has rows that an unscrolled one may take.
+    writer.WriteChangedCells(limit, scrolled ? log : nullptr, taken);
     if (writer.Bytes().size() >= limit) return std::nullopt;
     writer.PlaceCursor(next.cursor, update.after);
     update.after.grid = next.grid;
@@ -445,13 +666,11 @@ std::optional<ScreenUpdate> UpdateFrom(const ShownState& before, const Screen& n
     return update;
 }
 
-// Whether more than a third of the cells change: then clearing and drawing the
-// next screen whole may be shorter than changing what is there.
-bool ManyCellsChange(const ScreenGrid& shown, const ScreenGrid& next) {
-    int changed = 0;
+std::size_t ChangedCells(const ScreenGrid& shown, const ScreenGrid& next) {
+    std::size_t changed = 0;
     for (int i = 0; i < kScreenCells; ++i)
         changed += shown.Cells()[static_cast<std::size_t>(i)] != next.Cells()[static_cast<std::size_t>(i)];
-    return changed > kScreenCells / 3;
+    return changed;
 }
 
 void KeepShorter(ScreenUpdate& kept, std::optional<ScreenUpdate>&& other) {
@@ -464,11 +683,29 @@ void KeepShorter(ScreenUpdate& kept, std::optional<ScreenUpdate>&& other) {
 // the update it starts is shorter than changing the rows where they stand.
 ScreenUpdate UpdateScreen(const ShownState& before, const Screen& next, const TerminalCapabilities& caps,
                           const WriterSetup& setup) {
-    Looks looks(caps, setup);
+    Looks looks(caps, setup, next.grid);
     bool scrolled = false, unused = false;
-    ScreenUpdate update = *UpdateFrom(before, next, caps, setup, looks, true, scrolled, kNoLimit);
-    if (scrolled) KeepShorter(update, UpdateFrom(before, next, caps, setup, looks, false, unused, update.bytes.size()));
-    if (before.grid && !caps.clear.empty() && ManyCellsChange(*before.grid, next.grid)) {
+    RowLog log;
+    ScreenUpdate update = *UpdateFrom(before, next, caps, setup, looks, true, scrolled, kNoLimit, &log);
+    log.bytes = &update.bytes;
+    const std::size_t changed = before.grid ? ChangedCells(*before.grid, next.grid) : 0;
+    // Where more than a third of the cells change, clearing and drawing the
+    // next screen whole may be shorter than changing what is there.
+    const bool mayClear = before.grid && !caps.clear.empty() && changed > kScreenCells / 3;
+    if (!scrolled && !mayClear) return update;
+    // The others are written only where their least bytes could beat it.
+    // Counting those costs about as much as a short pass, so it is done only
+    // where the update may well be ruled out: where it is shorter than the
+    // cells that change, or than a clear, the next screen's glyphs and a move
+    // to each of their runs.
+    LeastBytes least(looks, next.grid, caps, setup);
+    const std::size_t shortest = update.bytes.size();
+    if (scrolled && !(changed >= shortest && least.Reach(&*before.grid, shortest))) {
+        KeepShorter(update, UpdateFrom(before, next, caps, setup, looks, false, unused, update.bytes.size(), nullptr, &log));
+    }
+    const std::size_t clear = caps.clear.size();
+    if (mayClear && !(clear + looks.GlyphBytes() + looks.GlyphRuns() >= update.bytes.size() &&
+                      (clear >= update.bytes.size() || least.Reach(nullptr, update.bytes.size() - clear)))) {
         ShownState cleared = before;
         cleared.grid.reset();
         KeepShorter(update, UpdateFrom(cleared, next, caps, setup, looks, false, unused, update.bytes.size()));

@@ -15,16 +15,10 @@
 #include <string>
 
 #include "runtime/screen.h"
+#include "terminal/screen_motion.h"
 #include "terminal/terminal_capabilities.h"
 
 namespace quol {
-
-// The locale and the size of the terminal the bytes are for.
-struct WriterSetup {
-    bool utf8 = true;
-    int rows = kScreenRows;
-    int columns = kScreenColumns;
-};
 
 // The attributes the terminal writes the next character with.
 struct Pen {
@@ -60,25 +54,6 @@ ScreenUpdate UpdateScreen(const ShownState& before, const Screen& next, const Te
 // blink) on a terminal with this many colours: 16 or more as they are, 8 with
 // bold for bright foregrounds, none with reverse for light backgrounds.
 Pen PenOf(std::uint8_t attribute, int colors);
-
-// The shortest bytes that move the cursor from `from` (0-based row and
-// column; nullopt when unknown) to `to`.
-struct Position {
-    int row = 0, column = 0;
-    bool operator==(const Position&) const = default;
-};
-// The entry's cursor motions, their parameterized forms sized once for an update.
-struct CursorMotions {
-    explicit CursorMotions(const TerminalCapabilities& caps);
-    const TerminalCapabilities& caps;
-    SizedCapability cup, cud, cuu, cuf, cub, hpa, vpa;
-};
-std::string CursorMotion(std::optional<Position> from, Position to, const CursorMotions& motions);
-
-// The shorter of `count` repeats of a one-step capability and its
-// parameterized form (cuf1 and cuf, ind and indn); empty when the entry has
-// neither, or for a count of 0.
-std::string StepsOrJump(const std::string& step, const std::string& jump, int count);
 
 // The bytes that give the cursor its visibility and shape; sets them in `after`.
 std::string CursorLook(const Cursor& cursor, const ShownState& before, const TerminalCapabilities& caps,

@@ -8,6 +8,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
@@ -95,11 +97,10 @@ bool WalkPlainForm(const std::string& capability, Text text, Number number) {
     return true;
 }
 
-std::size_t DecimalSize(int value) {
-    if (value < 0) return std::to_string(value).size();
-    std::size_t size = 1;
-    for (; value >= 10; value /= 10) ++size;
-    return size;
+void AppendDecimal(std::string& out, int value) {
+    std::array<char, 12> digits{};
+    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
+    out.append(digits.data(), end);
 }
 
 }  // namespace
@@ -108,7 +109,7 @@ std::string Parameterized(const std::string& capability, int first, int second) 
     if (capability.empty()) return {};
     std::string plain;
     const auto number = [&](int parameter, int increment) {
-        plain += std::to_string((parameter == 0 ? first : second) + increment);
+        AppendDecimal(plain, (parameter == 0 ? first : second) + increment);
         return true;
     };
     if (WalkPlainForm(capability, [&](char c) { plain += c; }, number)) return plain;
@@ -118,21 +119,41 @@ std::string Parameterized(const std::string& capability, int first, int second) 
 
 SizedCapability::SizedCapability(const std::string& capability) : text_(&capability) {
     const auto number = [&](int parameter, int increment) {
-        if (numberCount_ == static_cast<int>(numbers_.size())) return false;  // sized through Parameterized
-        numbers_[static_cast<std::size_t>(numberCount_++)] = Number{parameter, increment};
+        if (numberCount_ == static_cast<int>(numbers_.size())) return false;  // filled in through Parameterized
+        numbers_[static_cast<std::size_t>(numberCount_++)] = Number{parameter, increment, literal_.size()};
         return true;
     };
-    plain_ = WalkPlainForm(capability, [&](char) { ++textSize_; }, number);
+    plain_ = WalkPlainForm(capability, [&](char c) { literal_ += c; }, number);
 }
 
-std::size_t SizedCapability::Size(int first, int second) const {
-    if (!plain_) return Parameterized(*text_, first, second).size();
-    std::size_t size = textSize_;
+std::size_t SizedCapability::FilledSize(int first, int second) const { return Parameterized(*text_, first, second).size(); }
+
+std::size_t SizedCapability::LongNumberSize(int value) { return std::to_string(value).size(); }
+
+void SizedCapability::AppendTo(std::string& out, int first, int second) const {
+    if (!plain_) {
+        out += Parameterized(*text_, first, second);
+        return;
+    }
+    // Put together in one buffer and appended once: a motion's few pieces each
+    // appended would cost more than their bytes.
+    std::array<char, 64> filled;
+    constexpr std::size_t kLongestNumber = 11;
+    if (literal_.size() + kLongestNumber * numbers_.size() > filled.size()) {
+        out += Parameterized(*text_, first, second);
+        return;
+    }
+    char* at = filled.data();
+    std::size_t from = 0;
     for (int i = 0; i < numberCount_; ++i) {
         const Number& number = numbers_[static_cast<std::size_t>(i)];
-        size += DecimalSize((number.parameter == 0 ? first : second) + number.increment);
+        at = std::copy(literal_.begin() + static_cast<std::ptrdiff_t>(from),
+                       literal_.begin() + static_cast<std::ptrdiff_t>(number.at), at);
+        at = std::to_chars(at, filled.data() + filled.size(), (number.parameter == 0 ? first : second) + number.increment).ptr;
+        from = number.at;
     }
-    return size;
+    at = std::copy(literal_.begin() + static_cast<std::ptrdiff_t>(from), literal_.end(), at);
+    out.append(filled.data(), at);
 }
 
 TerminalCapabilities LoadedCapabilities() {

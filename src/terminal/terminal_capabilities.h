@@ -43,25 +43,50 @@ TerminalCapabilities LoadedCapabilities();
 // A capability with its parameters filled in (tparm); empty when it has none.
 std::string Parameterized(const std::string& capability, int first, int second = 0);
 
-// The size of a capability's Parameterized bytes, for any parameters. Its text
-// is read once: the writer prices several motions for every move, and tparm
+// A capability whose text is read once, to size and fill in its bytes for any
+// parameters: the writer prices several motions for every move, and tparm
 // reads the string anew on every call. Plain forms (text, %%, %i, %p1%d,
-// %p2%d) are sized without their bytes, the others through Parameterized. The
-// capability must outlive it.
+// %p2%d) are sized and filled in without tparm, the others through
+// Parameterized. The capability must outlive it.
 class SizedCapability {
 public:
     explicit SizedCapability(const std::string& capability);
     const std::string& Text() const { return *text_; }
-    std::size_t Size(int first, int second = 0) const;
+    // The size of Parameterized(Text(), first, second), and its bytes appended to `out`.
+    // Inline: the writer prices several motions for every move.
+    std::size_t Size(int first, int second = 0) const {
+        if (!plain_) return FilledSize(first, second);
+        std::size_t size = literal_.size();
+        for (int i = 0; i < numberCount_; ++i) {
+            const Number& number = numbers_[static_cast<std::size_t>(i)];
+            size += NumberSize((number.parameter == 0 ? first : second) + number.increment);
+        }
+        return size;
+    }
+    void AppendTo(std::string& out, int first, int second = 0) const;
+    // No parameters give fewer bytes than this: a plain form's text and a
+    // digit a number; nothing known (0) of the others.
+    std::size_t LeastSize() const { return plain_ ? literal_.size() + static_cast<std::size_t>(numberCount_) : 0; }
 
 private:
-    // A number in a plain form: the parameter (0: first, 1: second) and what %i adds.
+    std::size_t FilledSize(int first, int second) const;
+    static std::size_t NumberSize(int value) {
+        if (value >= 0 && value < 10) return 1;
+        if (value >= 0 && value < 100) return 2;
+        if (value >= 0 && value < 1000) return 3;
+        return LongNumberSize(value);
+    }
+    static std::size_t LongNumberSize(int value);
+
+    // A number in a plain form: the parameter (0: first, 1: second), what %i
+    // adds, and where in the text without its numbers it stands.
     struct Number {
         int parameter = 0, increment = 0;
+        std::size_t at = 0;
     };
     const std::string* text_;
     bool plain_ = false;
-    std::size_t textSize_ = 0;
+    std::string literal_;  // a plain form's text, %% as %, without %i and the numbers
     std::array<Number, 4> numbers_{};
     int numberCount_ = 0;
 };

@@ -256,6 +256,9 @@ TEST(TerminalEntry, ParameterizedGivesTparmsBytes) {
                 const std::string expected = WithoutPadding(tparm(value.c_str(), long{first}, long{second}));
                 EXPECT_EQ(Readable(Parameterized(value, first, second)), Readable(expected));
                 EXPECT_EQ(SizedCapability(value).Size(first, second), expected.size());
+                std::string appended = "before";
+                SizedCapability(value).AppendTo(appended, first, second);
+                EXPECT_EQ(Readable(appended), Readable("before" + expected));
             }
         }
     }
@@ -265,6 +268,9 @@ TEST(TerminalEntry, ParameterizedGivesTparmsBytes) {
         const std::string expected = WithoutPadding(tparm(value.c_str(), 5L, 7L));
         EXPECT_EQ(Parameterized(value, 5, 7), expected);
         EXPECT_EQ(SizedCapability(value).Size(5, 7), expected.size());
+        std::string appended;
+        SizedCapability(value).AppendTo(appended, 5, 7);
+        EXPECT_EQ(appended, expected);
     }
 }
 
