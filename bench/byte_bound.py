@@ -28,6 +28,10 @@ The model, what each step's "bytes to the bound" figure divides by:
   never the whole terminal, which would push its top row into the scrollback),
   for each shift, each run of rows that reappear whole and the run of rows
   where the shift changes fewest cells.
+- A step that shows several screens a tick or more apart (the link's flash:
+  four frames, then the topic) must send each of them: its bound is the sum of
+  each one's bound from the one before. pty_bench.py finds where they part in
+  the bytes by the reads' times (pty_time's reads file).
 """
 import curses
 
