@@ -17,8 +17,10 @@ The model, what each step's "bytes to the bound" figure divides by:
 - Between the changed cells the cursor moves by the cheapest of cup, vpa, hpa,
   cr and the one-step and counted moves (cud1/cud, cuu1/cuu, cuf1/cuf, cub1/cub),
   or writes the unchanged cells again if that is shorter (from the cursor, or from
-  the row's start after cr). Writing the last column
-  leaves the wrap pending (am): the next cell on the following row costs no move.
+  the row's start). Writing the last column leaves the wrap pending (am and
+  xenl, as on every entry the bench runs on): the next cell on the following
+  row costs no move, and any other is reached by cr, hpa or cup first, since
+  terminals that hold the wrap differ on where a relative move from there goes.
   After an ech or el the cursor stays where it was.
 - Rows of blanks at the bottom may go with one ed from their first row instead.
 - Three ways to start are priced and the cheapest counts: as the screen stands;
@@ -81,10 +83,8 @@ def move_cost(entry, start, to):
     if start is None:
         return absolute
     row, column = start
-    if column == COLUMNS:  # the wrap is pending
-        if entry.auto_margins and to == (row + 1, 0):
-            return 0
-        column = COLUMNS - 1
+    if column == COLUMNS:
+        return from_pending_wrap(entry, row, to, absolute)
     if (row, column) == to:
         return 0
     rows, columns = to[0] - row, to[1] - column
@@ -100,6 +100,19 @@ def move_cost(entry, start, to):
         horizontal = cheapest(horizontal, return_first + forward if forward is not None else None)
     relative = None if vertical is None or horizontal is None else vertical + horizontal
     return cheapest(absolute, relative)
+
+
+def from_pending_wrap(entry, row, to, absolute):
+    """From the last column of `row` with the wrap pending: the next character
+    goes to the next row by itself; else back to the row's start, or straight to
+    the column, and on from there (a relative move from the pending wrap itself
+    goes where terminals differ)."""
+    if entry.auto_margins and to == (row + 1, 0):
+        return 0
+    returned = move_cost(entry, (row, 0), to) + len(entry["cr"]) if entry["cr"] else None
+    column = entry.length("hpa", to[1])
+    straight = column + move_cost(entry, (row, to[1]), to) if column is not None else None
+    return cheapest(absolute, returned, straight)
 
 
 SWITCHES = (("bold", "bold"), ("blink", "blink"), ("reverse", "rev"), ("underline", "smul"))
@@ -180,11 +193,10 @@ class Pricer:
             at_row, at_column = self.position[0], min(self.position[1], COLUMNS - 1)
             if at_row == row and at_column < column:
                 moved = cheapest(moved, self.rewritten(row, at_column, column))
-            # Down or up to the row, back to its start, and the cells before the target again.
-            vertical = move_cost(self.entry, self.position, (row, at_column))
+            # To the row's start, and the cells before the target again.
             again = self.rewritten(row, 0, column)
-            if vertical is not None and again is not None and self.entry["cr"]:
-                moved = cheapest(moved, vertical + len(self.entry["cr"]) + again)
+            if again is not None:
+                moved = cheapest(moved, move_cost(self.entry, self.position, (row, 0)) + again)
         self.cost += moved
         self.position = (row, column)
 

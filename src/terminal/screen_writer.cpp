@@ -433,8 +433,22 @@ private:
 
     void Advance(int count) {
         position_->column += count;
-        // On the terminal's last column the wrap may be pending: the position is no longer sure.
-        if (position_->column >= setup_.columns) position_.reset();
+        if (position_->column < setup_.columns) return;
+        // Past the terminal's last column: an entry that holds the wrap keeps the
+        // cursor on that column until the next character; on others where it
+        // went is not sure.
+        if (caps_.autoMargins && caps_.holdsWrap) {
+            *position_ = Position{position_->row, setup_.columns - 1, true};
+        } else {
+            position_.reset();
+        }
+    }
+
+    // A character written at a pending wrap goes to the next row's first column:
+    // a cell there needs no move. Not on the last row, which it would scroll.
+    bool WrapsTo(int row, int column) const {
+        return position_ && position_->wrapPending && column == 1 && row - 1 == position_->row + 1 &&
+               row <= setup_.rows;
     }
 
     bool LastCellOfTerminal(int row, int column) const { return row == setup_.rows && column == setup_.columns; }
@@ -442,6 +456,8 @@ private:
     void WriteCell(int row, int column) {
         const Cell cell = Next(row, column);
         const GlyphText& glyph = GlyphAt(row, column);
+        // Attributes and shifts between leave the wrap pending.
+        if (WrapsTo(row, column)) position_ = Position{row - 1, 0};
         MoveTo(row, column);
         // The pen that fits a cell fits the next of the same attribute, blankness
         // and set again: most cells of a row need no pen worked out.

@@ -114,7 +114,7 @@ TEST(ScreenWriter, UpdatesOnThreeEntries) {
          "^J^J\\E[37m\\E[40m════════════════════\\E[2A^M", "^J^J\\E[37m\\E[40m^Nqqqqqqqqqqqqqqqqqqqq\\E[2A^M",
          "^J^J^Nqqqqqqqqqqqqqqqqqqqq\\E[2A^M"},
         {"the bottom-right cell", Nothing, [](Screen& s) { Put(s, 25, 80, "Z", 0x70); },
-         "\\E[25;80H\\E[30m\\E[47mZ\\E[1;1H", "\\E[25;80H\\E[30m\\E[47mZ\\E[1;1H", "\\E[25;80H\\E[7mZ\\E[1;1H"},
+         "\\E[25;80H\\E[30m\\E[47mZ^M\\E[1d", "\\E[25;80H\\E[30m\\E[47mZ^M\\E[1d", "\\E[25;80H\\E[7mZ\\E[1;1H"},
         {"rows moved up a line", [](Screen& s) { Lines(s, 3, 20, 1); }, [](Screen& s) { Lines(s, 3, 20, 2); },
          "\\E[97m\\E[44m\\E[3;20r\\E[20;1H^J\\E[1;25r\\E[20;2Hline 19\\E[1d^M", "\\E[1m\\E[37m\\E[44m\\E[3;20r\\E[20;1H^J\\E[1;25r\\E[20;2Hline 19\\E[1d^M", "\\E[3;20r\\E[20;1H^J\\E[1;25r\\E[20;2H\\E[1mline 19\\E[1;1H"},
         {"cursor moved and hidden", Nothing, [](Screen& s) {
