@@ -615,11 +615,24 @@ private:
 
     void Apply(const Scroll& scroll) {
         // Rows scrolled in take the pen's background where the terminal erases with it.
-        const Cell firstIn = Next(scroll.firstNewRow, 1);
-        if (CanErase(firstIn)) SetPen(PenFor(firstIn, false));
+        const Cell fill = ScrolledInBlank(scroll);
+        if (CanErase(fill)) SetPen(PenFor(fill, false));
         out_ += ScrollBytes(scroll, caps_, setup_);
         position_.reset();
-        ShiftRows(scroll, shown_, CanErase(firstIn) ? static_cast<int>(firstIn) : kUnknownCell);
+        ShiftRows(scroll, shown_, CanErase(fill) ? static_cast<int>(fill) : kUnknownCell);
+    }
+
+    // The blank the rows scrolled in are filled with: one the pen shows as it
+    // stands, where they hold one, as it costs no change of pen; else their first cell.
+    Cell ScrolledInBlank(const Scroll& scroll) {
+        const int count = scroll.by > 0 ? scroll.by : -scroll.by;
+        for (int row = scroll.firstNewRow; pen_ && row < scroll.firstNewRow + count; ++row) {
+            for (int column = 1; column <= kScreenColumns; ++column) {
+                const Cell cell = Next(row, column);
+                if (CanErase(cell) && PenFor(cell, false) == *pen_) return cell;
+            }
+        }
+        return Next(scroll.firstNewRow, 1);
     }
 
     const Screen& next_;

@@ -206,6 +206,38 @@ TEST(ScreenWriter, RowsMovedFarAreScrolled) {
     }
 }
 
+// Rows scrolled in are erased in the pen as it stands where they hold a blank
+// it shows, as that needs no change of pen before the scroll; else in their first cell's.
+TEST(ScreenWriter, RowsScrolledInTakeThePenAsItStandsWhereTheyHoldItsBlank) {
+    const TerminalCapabilities xterm = Entry("xterm-256color");
+    // Lines on blue with a shadow of black blanks at their end.
+    const auto shadowedLines = [](int first) {
+        Screen screen = Blank();
+        Lines(screen, 2, 25, first);
+        for (int row = 2; row <= 25; ++row) Put(screen, row, 79, "  ", 0x07);
+        return screen;
+    };
+    const Screen before = shadowedLines(1), after = shadowedLines(2);
+    const struct {
+        const char* name;
+        Pen pen;
+        const char* scroll;  // how the update starts
+    } cases[] = {
+        {"grey on black: the shadow's", PenOf(0x07, 256), "\\E[2;25r"},
+        {"white on blue: the line's", PenOf(0x1F, 256), "\\E[2;25r"},
+        {"the terminal's default: the first cell's", Pen{}, "\\E[97m\\E[44m\\E[2;25r"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShownState shown;
+        shown.grid = before.grid;
+        shown.pen = c.pen;
+        shown.shapeSent = 3;
+        const std::string bytes = Readable(UpdateScreen(shown, after, xterm, WriterSetup{}).bytes);
+        EXPECT_EQ(bytes.rfind(c.scroll, 0), 0u) << bytes;
+    }
+}
+
 TEST(ScreenWriter, BottomRightCellWithoutScrollingWhereTheWrapIsNotHeld) {
     TerminalCapabilities caps = Entry("xterm-256color");
     caps.holdsWrap = false;  // writing the last cell would scroll the screen
