@@ -29,7 +29,9 @@ The model, what each step's "bytes to the bound" figure divides by:
   one block of rows scrolled in a region (csr, cup, ind/indn or ri/rin, csr back:
   never the whole terminal, which would push its top row into the scrollback),
   for each shift, each run of rows that reappear whole and the run of rows
-  where the shift changes fewest cells.
+  where the shift changes fewest cells; the rows scrolled in are erased in the
+  pen as it stands or, where the entry erases in the pen (bce), after a change
+  to the background of any blank they show.
 - A step that shows several screens a tick or more apart (the link's flash:
   four frames, then the topic) must send each of them: its bound is the sum of
   each one's bound from the one before. pty_bench.py finds where they part in
@@ -377,9 +379,23 @@ def scroll_starts(entry, shown, target, cursor, pen):
         overhead = scroll_cost(entry, top, bottom, by)
         if overhead is None:
             continue
-        start = Pricer(entry, scrolled(shown, top, bottom, by, pen, entry.bce), target, None, pen)
-        start.cost = overhead
-        yield start.total(cursor)
+        for fill, cost in scroll_fills(entry, target, top, bottom, by, pen):
+            start = Pricer(entry, scrolled(shown, top, bottom, by, fill, entry.bce), target, None, fill)
+            start.cost = overhead + cost
+            yield start.total(cursor)
+
+
+def scroll_fills(entry, target, top, bottom, by, pen):
+    """The pens a scroll may fill its new rows in, with what changing to each
+    costs: the pen as it stands, or one of a blank those rows show."""
+    fills = [(pen, 0)]
+    if not entry.bce:
+        return fills
+    new_rows = range(bottom - by + 1, bottom + 1) if by > 0 else range(top, top - by)
+    for background in {cell[1].bg for row in new_rows for cell in target[row] if is_blank(cell)}:
+        wanted = Pen(bg=background)
+        fills.append((after_pen(pen, wanted, True), pen_cost(entry, pen, wanted, True)))
+    return fills
 
 
 def lower_bound(entry, before, after):
