@@ -623,16 +623,20 @@ private:
     }
 
     // The blank the rows scrolled in are filled with: one the pen shows as it
-    // stands, where they hold one, as it costs no change of pen; else their first cell.
+    // stands, where they hold one, as it costs no change of pen; else the first
+    // they hold; their first cell (so none) when they hold none the terminal erases in.
     Cell ScrolledInBlank(const Scroll& scroll) {
         const int count = scroll.by > 0 ? scroll.by : -scroll.by;
-        for (int row = scroll.firstNewRow; pen_ && row < scroll.firstNewRow + count; ++row) {
+        std::optional<Cell> first;
+        for (int row = scroll.firstNewRow; row < scroll.firstNewRow + count; ++row) {
             for (int column = 1; column <= kScreenColumns; ++column) {
                 const Cell cell = Next(row, column);
-                if (CanErase(cell) && PenFor(cell, false) == *pen_) return cell;
+                if (!CanErase(cell)) continue;
+                if (pen_ && PenFor(cell, false) == *pen_) return cell;
+                if (!first) first = cell;
             }
         }
-        return Next(scroll.firstNewRow, 1);
+        return first.value_or(Next(scroll.firstNewRow, 1));
     }
 
     const Screen& next_;

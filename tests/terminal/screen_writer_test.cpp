@@ -238,6 +238,28 @@ TEST(ScreenWriter, RowsScrolledInTakeThePenAsItStandsWhereTheyHoldItsBlank) {
     }
 }
 
+// A frame made taller, its rows of new words: the bottom edge and the row above
+// it move down, and the rows scrolled in above them cost about what they cost
+// where they stand, as they are erased in the frame's blank.
+TEST(ScreenWriter, AFrameMadeTallerScrollsItsBottomEdgeDown) {
+    const TerminalCapabilities xterm = Entry("xterm-256color");
+    const auto frame = [](Screen& s, int bottom, char letter) {
+        Put(s, 1, 1, "\xC9" + std::string(78, '\xCD') + "\xBB", 0x1C);
+        for (int row = 2; row < bottom; ++row) {
+            Put(s, row, 1, "\xBA" + std::string(78, ' ') + "\xBA", 0x1C);
+            const char first = static_cast<char>(letter + row % 7);
+            Put(s, row, 3, std::string(5, first) + ", " + std::string(9, letter) + ", " + std::string(7, first), 0x1F);
+        }
+        Put(s, bottom - 1, 3, "Search for another group? Y/N" + std::string(40, ' '), 0x1F);
+        Put(s, bottom, 1, "\xC8" + std::string(78, '\xCD') + "\xBC", 0x1C);
+    };
+    const Case taller{"taller", [&](Screen& s) { frame(s, 17, 'a'); }, [&](Screen& s) { frame(s, 25, 'm'); }, "", "",
+                      ""};
+    const std::string bytes = Readable(Update(xterm, taller, true));
+    EXPECT_NE(bytes.find("\\E[16;25r\\E[16;1H\\E[8T"), std::string::npos) << bytes;
+    EXPECT_EQ(bytes.find("\xE2\x95\x9A"), std::string::npos) << "the bottom-left corner is written again: " << bytes;
+}
+
 TEST(ScreenWriter, BottomRightCellWithoutScrollingWhereTheWrapIsNotHeld) {
     TerminalCapabilities caps = Entry("xterm-256color");
     caps.holdsWrap = false;  // writing the last cell would scroll the screen
