@@ -624,7 +624,8 @@ private:
 
     // The blank the rows scrolled in are filled with: one the pen shows as it
     // stands, where they hold one, as it costs no change of pen; else the first
-    // they hold; their first cell (so none) when they hold none the terminal erases in.
+    // they hold. Where they hold none the terminal erases in, their first cell,
+    // which leaves them unknown.
     Cell ScrolledInBlank(const Scroll& scroll) {
         const int count = scroll.by > 0 ? scroll.by : -scroll.by;
         std::optional<Cell> first;
