@@ -14,7 +14,9 @@ set beside a peer run by turns with it, in an order shuffled each round:
   lists are read and a word looked up, beside less's first screen; peak memory;
   CPU used idling (first round).
 The bytes of each step are replayed through a screen model afterwards to count
-the cells they change and to set them beside a lower bound (byte_bound.py).
+the cells they change and to set them beside a lower bound (byte_bound.py); a
+step that shows several screens a tick apart (FRAMES) beside the sum of each
+update's, the updates parted by the times of pty_time's reads.
 """
 import argparse
 import os
