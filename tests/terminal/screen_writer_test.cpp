@@ -114,14 +114,15 @@ TEST(ScreenWriter, UpdatesOnThreeEntries) {
          "^J^J\\E[37m\\E[40m════════════════════\\E[2A^M", "^J^J\\E[37m\\E[40m^Nqqqqqqqqqqqqqqqqqqqq\\E[2A^M",
          "^J^J^Nqqqqqqqqqqqqqqqqqqqq\\E[2A^M"},
         // The wrap is held after the last column: the next row's first cell
-        // needs no move, any other place a return or an absolute move first.
+        // needs no move, any other place a return or an absolute move first,
+        // along the row before any move down it.
         {"a row's last cell and the next row's first", Nothing,
          [](Screen& s) { Put(s, 5, 80, "A", 0x07); Put(s, 6, 1, "B", 0x07); },
          "\\E[5;80H\\E[37m\\E[40mAB\\E[5A^H", "\\E[5;80H\\E[37m\\E[40mAB\\E[5A^H", "\\E[5;80HAB\\E[5A^H"},
         {"a row's last cell and the next row's second", Nothing,
          [](Screen& s) { Put(s, 12, 80, "A", 0x07); Put(s, 13, 2, "B", 0x07); },
-         "\\E[12;80H\\E[37m\\E[40mA^M^J\\E[CB\\E[1d^M", "\\E[12;80H\\E[37m\\E[40mA^M^J\\E[CB\\E[1d^M",
-         "\\E[12;80HA^M^J\\E[CB\\E[1;1H"},
+         "\\E[12;80H\\E[37m\\E[40mA^M\\E[C^JB\\E[1d^M", "\\E[12;80H\\E[37m\\E[40mA^M\\E[C^JB\\E[1d^M",
+         "\\E[12;80HA^M\\E[C^JB\\E[1;1H"},
         {"the bottom-right cell", Nothing, [](Screen& s) { Put(s, 25, 80, "Z", 0x70); },
          "\\E[25;80H\\E[30m\\E[47mZ^M\\E[1d", "\\E[25;80H\\E[30m\\E[47mZ^M\\E[1d", "\\E[25;80H\\E[7mZ\\E[1;1H"},
         {"rows moved up a line", [](Screen& s) { Lines(s, 3, 20, 1); }, [](Screen& s) { Lines(s, 3, 20, 2); },
