@@ -63,8 +63,6 @@ Priced Vertical(int rows, int toRow, const CursorMotions& motions) {
     return OrFilled(relative, Way::Straight, motions.vpa, toRow);
 }
 
-// Along the row by `columns`: from the cursor's column, from column 0 after a
-// carriage return, or straight to the column.
 // A carriage return, then on from column 0.
 Priced AfterReturn(int toColumn, const CursorMotions& motions) {
     const Priced fromZero = StepsOrJumpPriced(motions.caps.cuf1, motions.cuf, toColumn);
@@ -72,6 +70,8 @@ Priced AfterReturn(int toColumn, const CursorMotions& motions) {
     return {kAfterReturn[static_cast<int>(fromZero.way)], StepsSize(motions.caps.cr, 1) + fromZero.size};
 }
 
+// Along the row by `columns`: from the cursor's column, from column 0 after a
+// carriage return, or straight to the column.
 Priced Horizontal(int columns, int toColumn, const CursorMotions& motions) {
     const TerminalCapabilities& caps = motions.caps;
     const Priced sideways = columns > 0 ? StepsOrJumpPriced(caps.cuf1, motions.cuf, columns)
