@@ -17,8 +17,10 @@ The model, what each step's "bytes to the bound" figure divides by:
 - Between the changed cells the cursor moves by the cheapest of cup, vpa, hpa,
   cr and the one-step and counted moves (cud1/cud, cuu1/cuu, cuf1/cuf, cub1/cub),
   or writes the unchanged cells again if that is shorter (from the cursor, or from
-  the row's start after cr). Writing the last column
-  leaves the wrap pending (am): the next cell on the following row costs no move.
+  the row's start). Writing the last column leaves the wrap pending (am and
+  xenl, as on every entry the bench runs on): the next cell on the following
+  row costs no move, and any other is reached by cr, hpa or cup first, since
+  terminals that hold the wrap differ on where a relative move from there goes.
   After an ech or el the cursor stays where it was.
 - Rows of blanks at the bottom may go with one ed from their first row instead.
 - Three ways to start are priced and the cheapest counts: as the screen stands;
@@ -27,7 +29,13 @@ The model, what each step's "bytes to the bound" figure divides by:
   one block of rows scrolled in a region (csr, cup, ind/indn or ri/rin, csr back:
   never the whole terminal, which would push its top row into the scrollback),
   for each shift, each run of rows that reappear whole and the run of rows
-  where the shift changes fewest cells.
+  where the shift changes fewest cells; the rows scrolled in are erased in the
+  pen as it stands or, where the entry erases in the pen (bce), after a change
+  to the background of any blank they show.
+- A step that shows several screens a tick or more apart (the link's flash:
+  four frames, then the topic) must send each of them: its bound is the sum of
+  each one's bound from the one before. pty_bench.py finds where they part in
+  the bytes by the reads' times (pty_time's reads file).
 """
 import curses
 
@@ -77,10 +85,8 @@ def move_cost(entry, start, to):
     if start is None:
         return absolute
     row, column = start
-    if column == COLUMNS:  # the wrap is pending
-        if entry.auto_margins and to == (row + 1, 0):
-            return 0
-        column = COLUMNS - 1
+    if column == COLUMNS:
+        return from_pending_wrap(entry, row, to, absolute)
     if (row, column) == to:
         return 0
     rows, columns = to[0] - row, to[1] - column
@@ -96,6 +102,19 @@ def move_cost(entry, start, to):
         horizontal = cheapest(horizontal, return_first + forward if forward is not None else None)
     relative = None if vertical is None or horizontal is None else vertical + horizontal
     return cheapest(absolute, relative)
+
+
+def from_pending_wrap(entry, row, to, absolute):
+    """From the last column of `row` with the wrap pending: the next character
+    goes to the next row by itself; else back to the row's start, or straight to
+    the column, and on from there (a relative move from the pending wrap itself
+    goes where terminals differ)."""
+    if entry.auto_margins and to == (row + 1, 0):
+        return 0
+    returned = move_cost(entry, (row, 0), to) + len(entry["cr"]) if entry["cr"] else None
+    column = entry.length("hpa", to[1])
+    straight = column + move_cost(entry, (row, to[1]), to) if column is not None else None
+    return cheapest(absolute, returned, straight)
 
 
 SWITCHES = (("bold", "bold"), ("blink", "blink"), ("reverse", "rev"), ("underline", "smul"))
@@ -176,11 +195,10 @@ class Pricer:
             at_row, at_column = self.position[0], min(self.position[1], COLUMNS - 1)
             if at_row == row and at_column < column:
                 moved = cheapest(moved, self.rewritten(row, at_column, column))
-            # Down or up to the row, back to its start, and the cells before the target again.
-            vertical = move_cost(self.entry, self.position, (row, at_column))
+            # To the row's start, and the cells before the target again.
             again = self.rewritten(row, 0, column)
-            if vertical is not None and again is not None and self.entry["cr"]:
-                moved = cheapest(moved, vertical + len(self.entry["cr"]) + again)
+            if again is not None:
+                moved = cheapest(moved, move_cost(self.entry, self.position, (row, 0)) + again)
         self.cost += moved
         self.position = (row, column)
 
@@ -361,9 +379,23 @@ def scroll_starts(entry, shown, target, cursor, pen):
         overhead = scroll_cost(entry, top, bottom, by)
         if overhead is None:
             continue
-        start = Pricer(entry, scrolled(shown, top, bottom, by, pen, entry.bce), target, None, pen)
-        start.cost = overhead
-        yield start.total(cursor)
+        for fill, cost in scroll_fills(entry, target, top, bottom, by, pen):
+            start = Pricer(entry, scrolled(shown, top, bottom, by, fill, entry.bce), target, None, fill)
+            start.cost = overhead + cost
+            yield start.total(cursor)
+
+
+def scroll_fills(entry, target, top, bottom, by, pen):
+    """The pens a scroll may fill its new rows in, with what changing to each
+    costs: the pen as it stands, or one of a blank those rows show."""
+    fills = [(pen, 0)]
+    if not entry.bce:
+        return fills
+    new_rows = range(bottom - by + 1, bottom + 1) if by > 0 else range(top, top - by)
+    for background in {cell[1].bg for row in new_rows for cell in target[row] if is_blank(cell)}:
+        wanted = Pen(bg=background)
+        fills.append((after_pen(pen, wanted, True), pen_cost(entry, pen, wanted, True)))
+    return fills
 
 
 def lower_bound(entry, before, after):

@@ -14,7 +14,9 @@ set beside a peer run by turns with it, in an order shuffled each round:
   lists are read and a word looked up, beside less's first screen; peak memory;
   CPU used idling (first round).
 The bytes of each step are replayed through a screen model afterwards to count
-the cells they change and to set them beside a lower bound (byte_bound.py).
+the cells they change and to set them beside a lower bound (byte_bound.py); a
+step that shows several screens a tick apart (FRAMES) beside the sum of each
+update's, the updates parted by the times of pty_time's reads.
 """
 import argparse
 import os
@@ -52,10 +54,15 @@ class Contender:
     def run(self, args, commands, dump=None):
         """Runs pty_time with the script's commands; returns its result lines, split."""
         script = "".join(f"{command} {escaped(text)}\n" for command, text in commands)
-        options = ["-q", str(args.quiet_ms)] + (["-d", dump] if dump else [])
+        options = ["-q", str(args.quiet_ms)] + (["-d", dump, "-r", reads_file(dump)] if dump else [])
         result = subprocess.run([args.pty_time, *options, self.program, *self.arguments], input=script.encode(),
                                 cwd=self.folder, env=self.environment, stdout=subprocess.PIPE, check=True)
         return [line.split() for line in result.stdout.decode().splitlines()]
+
+
+def reads_file(dump):
+    """Where pty_time lists the reads of the bytes dumped in `dump`."""
+    return dump + ".reads"
 
 
 def environment(args, extra=None):
@@ -95,6 +102,9 @@ STEPS = [
     ("page down into the next topic (PgDn)", PAGE_DOWN, "LICENCES"),
     ("help closed (Esc)", ESCAPE, "X to exit."),
 ]
+# The steps that show more than one screen, a tick or more apart, and how many:
+# each is priced from the one before (the link's four frames, then the topic).
+FRAMES = {"link followed, with its 4-tick flash (Enter)": 5}
 
 
 def session_commands(marker, idle_seconds):
@@ -156,6 +166,28 @@ def replay(dump, ends):
     return shown
 
 
+def frame_ends(dump, start, end, frames):
+    """Where the step's bytes from `start` to `end` split into `frames` updates:
+    before the reads that follow the longest silences, as a tick's wait lies
+    between two updates and the reads of one update follow each other at once.
+    Updates read together stay one, which only lowers the bound."""
+    with open(reads_file(dump)) as lines:
+        reads = [(int(offset), float(time)) for offset, time in (line.split() for line in lines)]
+    gaps = [(time - reads[index - 1][1], reads[index - 1][0]) for index, (offset, time) in enumerate(reads)
+            if index and start < reads[index - 1][0] < offset <= end]
+    return sorted(offset for _, offset in sorted(gaps, reverse=True)[:frames - 1]) + [end]
+
+
+def update_bounds(entry, dump, before, start, end, frames):
+    """Each update's bytes and lower bound, from the screen before it: their
+    bounds' sum is the step's."""
+    ends = frame_ends(dump, start, end, frames)
+    screens = [before] + replay(dump, ends)
+    bounds = [byte_bound.lower_bound(entry, a, b) for a, b in zip(screens, screens[1:])]
+    sizes = [b - a for a, b in zip([start] + ends, ends)]
+    return list(zip(sizes, bounds))
+
+
 def print_start(args, times, memory):
     print(f"Start to the last byte of the first screen, {args.start_rounds} rounds by turns in a shuffled order,"
           f" TERM={args.term}, {ROWS}x{COLUMNS} pty, quiet {args.quiet_ms} ms:")
@@ -202,15 +234,25 @@ def print_steps(args, rounds, dump, pager_memory):
     print("|---|---:|---:|---:|---:|---:|---:|")
     named = [name for name, _, _ in STEPS if name not in ("idle", "memory")]
     entries = [("first screen", 0)] + [(name, index + 1) for index, name in enumerate(named) if name]
+    updates = []
     for name, index in entries:
         before = screens[index - 1] if index else None
         received = int(waits[index][1])
-        bound = byte_bound.lower_bound(entry, before, screens[index])
+        if name in FRAMES:
+            end = int(waits[index][3])
+            updates.append((name, update_bounds(entry, dump, before, end - received, end, FRAMES[name])))
+            bound = sum(update_bound for _, update_bound in updates[-1][1])
+        else:
+            bound = byte_bound.lower_bound(entry, before, screens[index])
         cells = changed_cells(before[0] if before else byte_bound.erased_screen(byte_bound.Pen()), screens[index][0],
                               byte_bound.look)
         times = [float([line for line in result["ours"] if line[0] == "wait"][index][2]) / 1000 for result in rounds]
         print(f"| {name} | {received} | {bound} | {received / bound:.3f} | {cells} | {spread(times)} |"
               f" {spread(ratios(times, pager_steps))} |")
+    for name, frames in updates:
+        print()
+        print(f"{name}: {len(frames)} updates, their bytes to their bounds:",
+              ", ".join(f"{size} to {bound}" for size, bound in frames))
 
 
 def make_pager_folder():

@@ -3,7 +3,7 @@
  * raw and looks for a marker in them, so what it reports cannot flatter the
  * program timed.
  *
- * Usage: pty_time [-q QUIET-MS] [-d DUMP-FILE] PROGRAM [ARGUMENT...] < SCRIPT
+ * Usage: pty_time [-q QUIET-MS] [-d DUMP-FILE] [-r READS-FILE] PROGRAM [ARGUMENT...] < SCRIPT
  *
  * The script has one command a line; KEYS and MARKER take the escapes \r \n \e
  * \\ and \xNN:
@@ -16,7 +16,10 @@
  *   memory FILE FIELD  prints "memory KIB", the field's kB in /proc/PID/FILE
  *   pid                prints "pid PID", the program's (for a tool that attaches to it)
  * The environment and the current folder pass to the program as they are. The
- * dump file receives every byte the program wrote, in order.
+ * dump file receives every byte the program wrote, in order; the reads file a
+ * line for each read, "END MICROSECONDS" (the bytes received in all after it,
+ * and when it returned, from the start), so that the frames of a step drawn
+ * in several updates, a tick apart, can be told apart afterwards.
  */
 #define _GNU_SOURCE
 #include <errno.h>
@@ -37,6 +40,7 @@ static size_t received;
 static int master = -1;
 static pid_t child = -1;
 static FILE* dump;
+static FILE* reads;
 static double started; /* read before the fork: the program's whole start counts */
 
 static double Now(void) {
@@ -62,6 +66,7 @@ static long ReadSome(int timeout_ms) {
     if (got <= 0) return -1; /* EIO: the program closed the terminal */
     if (dump != NULL && fwrite(output + received, 1, (size_t)got, dump) != (size_t)got) Fail("cannot write the dump");
     received += (size_t)got;
+    if (reads != NULL && fprintf(reads, "%zu %.1f\n", received, (Now() - started) * 1e6) < 0) Fail("cannot write the reads");
     return got;
 }
 
@@ -200,15 +205,18 @@ static void RunScript(int quiet_ms) {
 
 int main(int argc, char** argv) {
     int quiet_ms = 30, option;
-    while ((option = getopt(argc, argv, "+q:d:")) != -1) {
+    while ((option = getopt(argc, argv, "+q:d:r:")) != -1) {
         if (option == 'q') quiet_ms = atoi(optarg);
         else if (option == 'd') {
             dump = fopen(optarg, "wb");
             if (dump == NULL) Fail("cannot open the dump file");
+        } else if (option == 'r') {
+            reads = fopen(optarg, "w");
+            if (reads == NULL) Fail("cannot open the reads file");
         } else return 2;
     }
     if (optind >= argc) {
-        fprintf(stderr, "usage: pty_time [-q QUIET-MS] [-d DUMP-FILE] PROGRAM [ARGUMENT...] < SCRIPT\n");
+        fprintf(stderr, "usage: pty_time [-q QUIET-MS] [-d DUMP-FILE] [-r READS-FILE] PROGRAM [ARGUMENT...] < SCRIPT\n");
         return 2;
     }
     struct winsize size = {.ws_row = kRows, .ws_col = kColumns};
@@ -222,5 +230,6 @@ int main(int argc, char** argv) {
     RunScript(quiet_ms);
     EndChild();
     if (dump != NULL && fclose(dump) != 0) Fail("cannot write the dump");
+    if (reads != NULL && fclose(reads) != 0) Fail("cannot write the reads");
     return 0;
 }

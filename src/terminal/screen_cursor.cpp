@@ -63,34 +63,60 @@ Priced Vertical(int rows, int toRow, const CursorMotions& motions) {
     return OrFilled(relative, Way::Straight, motions.vpa, toRow);
 }
 
+// A carriage return, then on from column 0.
+Priced AfterReturn(int toColumn, const CursorMotions& motions) {
+    const Priced fromZero = StepsOrJumpPriced(motions.caps.cuf1, motions.cuf, toColumn);
+    constexpr Way kAfterReturn[] = {Way::Return, Way::ReturnSteps, Way::ReturnJump};
+    return {kAfterReturn[static_cast<int>(fromZero.way)], StepsSize(motions.caps.cr, 1) + fromZero.size};
+}
+
 // Along the row by `columns`: from the cursor's column, from column 0 after a
 // carriage return, or straight to the column.
 Priced Horizontal(int columns, int toColumn, const CursorMotions& motions) {
     const TerminalCapabilities& caps = motions.caps;
     const Priced sideways = columns > 0 ? StepsOrJumpPriced(caps.cuf1, motions.cuf, columns)
                                         : StepsOrJumpPriced(caps.cub1, motions.cub, -columns);
-    const Priced fromZero = StepsOrJumpPriced(caps.cuf1, motions.cuf, toColumn);
-    constexpr Way kAfterReturn[] = {Way::Return, Way::ReturnSteps, Way::ReturnJump};
-    const Priced afterReturn{kAfterReturn[static_cast<int>(fromZero.way)], StepsSize(caps.cr, 1) + fromZero.size};
-    const Priced horizontal = Shorter(sideways, afterReturn);
+    const Priced horizontal = Shorter(sideways, AfterReturn(toColumn, motions));
     if (columns == 0) return horizontal;
     return OrFilled(horizontal, Way::Straight, motions.hpa, toColumn);
+}
+
+// Along the row from a pending wrap, before any move up or down: back to the
+// row's start and on, or straight to the column.
+Priced FromPendingWrap(int toColumn, const CursorMotions& motions) {
+    return OrFilled(AfterReturn(toColumn, motions), Way::Straight, motions.hpa, toColumn);
 }
 
 }  // namespace
 
 void Motion::AppendTo(std::string& out) const {
     if (size_ == 0) return;
-    const CursorMotions& m = *motions_;
-    const TerminalCapabilities& caps = m.caps;
     if (absolute_) {
-        m.cup.AppendTo(out, to_.row, to_.column);
+        motions_->cup.AppendTo(out, to_.row, to_.column);
         return;
     }
-    const int rows = to_.row - from_.row, columns = to_.column - from_.column;
+    // From a pending wrap the row's start or the column comes first.
+    if (from_.wrapPending) {
+        AppendHorizontal(out);
+        AppendVertical(out);
+    } else {
+        AppendVertical(out);
+        AppendHorizontal(out);
+    }
+}
+
+void Motion::AppendVertical(std::string& out) const {
+    const CursorMotions& m = *motions_;
+    const int rows = to_.row - from_.row;
     if (vertical_ == Way::Straight) m.vpa.AppendTo(out, to_.row);
-    else if (rows > 0) AppendStepsOrJump(out, vertical_, caps.cud1, m.cud, rows);
-    else AppendStepsOrJump(out, vertical_, caps.cuu1, m.cuu, -rows);
+    else if (rows > 0) AppendStepsOrJump(out, vertical_, m.caps.cud1, m.cud, rows);
+    else AppendStepsOrJump(out, vertical_, m.caps.cuu1, m.cuu, -rows);
+}
+
+void Motion::AppendHorizontal(std::string& out) const {
+    const CursorMotions& m = *motions_;
+    const TerminalCapabilities& caps = m.caps;
+    const int columns = to_.column - from_.column;
     switch (horizontal_) {
         case Way::Straight: m.hpa.AppendTo(out, to_.column); break;
         case Way::Return: out += caps.cr; break;
@@ -120,7 +146,8 @@ Motion ShortestMotion(std::optional<Position> from, Position to, const CursorMot
     std::size_t relative = kImpossible;
     if (from) {
         vertical = Vertical(to.row - from->row, to.row, motions);
-        horizontal = Horizontal(to.column - from->column, to.column, motions);
+        horizontal = from->wrapPending ? FromPendingWrap(to.column, motions)
+                                       : Horizontal(to.column - from->column, to.column, motions);
         relative = vertical.size + horizontal.size;
     }
     // A relative motion shorter than any cup needs no cup worked out.

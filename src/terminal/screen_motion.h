@@ -20,9 +20,12 @@ struct WriterSetup {
     int columns = kScreenColumns;
 };
 
-// A place on the terminal, 0-based.
+// A place on the terminal, 0-based. From a pending wrap (the last column
+// written on an entry that holds the wrap) only a carriage return and absolute
+// moves go where every such terminal agrees; relative moves from there differ.
 struct Position {
     int row = 0, column = 0;
+    bool wrapPending = false;  // on the last column, the next character going to the next row
     bool operator==(const Position&) const = default;
 };
 
@@ -50,6 +53,9 @@ public:
     void AppendTo(std::string& out) const;
 
 private:
+    void AppendVertical(std::string& out) const;
+    void AppendHorizontal(std::string& out) const;
+
     const CursorMotions* motions_ = nullptr;
     Position from_, to_;
     Way vertical_ = Way::None, horizontal_ = Way::None;

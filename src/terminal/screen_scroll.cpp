@@ -74,13 +74,42 @@ int RowCost(const ScreenGrid& shown, int from, const ScreenGrid& next, int row, 
 #endif
 }
 
+// Whether a cell of cost `price` is a blank on the background of `fill`, a
+// blank, as most terminals erase (the attribute's foreground and blink do not
+// show on it).
+bool BlankOn(Cell cell, std::uint8_t price, Cell fill) {
+    return price == 0 && (CellAttribute(cell) & 0x70) == (CellAttribute(fill) & 0x70);
+}
+
+// About the bytes that turn a row of blanks into next's row where the row
+// starts with no blank (a frame's side): the writer erases the rows scrolled
+// in in a blank they show, taken here as the row's first (without one, every
+// cell is written); each other cell, a move to the first, and across each gap
+// of blanks left a move or the gap written again.
+int CostFromFramedBlankRow(const Cell* cells, const std::uint8_t* price) {
+    const Cell* fill = nullptr;
+    for (int c = 0; c < kScreenColumns && !fill; ++c)
+        if (price[c] == 0) fill = cells + c;
+    int cost = 0, gap = -1;  // -1: before the first changed cell
+    for (int c = 0; c < kScreenColumns; ++c) {
+        if (fill && BlankOn(cells[c], price[c], *fill)) {
+            if (gap >= 0) ++gap;
+            continue;
+        }
+        cost += std::max<int>(price[c], 1) + (gap < 0 ? kMoveCost : std::min(gap, kMoveCost));
+        gap = 0;
+    }
+    return cost;
+}
+
 // About the bytes that turn a row of blanks like next's first cell into next's row.
 int CostFromBlankRow(const ScreenGrid& next, int row, const CellCosts& cellCosts) {
     const Cell* cells = next.Cells().data() + Index(row, 1);
     const std::uint8_t* price = cellCosts.data() + Index(row, 1);
+    if (CellCharacter(cells[0]) != ' ') return CostFromFramedBlankRow(cells, price);
     int cost = kMoveCost;
     for (int c = 0; c < kScreenColumns; ++c)
-        if (CellCharacter(cells[0]) != ' ' || cells[c] != cells[0]) cost += price[c] + 1;
+        if (cells[c] != cells[0]) cost += price[c] + 1;
     return cost;
 }
 

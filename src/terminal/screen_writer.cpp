@@ -433,8 +433,22 @@ private:
 
     void Advance(int count) {
         position_->column += count;
-        // On the terminal's last column the wrap may be pending: the position is no longer sure.
-        if (position_->column >= setup_.columns) position_.reset();
+        if (position_->column < setup_.columns) return;
+        // Past the terminal's last column: an entry that holds the wrap keeps the
+        // cursor on that column until the next character; on others where it
+        // went is not sure.
+        if (caps_.autoMargins && caps_.holdsWrap) {
+            *position_ = Position{position_->row, setup_.columns - 1, true};
+        } else {
+            position_.reset();
+        }
+    }
+
+    // A character written at a pending wrap goes to the next row's first column:
+    // a cell there needs no move. Not on the last row, which it would scroll.
+    bool WrapsTo(int row, int column) const {
+        return position_ && position_->wrapPending && column == 1 && row - 1 == position_->row + 1 &&
+               row <= setup_.rows;
     }
 
     bool LastCellOfTerminal(int row, int column) const { return row == setup_.rows && column == setup_.columns; }
@@ -442,6 +456,8 @@ private:
     void WriteCell(int row, int column) {
         const Cell cell = Next(row, column);
         const GlyphText& glyph = GlyphAt(row, column);
+        // Attributes and shifts between leave the wrap pending.
+        if (WrapsTo(row, column)) position_ = Position{row - 1, 0};
         MoveTo(row, column);
         // The pen that fits a cell fits the next of the same attribute, blankness
         // and set again: most cells of a row need no pen worked out.
@@ -599,11 +615,29 @@ private:
 
     void Apply(const Scroll& scroll) {
         // Rows scrolled in take the pen's background where the terminal erases with it.
-        const Cell firstIn = Next(scroll.firstNewRow, 1);
-        if (CanErase(firstIn)) SetPen(PenFor(firstIn, false));
+        const Cell fill = ScrolledInBlank(scroll);
+        if (CanErase(fill)) SetPen(PenFor(fill, false));
         out_ += ScrollBytes(scroll, caps_, setup_);
         position_.reset();
-        ShiftRows(scroll, shown_, CanErase(firstIn) ? static_cast<int>(firstIn) : kUnknownCell);
+        ShiftRows(scroll, shown_, CanErase(fill) ? static_cast<int>(fill) : kUnknownCell);
+    }
+
+    // The blank the rows scrolled in are filled with: one the pen shows as it
+    // stands, where they hold one, as it costs no change of pen; else the first
+    // they hold. Where they hold none the terminal erases in, their first cell,
+    // which leaves them unknown.
+    Cell ScrolledInBlank(const Scroll& scroll) {
+        const int count = scroll.by > 0 ? scroll.by : -scroll.by;
+        std::optional<Cell> first;
+        for (int row = scroll.firstNewRow; row < scroll.firstNewRow + count; ++row) {
+            for (int column = 1; column <= kScreenColumns; ++column) {
+                const Cell cell = Next(row, column);
+                if (!CanErase(cell)) continue;
+                if (pen_ && PenFor(cell, false) == *pen_) return cell;
+                if (!first) first = cell;
+            }
+        }
+        return first.value_or(Next(scroll.firstNewRow, 1));
     }
 
     const Screen& next_;

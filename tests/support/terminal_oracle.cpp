@@ -7,6 +7,9 @@ namespace quol::test {
 namespace {
 
 constexpr unsigned char kEscape = 0x1B;
+// Terminals that hold the wrap agree on a carriage return, an absolute move and
+// the next character from there; on a relative move or an erase they do not.
+constexpr const char* kFromPendingWrap = " from a pending wrap";
 // What a blank shows as its background under reverse: the foreground's colour.
 constexpr int kReversed = 1000;
 
@@ -67,9 +70,19 @@ bool WantsBlank(Cell cell, const TerminalCapabilities& caps) {
     return code == 0 || code == ' ' || (caps.colors < 8 && (CellAttribute(cell) & 0x7F) == 0);
 }
 
+// The pen of an attribute as the entry can show it: without a string for an
+// attribute (xterm-mono has no blink), it cannot.
+Pen ShowablePen(std::uint8_t attribute, const TerminalCapabilities& caps) {
+    Pen pen = PenOf(attribute, caps.colors);
+    pen.bold = pen.bold && !caps.bold.empty();
+    pen.blink = pen.blink && !caps.blink.empty();
+    pen.reverse = pen.reverse && !caps.rev.empty();
+    return pen;
+}
+
 std::optional<std::string> CellDifference(const ShownCell& shown, Cell wanted, const TerminalCapabilities& caps,
                                           bool utf8) {
-    const Pen pen = PenOf(CellAttribute(wanted), caps.colors);
+    const Pen pen = ShowablePen(CellAttribute(wanted), caps);
     if (WantsBlank(wanted, caps)) {
         if (IsBlank(shown.glyph) && ShownBackground(shown.pen) == ShownBackground(pen)) return std::nullopt;
         return "shows " + Described(shown.glyph, shown.pen) + ", wants a blank on " +
@@ -143,6 +156,7 @@ std::optional<std::string> TerminalOracle::Apply(std::string_view bytes) {
 }
 
 std::optional<std::string> TerminalOracle::Control(unsigned char byte) {
+    if (wrapPending_ && (byte == '\b' || byte == '\n')) return "the control code " + Hex(byte) + kFromPendingWrap;
     switch (byte) {
         case '\a': return std::nullopt;
         case '\b': MoveTo(row_, column_ - 1); return std::nullopt;
@@ -158,7 +172,10 @@ std::optional<std::string> TerminalOracle::Escape(std::string_view bytes, std::s
     if (bytes.size() < 2) return "ESC at the end";
     taken = 2;
     switch (bytes[1]) {
-        case 'M': ReverseLineFeed(); return std::nullopt;
+        case 'M':
+            if (wrapPending_) return std::string("ESC M") + kFromPendingWrap;
+            ReverseLineFeed();
+            return std::nullopt;
         case 'E': MoveTo(row_, 0); LineFeed(); return std::nullopt;
         case '(': case ')': {
             if (bytes.size() < 3 || (bytes[2] != '0' && bytes[2] != 'B')) return "an unknown character set";
@@ -188,6 +205,8 @@ std::optional<std::string> TerminalOracle::ControlSequence(char mark, const std:
     if (mark == '?') return PrivateMode(numbers, final);
     if (raw == " " && final == 'q') return std::nullopt;  // the cursor's shape
     if (!raw.empty()) return "intermediate bytes before " + std::string(1, final);
+    if (wrapPending_ && std::string_view("ABCDdJKX").find(final) != std::string_view::npos)
+        return "the control sequence ending in " + std::string(1, final) + kFromPendingWrap;
     if (MovesCursor(numbers, final)) return std::nullopt;
     const int count = Argument(numbers, 0, 1);
     const int mode = numbers.empty() || numbers[0] < 0 ? 0 : numbers[0];
@@ -391,7 +410,7 @@ const std::vector<OracleTerminal>& OracleTerminals() {
     static const std::vector<OracleTerminal> terminals = {
         {"xterm-256color", true, 25, 80}, {"xterm-256color", false, 25, 80}, {"xterm-256color", true, 30, 100},
         {"linux", false, 25, 80},         {"linux", true, 25, 80},           {"vt100", false, 25, 80},
-        {"vt100", false, 30, 132},
+        {"vt100", false, 30, 132},        {"xterm-mono", true, 25, 80},
     };
     return terminals;
 }

@@ -1,8 +1,10 @@
 // A small terminal for checking the screen writer by what a terminal shows
-// rather than by its bytes: it applies bytes to a grid as the three entries
-// the tests use (xterm-256color, linux, vt100) take them, and tells where the
-// grid does not look like the screen wanted. It knows only the sequences those
-// entries define; any other byte is a finding, not something to skip.
+// rather than by its bytes: it applies bytes to a grid as the four entries
+// the tests use (xterm-256color, linux, vt100, xterm-mono) take them, and
+// tells where the grid does not look like the screen wanted. It knows only the sequences those
+// entries define; any other byte is a finding, not something to skip, and so is
+// a relative move or an erase from a pending wrap, which terminals that hold
+// the wrap take differently.
 #pragma once
 
 #include <cstdint>

@@ -58,6 +58,15 @@ TEST(ScreenWriterOracle, SeesWhatATerminalWouldShowWrongly) {
         {"a control code sent", "\x1b[H\x1b[40m\x1b[2J\x1b[97m\x1b[44mA\x01\r", "at byte 23: the control code 0x01"},
         {"a wrap onto the next row", "\x1b[H\x1b[40m\x1b[2J\x1b[1;80H\x1b[97m\x1b[44mAB\x1b[H",
          "row 1 column 1 shows U+0x20 fg -1 bg 0"},
+        // From a pending wrap: a carriage return goes where every such terminal
+        // agrees; a backspace or a relative move does not.
+        {"a return from a pending wrap", "\x1b[H\x1b[40m\x1b[2J\x1b[1;80H \r\x1b[97m\x1b[44mA\r", ""},
+        {"a backspace from a pending wrap", "\x1b[H\x1b[40m\x1b[2J\x1b[1;80H \x08",
+         "at byte 20: the control code 0x08 from a pending wrap"},
+        {"a move up from a pending wrap", "\x1b[H\x1b[40m\x1b[2J\x1b[2;80H \x1b[A",
+         "at byte 20: the control sequence ending in A from a pending wrap"},
+        {"an erase from a pending wrap", "\x1b[H\x1b[40m\x1b[2J\x1b[1;80H \x1b[K",
+         "at byte 20: the control sequence ending in K from a pending wrap"},
     };
     for (const Row& row : rows) {
         TerminalOracle terminal(25, 80, true, caps.bce);

@@ -113,8 +113,18 @@ TEST(ScreenWriter, UpdatesOnThreeEntries) {
         {"a run of a line-drawing glyph", Nothing, [](Screen& s) { Put(s, 3, 1, std::string(20, '\xCD'), 0x07); },
          "^J^J\\E[37m\\E[40m════════════════════\\E[2A^M", "^J^J\\E[37m\\E[40m^Nqqqqqqqqqqqqqqqqqqqq\\E[2A^M",
          "^J^J^Nqqqqqqqqqqqqqqqqqqqq\\E[2A^M"},
+        // The wrap is held after the last column: the next row's first cell
+        // needs no move, any other place a return or an absolute move first,
+        // along the row before any move down it.
+        {"a row's last cell and the next row's first", Nothing,
+         [](Screen& s) { Put(s, 5, 80, "A", 0x07); Put(s, 6, 1, "B", 0x07); },
+         "\\E[5;80H\\E[37m\\E[40mAB\\E[5A^H", "\\E[5;80H\\E[37m\\E[40mAB\\E[5A^H", "\\E[5;80HAB\\E[5A^H"},
+        {"a row's last cell and the next row's second", Nothing,
+         [](Screen& s) { Put(s, 12, 80, "A", 0x07); Put(s, 13, 2, "B", 0x07); },
+         "\\E[12;80H\\E[37m\\E[40mA^M\\E[C^JB\\E[1d^M", "\\E[12;80H\\E[37m\\E[40mA^M\\E[C^JB\\E[1d^M",
+         "\\E[12;80HA^M\\E[C^JB\\E[1;1H"},
         {"the bottom-right cell", Nothing, [](Screen& s) { Put(s, 25, 80, "Z", 0x70); },
-         "\\E[25;80H\\E[30m\\E[47mZ\\E[1;1H", "\\E[25;80H\\E[30m\\E[47mZ\\E[1;1H", "\\E[25;80H\\E[7mZ\\E[1;1H"},
+         "\\E[25;80H\\E[30m\\E[47mZ^M\\E[1d", "\\E[25;80H\\E[30m\\E[47mZ^M\\E[1d", "\\E[25;80H\\E[7mZ\\E[1;1H"},
         {"rows moved up a line", [](Screen& s) { Lines(s, 3, 20, 1); }, [](Screen& s) { Lines(s, 3, 20, 2); },
          "\\E[97m\\E[44m\\E[3;20r\\E[20;1H^J\\E[1;25r\\E[20;2Hline 19\\E[1d^M", "\\E[1m\\E[37m\\E[44m\\E[3;20r\\E[20;1H^J\\E[1;25r\\E[20;2Hline 19\\E[1d^M", "\\E[3;20r\\E[20;1H^J\\E[1;25r\\E[20;2H\\E[1mline 19\\E[1;1H"},
         {"cursor moved and hidden", Nothing, [](Screen& s) {
@@ -204,6 +214,60 @@ TEST(ScreenWriter, RowsMovedFarAreScrolled) {
         const std::string bytes = Readable(Update(xterm, moved, false));
         EXPECT_EQ(bytes.rfind(c.scroll, 0), 0u) << bytes;
     }
+}
+
+// Rows scrolled in are erased in the pen as it stands where they hold a blank
+// it shows, as that needs no change of pen before the scroll; else in their first cell's.
+TEST(ScreenWriter, RowsScrolledInTakeThePenAsItStandsWhereTheyHoldItsBlank) {
+    const TerminalCapabilities xterm = Entry("xterm-256color");
+    // Lines on blue with a shadow of black blanks at their end.
+    const auto shadowedLines = [](int first) {
+        Screen screen = Blank();
+        Lines(screen, 2, 25, first);
+        for (int row = 2; row <= 25; ++row) Put(screen, row, 79, "  ", 0x07);
+        return screen;
+    };
+    const Screen before = shadowedLines(1), after = shadowedLines(2);
+    const struct {
+        const char* name;
+        Pen pen;
+        const char* scroll;  // how the update starts
+    } cases[] = {
+        {"grey on black: the shadow's", PenOf(0x07, 256), "\\E[2;25r"},
+        {"white on blue: the line's", PenOf(0x1F, 256), "\\E[2;25r"},
+        {"the terminal's default: the first cell's", Pen{}, "\\E[97m\\E[44m\\E[2;25r"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShownState shown;
+        shown.grid = before.grid;
+        shown.pen = c.pen;
+        shown.shapeSent = 3;
+        const std::string bytes = Readable(UpdateScreen(shown, after, xterm, WriterSetup{}).bytes);
+        EXPECT_EQ(bytes.rfind(c.scroll, 0), 0u) << bytes;
+    }
+}
+
+// A frame made taller, its rows of new words: the bottom edge and the row above
+// it move down, and the rows scrolled in above them cost about what they cost
+// where they stand, as they are erased in the frame's blank.
+TEST(ScreenWriter, AFrameMadeTallerScrollsItsBottomEdgeDown) {
+    const TerminalCapabilities xterm = Entry("xterm-256color");
+    const auto frame = [](Screen& s, int bottom, char letter) {
+        Put(s, 1, 1, "\xC9" + std::string(78, '\xCD') + "\xBB", 0x1C);
+        for (int row = 2; row < bottom; ++row) {
+            Put(s, row, 1, "\xBA" + std::string(78, ' ') + "\xBA", 0x1C);
+            const char first = static_cast<char>(letter + row % 7);
+            Put(s, row, 3, std::string(5, first) + ", " + std::string(9, letter) + ", " + std::string(7, first), 0x1F);
+        }
+        Put(s, bottom - 1, 3, "Search for another group? Y/N" + std::string(40, ' '), 0x1F);
+        Put(s, bottom, 1, "\xC8" + std::string(78, '\xCD') + "\xBC", 0x1C);
+    };
+    const Case taller{"taller", [&](Screen& s) { frame(s, 17, 'a'); }, [&](Screen& s) { frame(s, 25, 'm'); }, "", "",
+                      ""};
+    const std::string bytes = Readable(Update(xterm, taller, true));
+    EXPECT_NE(bytes.find("\\E[16;25r\\E[16;1H\\E[8T"), std::string::npos) << bytes;
+    EXPECT_EQ(bytes.find("\xE2\x95\x9A"), std::string::npos) << "the bottom-left corner is written again: " << bytes;
 }
 
 TEST(ScreenWriter, BottomRightCellWithoutScrollingWhereTheWrapIsNotHeld) {

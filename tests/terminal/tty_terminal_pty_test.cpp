@@ -154,7 +154,7 @@ TEST(TtyTerminalPty, OnlyChangedCellsAreSent) {
     // The first screen's last bytes are its cursor's shape.
     ASSERT_TRUE(child.ReadUntil("\033[3 q", 5s));
     const std::size_t before = child.output.size();
-    EXPECT_GT(before, 2000u);  // the whole grid went out once
+    EXPECT_GT(before, 1920u);  // the whole grid went out once: a byte for each of its 24 rows' letters
     child.Send("a");
     child.ReadUntil("#", 2s);
     child.ReadUntil("", 200ms);
