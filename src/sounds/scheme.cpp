@@ -72,9 +72,11 @@ std::string SchemeLetter(std::size_t number) {
 
 SchemeReader::Ending SchemeReader::EndingOf(const std::string& word) const {
     Ending ending;
-    if (const WordSounds* sounds = file_.Find(word)) {
-        for (const Pronunciation& p : sounds->pronunciations)
-            ending.rhymes.push_back(RhymingPart(p.phones));
+    if (const std::optional<WordSounds> sounds = file_.Find(word)) {
+        for (const Pronunciation& p : sounds->pronunciations) {
+            const PhoneRun rhyme = RhymingPart(p.phones);
+            ending.rhymes.emplace_back(rhyme.begin(), rhyme.end());
+        }
     }
     ending.spelled = SpelledEnding(word);
     return ending;
@@ -106,9 +108,9 @@ SchemeLine SchemeReader::Read(std::string_view line) {
     }
     const std::vector<std::string> words = WordsOf(line);
     for (const std::string& word : words) {
-        const WordSounds* sounds = file_.Find(word);
+        const std::optional<WordSounds> sounds = file_.Find(word);
         read.syllables += sounds ? sounds->pronunciations.front().syllables : GuessSyllables(word);
-        read.guessed = read.guessed || sounds == nullptr;
+        read.guessed = read.guessed || !sounds;
     }
     if (words.empty()) return read;
     read.lastWord = words.back();

@@ -45,7 +45,7 @@ public:
 private:
     struct Ending {
         std::string letter;
-        std::vector<PhoneRun> rhymes;  // empty for a word the file does not know
+        std::vector<Phones> rhymes;  // empty for a word the file does not know
         std::string spelled;         // from its last vowel letters on
     };
 

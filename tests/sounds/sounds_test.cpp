@@ -45,18 +45,18 @@ const SoundsFile& Fixture() {
     return file;
 }
 
-const WordSounds& Word(const std::string& word) {
-    const WordSounds* sounds = Fixture().Find(word);
-    EXPECT_NE(sounds, nullptr) << word;
-    return *sounds;
-}
+// The word's sounds; a word not in the fixture fails the test that asks.
+WordSounds Word(const std::string& word) { return Fixture().Find(word).value(); }
 
-PhoneRun Rhyme(const std::string& word) { return RhymingPart(Word(word).pronunciations[0].phones); }
+Phones Rhyme(const std::string& word) {
+    const PhoneRun rhyme = RhymingPart(Word(word).pronunciations[0].phones);
+    return {rhyme.begin(), rhyme.end()};
+}
 
 TEST(SoundsFileTest, FindsItsWordsAndTheirPronunciations) {
     ASSERT_EQ(Fixture().Error(), "");
-    EXPECT_EQ(Fixture().Find("nothing"), nullptr);
-    const WordSounds& read = Word("read");
+    EXPECT_FALSE(Fixture().Find("nothing"));
+    const WordSounds read = Word("read");
     EXPECT_EQ(read.rank, 90);
     EXPECT_TRUE(read.listed);
     ASSERT_EQ(read.pronunciations.size(), 2u);
@@ -86,7 +86,8 @@ TEST(SoundsFileTest, ADamagedFileKeepsNoWordAndNamesTheLine) {
     for (const auto& c : cases) {
         const SoundsFile file = SoundsFile::Parse(c.text, "S");
         EXPECT_EQ(file.Error(), c.error) << c.text;
-        EXPECT_TRUE(file.Words().empty()) << c.text;
+        EXPECT_EQ(file.WordCount(), 0u) << c.text;
+        EXPECT_TRUE(file.Words().begin() == file.Words().end()) << c.text;
     }
 }
 
@@ -107,13 +108,8 @@ TEST(RhymeCostTest, TheRhymeStartsAtTheLastStressThatIsNotWeak) {
         {"DH AH0", "AH0"},                             // nothing stressed
     };
     for (const auto& c : cases) {
-        Phones phones;
-        for (std::size_t start = 0; start < c.pronunciation.size();) {
-            const std::size_t end =
-                std::min(c.pronunciation.find(' ', start), c.pronunciation.size());
-            phones.push_back(*ParsePhone(c.pronunciation.substr(start, end - start)));
-            start = end + 1;
-        }
+        PhoneList phones;
+        ASSERT_TRUE(ParsePhones(c.pronunciation, phones)) << c.pronunciation;
         EXPECT_EQ(PhonesText(RhymingPart(phones)), c.rhyme) << c.pronunciation;
     }
 }
@@ -157,7 +153,7 @@ TEST(RhymeCostTest, EachDifferenceSaysOursTheirsAndItsCost) {
 std::vector<std::string> Words(const std::vector<NearRhyme>& found) {
     std::vector<std::string> words;
     for (const NearRhyme& rhyme : found)
-        words.push_back(rhyme.word->word + ":" + std::to_string(rhyme.match.cost));
+        words.push_back(std::string(rhyme.word) + ":" + std::to_string(rhyme.match.cost));
     return words;
 }
 
@@ -181,7 +177,7 @@ TEST(NearRhymesTest, SyllablesAndCommonnessFilter) {
     EXPECT_TRUE(FindNearRhymes(Fixture(), love, ours, {false, SyllableRange{1, 1}}).empty());
     const WordSounds& night = Word("night");
     std::vector<NearRhyme> found = FindNearRhymes(Fixture(), night, night.pronunciations[0], {});
-    KeepMostCommon(found, 2, [](const NearRhyme& r) { return r.word->rank; });
+    KeepMostCommon(found, 2, [](const NearRhyme& r) { return r.rank; });
     EXPECT_EQ(Words(found), (std::vector<std::string>{"my:3", "by:3"}));  // hide (400) is rarer
 }
 
@@ -197,7 +193,7 @@ TEST(NearRhymesTest, KeepMostCommonKeepsTheOrderItHad) {
 std::vector<std::string> Pairs(const std::vector<TwoWordRhyme>& found) {
     std::vector<std::string> pairs;
     for (const TwoWordRhyme& pair : found) {
-        pairs.push_back(pair.first->word + " " + pair.second->word + ":" +
+        pairs.push_back(std::string(pair.first) + " " + std::string(pair.second) + ":" +
                         std::to_string(pair.cost));
     }
     return pairs;
