@@ -24,6 +24,15 @@ bool IsStressed(const Pronunciation& pronunciation) {
                        [](const Phone& p) { return p.IsStressed(); });
 }
 
+// The keys of the rhymes that may come within maxCost of ours.
+RhymeKeys KeysWithin(PhoneRun ours, int maxCost) {
+    const RhymeKey key = KeyOfRhyme(ours);
+    RhymeKeys keys;
+    for (std::size_t theirs = 0; theirs < keys.size(); ++theirs)
+        keys[theirs] = LeastRhymeCost(key, static_cast<RhymeKey>(theirs)) <= maxCost;
+    return keys;
+}
+
 struct Candidate {
     std::string_view word;
     int rank = 0;
@@ -57,12 +66,13 @@ struct Split {
 
 // For each split, the listed words whose sounds, compared as given, come
 // within its cost (a split of a negative cost is passed over), the cheapest
-// and most common first: one pass over the file for all the splits.
+// and most common first: one pass over the file for all the splits, over the
+// words of the keys given.
 template <typename Compare>
-std::vector<std::vector<Candidate>> Candidates(const SoundsFile& file,
+std::vector<std::vector<Candidate>> Candidates(const SoundsFile::WordRange& words,
                                                const std::vector<int>& maxCosts, Compare compare) {
     std::vector<std::vector<Candidate>> found(maxCosts.size());
-    for (const WordSounds& word : file.Words()) {
+    for (const WordSounds& word : words) {
         if (!word.listed || !OffersRhymes(word)) continue;
         for (std::size_t split = 0; split < maxCosts.size(); ++split) {
             if (maxCosts[split] < 0) continue;
@@ -132,7 +142,7 @@ std::vector<NearRhyme> FindNearRhymes(const SoundsFile& file, const WordSounds& 
                                       const Pronunciation& ours, const NearSearch& search) {
     const PhoneRun rhyme = RhymingPart(ours.phones);
     std::vector<NearRhyme> found;
-    for (const WordSounds& other : file.Words()) {
+    for (const WordSounds& other : file.Words(KeysWithin(rhyme, kNearMaxCost))) {
         if (other.word == word.word || !OffersRhymes(other)) continue;
         auto best = BestOf(other, [&](const Pronunciation& theirs) -> std::optional<Match> {
             if (search.syllables && !search.syllables->Holds(theirs.syllables)) return std::nullopt;
@@ -149,8 +159,12 @@ std::vector<TwoWordRhyme> FindTwoWordRhymes(const SoundsFile& file, const WordSo
                                             const Pronunciation& ours) {
     const std::vector<Split> splits = SplitsOf(FromPrimaryStress(ours.phones));
     if (splits.empty()) return {};
+    // The first word rhymes with the part before a split: only words whose
+    // rhymes may come within the cost of one of those parts are read.
+    RhymeKeys firstKeys;
+    for (const Split& split : splits) firstKeys |= KeysWithin(split.before, kTwoWordMaxCost);
     const std::vector<std::vector<Candidate>> firsts =
-        Candidates(file, std::vector<int>(splits.size(), kTwoWordMaxCost),
+        Candidates(file.Words(firstKeys), std::vector<int>(splits.size(), kTwoWordMaxCost),
                    [&](std::size_t split, PhoneRun phones, int maxCost) {
                        return CompareRhymes(splits[split].before, RhymingPart(phones), maxCost);
                    });
@@ -159,7 +173,7 @@ std::vector<TwoWordRhyme> FindTwoWordRhymes(const SoundsFile& file, const WordSo
     for (const std::vector<Candidate>& ofSplit : firsts)
         secondCosts.push_back(ofSplit.empty() ? -1 : kTwoWordMaxCost - ofSplit.front().match.cost);
     const std::vector<std::vector<Candidate>> seconds =
-        Candidates(file, secondCosts, [&](std::size_t split, PhoneRun phones, int maxCost) {
+        Candidates(file.Words(), secondCosts, [&](std::size_t split, PhoneRun phones, int maxCost) {
             return CompareSounds(splits[split].after, phones, maxCost);
         });
     Pairs pairs;

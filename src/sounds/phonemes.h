@@ -2,8 +2,10 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "sounds/fixed_list.h"
 
@@ -20,6 +22,10 @@ struct Phone {
     bool IsStressed() const { return stress == 1 || stress == 2; }
     bool operator==(const Phone&) const = default;
 };
+
+using Phones = std::vector<Phone>;
+// A stretch of a pronunciation, such as its rhyme, where the file keeps it.
+using PhoneRun = std::span<const Phone>;
 
 // A pronunciation holds at most this many phonemes: the dictionary's hold far
 // fewer, and a longer run is refused.

@@ -143,12 +143,24 @@ struct OpenFile {
     }
 };
 
+// The key of all the word's rhymes, where they have one.
+RhymeKey KeyOfWord(const WordSounds& word) {
+    std::optional<RhymeKey> key;
+    for (const Pronunciation& pronunciation : word.pronunciations) {
+        const RhymeKey own = KeyOfRhyme(RhymingPart(pronunciation.phones));
+        key = !key || *key == own ? own : kAnyRhyme;
+    }
+    return key.value_or(kAnyRhyme);
+}
+
 }  // namespace
 
 SoundsFile::WordIterator& SoundsFile::WordIterator::operator++() {
-    while (!rest_.empty()) {
+    while (!rest_.empty() && next_ < range_.keys.size()) {
         const std::string_view line = NextLine(rest_);
         if (IsComment(line)) continue;
+        const RhymeKey key = range_.keys[next_++];
+        if (range_.wanted && !range_.wanted->test(key)) continue;
         ended_ = !ParseLine(line, word_);
         if (ended_) rest_ = {};
         return *this;
@@ -158,6 +170,10 @@ SoundsFile::WordIterator& SoundsFile::WordIterator::operator++() {
 }
 
 void SoundsFile::Check(const std::string& where) {
+    // Reserved once, so that no copy left behind by growing takes memory.
+    const auto lines = static_cast<std::size_t>(std::count(bytes_.begin(), bytes_.end(), '\n')) + 1;
+    keys_.reserve(std::min(lines, kMaxWords));
+    marks_.reserve(std::min(lines, kMaxWords) / kWordsAMark + 1);
     WordSounds word;
     std::string_view previous;
     std::size_t lineNumber = 0;
@@ -173,13 +189,15 @@ void SoundsFile::Check(const std::string& where) {
             break;
         }
         if (wordCount_ % kWordsAMark == 0) marks_.push_back(start);
+        keys_.push_back(KeyOfWord(word));
         previous = word.word;
         ++wordCount_;
     }
     if (error_.empty() && wordCount_ == 0) error_ = where + " holds no word";
     if (error_.empty()) return;
     bytes_ = {};
-    marks_.clear();
+    marks_ = {};
+    keys_ = {};
     wordCount_ = 0;
 }
 

@@ -4,6 +4,7 @@
 // it is opened, and a line is parsed again each time it is read.
 #pragma once
 
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "runtime/mapped_file.h"
 #include "sounds/fixed_list.h"
 #include "sounds/phonemes.h"
+#include "sounds/rhyme_cost.h"
 
 namespace quol::sounds {
 
@@ -25,10 +27,6 @@ inline constexpr const char* kSoundsFileName = "SOUNDS.TXT";
 // A line holds at most these many pronunciations: the generated file's hold
 // far fewer, and a damaged one is refused.
 inline constexpr std::size_t kMaxPronunciations = 8;
-
-using Phones = std::vector<Phone>;
-// A stretch of a pronunciation, such as its rhyme, where the file keeps it.
-using PhoneRun = std::span<const Phone>;
 
 struct Pronunciation {
     PhoneList phones;
@@ -43,6 +41,10 @@ struct WordSounds {
     bool listed = false;    // in a word list, not only common
     FixedList<Pronunciation, kMaxPronunciations> pronunciations;
 };
+
+// A search's rhyme keys, a bit for each: a pass given them reads only the
+// lines of words whose key is among them.
+using RhymeKeys = std::bitset<kAnyRhyme + 1>;
 
 // The file's words in its order (byte order of the words), or why it cannot be used.
 class SoundsFile {
@@ -60,6 +62,9 @@ public:
     std::size_t WordCount() const { return wordCount_; }
     // Every word, each line parsed as the loop reaches it.
     WordRange Words() const;
+    // The words whose rhymes' key is one of those given; the other lines are
+    // passed over unparsed.
+    WordRange Words(const RhymeKeys& keys) const;
     // The word's sounds, or nothing when the file does not hold it.
     std::optional<WordSounds> Find(std::string_view word) const;
 
@@ -71,36 +76,50 @@ private:
     std::string_view bytes_;   // the file's text; empty when it cannot be used
     // Where every kWordsAMark'th word's line starts, for Find's binary search.
     std::vector<std::uint32_t> marks_;
+    // Each word's key: its pronunciations' rhymes', or kAnyRhyme where they differ.
+    std::vector<RhymeKey> keys_;
     std::size_t wordCount_ = 0;
     std::string error_;
 };
 
-// Reads one word line after another; it ends early at a line that no longer
-// parses, should the file change under its mapping.
+// Which words a pass reads: the file's text and its words' keys, and the keys
+// wanted, or none for every word.
+struct SoundsFile::WordRange {
+    std::string_view text;
+    std::span<const RhymeKey> keys;
+    std::optional<RhymeKeys> wanted;
+
+    WordIterator begin() const;
+    std::default_sentinel_t end() const { return {}; }
+};
+
+// Reads one word line after another, as many as the file held when it was
+// checked; it ends early at a line that no longer parses, should the file
+// change under its mapping.
 class SoundsFile::WordIterator {
 public:
     using value_type = WordSounds;
     using difference_type = std::ptrdiff_t;
 
-    explicit WordIterator(std::string_view text) : rest_(text) { ++*this; }
+    explicit WordIterator(const WordRange& range) : range_(range), rest_(range.text) { ++*this; }
     const WordSounds& operator*() const { return word_; }
     WordIterator& operator++();
     void operator++(int) { ++*this; }
     bool operator==(std::default_sentinel_t) const { return ended_; }
 
 private:
+    WordRange range_;
     std::string_view rest_;
+    std::size_t next_ = 0;  // the number of the next word line
     WordSounds word_;
     bool ended_ = false;
 };
 
-struct SoundsFile::WordRange {
-    std::string_view text;
-    WordIterator begin() const { return WordIterator(text); }
-    std::default_sentinel_t end() const { return {}; }
-};
-
-inline SoundsFile::WordRange SoundsFile::Words() const { return {bytes_}; }
+inline SoundsFile::WordIterator SoundsFile::WordRange::begin() const { return WordIterator(*this); }
+inline SoundsFile::WordRange SoundsFile::Words() const { return {bytes_, keys_, std::nullopt}; }
+inline SoundsFile::WordRange SoundsFile::Words(const RhymeKeys& keys) const {
+    return {bytes_, keys_, keys};
+}
 
 // The text of a pronunciation, phonemes apart by blanks: "AO1 R AH0 N JH".
 std::string PhonesText(PhoneRun phones);

@@ -35,10 +35,26 @@ void CheckFind(const SoundsFile& file) {
     Require(count == file.WordCount());
 }
 
+// The least cost told from two rhymes' keys is never above their cost, or a
+// search over the keys within a cost would miss rhymes.
+void CheckRhymeKeys(const WordSounds& word, const SoundsFile& file) {
+    for (const Pronunciation& ours : word.pronunciations) {
+        const PhoneRun rhyme = RhymingPart(ours.phones);
+        for (const WordSounds& other : file.Words()) {
+            for (const Pronunciation& theirs : other.pronunciations) {
+                const PhoneRun their = RhymingPart(theirs.phones);
+                const std::optional<Match> match = CompareRhymes(rhyme, their, kNearMaxCost);
+                Require(!match || LeastRhymeCost(KeyOfRhyme(rhyme), KeyOfRhyme(their)) <= match->cost);
+            }
+        }
+    }
+}
+
 void CheckSearches(const SoundsFile& file) {
     std::size_t searched = 0;
     for (const WordSounds& word : file.Words()) {
         if (searched++ == kWordsSearched) break;
+        CheckRhymeKeys(word, file);
         for (const Pronunciation& ours : word.pronunciations) {
             for (const NearRhyme& rhyme : FindNearRhymes(file, word, ours, {true, std::nullopt})) {
                 Require(rhyme.word != word.word && rhyme.match.cost >= 0 &&

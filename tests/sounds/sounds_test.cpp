@@ -2,6 +2,7 @@
 // rhymes, near rhymes, two-word rhymes and a lyric's scheme.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "sounds/rhyme_cost.h"
 #include "sounds/scheme.h"
 #include "sounds/sounds_file.h"
+#include "support/temp_folder.h"
 
 namespace quol::sounds {
 namespace {
@@ -96,6 +98,74 @@ TEST(SoundsFileTest, AMissingFileSaysSo) {
     EXPECT_TRUE(file.Error().starts_with("no sounds file /nonexistent/SOUNDS.TXT")) << file.Error();
 }
 
+std::vector<std::string> Spelled(const SoundsFile::WordRange& words) {
+    std::vector<std::string> spelled;
+    for (const WordSounds& word : words) spelled.emplace_back(word.word);
+    return spelled;
+}
+
+// Find's binary search lands on every sixteenth word and reads on from there:
+// every word of a long file is found, whatever lines lie between, and a word
+// between two others, before the first or after the last is not.
+TEST(SoundsFileTest, FindsEveryWordOfALongFileAndNoOther) {
+    std::string text = "; a comment first\n";
+    std::vector<std::string> words;
+    for (char first = 'b'; first <= 'e'; ++first) {
+        for (char second = 'a'; second <= 'z'; second += 2) {
+            words.push_back({first, second});
+            text += words.back() + "\t" + std::to_string(words.size()) + "\tL\t1 B AH1\r\n";
+            if (words.size() % 7 == 0) text += "; a comment\n\n";
+        }
+    }
+    const SoundsFile file = SoundsFile::Parse(text, "S");
+    ASSERT_EQ(file.Error(), "");
+    ASSERT_EQ(file.WordCount(), words.size());
+    EXPECT_EQ(Spelled(file.Words()), words);
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const std::optional<WordSounds> found = file.Find(words[i]);
+        ASSERT_TRUE(found) << words[i];
+        EXPECT_EQ(found->word, words[i]);
+        EXPECT_EQ(found->rank, static_cast<int>(i + 1)) << words[i];
+    }
+    for (const char* absent : {"a", "bb", "bz", "c", "db", "ez", "zz", "", "b\t"}) {
+        EXPECT_FALSE(file.Find(absent)) << absent;
+    }
+}
+
+// The file is mapped: one cut short after it was read reads as NULs where its
+// bytes were, so a search finds nothing there instead of crashing.
+TEST(SoundsFileTest, AFileCutShortAfterItWasReadIsNotACrash) {
+    const test::TempFolder folder;
+    std::string text;
+    for (char a = 'a'; a <= 'z'; ++a) {
+        for (char b = 'a'; b <= 'z'; ++b) text += std::string{'l', 'a', a, b} + "\t1\tL\t1 L AY1 T\n";
+    }
+    ASSERT_GT(text.size(), 2u * 4096);
+    folder.Write("SOUNDS.TXT", text);
+    const SoundsFile file = SoundsFile::Read(folder.Path() / "SOUNDS.TXT");
+    ASSERT_EQ(file.Error(), "");
+    const std::optional<WordSounds> last = file.Find("lazz");
+    ASSERT_TRUE(last);
+    EXPECT_EQ(FindNearRhymes(file, *last, last->pronunciations[0], {true, {}}).size(), 26u * 26 - 1);
+    folder.Write("SOUNDS.TXT", "");
+    EXPECT_FALSE(file.Find("lazz"));
+    EXPECT_TRUE(Spelled(file.Words()).empty());
+    EXPECT_TRUE(FindNearRhymes(file, *last, last->pronunciations[0], {true, {}}).empty());
+}
+
+// A pass given keys reads only the words whose rhymes have one of them; a word
+// whose pronunciations rhyme apart (read) has kAnyRhyme, read only when asked.
+TEST(SoundsFileTest, APassGivenKeysReadsOnlyTheWordsOfThoseKeys) {
+    RhymeKeys keys;
+    keys.set(KeyOfRhyme(Rhyme("night")));
+    EXPECT_EQ(Spelled(Fixture().Words(keys)),
+              (std::vector<std::string>{"bite", "fight", "hide", "light", "night"}));
+    keys.set(kAnyRhyme);
+    EXPECT_EQ(Spelled(Fixture().Words(keys)),
+              (std::vector<std::string>{"bite", "fight", "hide", "light", "night", "read"}));
+    EXPECT_TRUE(Spelled(Fixture().Words(RhymeKeys{})).empty());
+}
+
 TEST(RhymeCostTest, TheRhymeStartsAtTheLastStressThatIsNotWeak) {
     const struct {
         std::string pronunciation;
@@ -135,6 +205,42 @@ TEST(RhymeCostTest, CostsFollowTheFeaturesThatDiffer) {
             EXPECT_EQ(match->cost, *c.cost) << c.ours << " " << c.theirs;
         }
     }
+}
+
+// The least cost told from two rhymes' keys is never above what comparing
+// them finds, so that a pass over the keys within a cost misses no rhyme; and
+// it is high enough to pass over far rhymes.
+TEST(RhymeCostTest, TheLeastCostOfTwoKeysIsNeverAboveTheirCost) {
+    std::vector<Phones> rhymes;
+    for (const WordSounds& word : Fixture().Words()) {
+        for (const Pronunciation& p : word.pronunciations) {
+            const PhoneRun rhyme = RhymingPart(p.phones);
+            rhymes.emplace_back(rhyme.begin(), rhyme.end());
+        }
+    }
+    for (const Phones& ours : rhymes) {
+        for (const Phones& theirs : rhymes) {
+            const std::optional<Match> match = CompareRhymes(ours, theirs, kNoMatch);
+            ASSERT_TRUE(match) << PhonesText(ours) << " / " << PhonesText(theirs);
+            EXPECT_LE(LeastRhymeCost(KeyOfRhyme(ours), KeyOfRhyme(theirs)), match->cost)
+                << PhonesText(ours) << " / " << PhonesText(theirs);
+        }
+    }
+    const struct {
+        std::string ours, theirs;
+        int least;
+    } cases[] = {
+        {"night", "light", 0},
+        {"night", "my", 3},    // a sound fewer
+        {"night", "wait", 6},  // AY against EY, counted twice: past any near rhyme
+        {"the", "love", 3},    // an unstressed vowel keys as a stressed one
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(LeastRhymeCost(KeyOfRhyme(Rhyme(c.ours)), KeyOfRhyme(Rhyme(c.theirs))), c.least)
+            << c.ours << " " << c.theirs;
+    }
+    EXPECT_EQ(KeyOfRhyme(PhoneRun{}), kAnyRhyme);
+    EXPECT_EQ(LeastRhymeCost(kAnyRhyme, KeyOfRhyme(Rhyme("night"))), 0);
 }
 
 TEST(RhymeCostTest, EachDifferenceSaysOursTheirsAndItsCost) {
