@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
+#include <fstream>
 #include <limits>
 
 namespace quol::sounds {
@@ -122,17 +122,15 @@ std::string Damaged(const std::string& where, std::size_t lineNumber) {
     return where + " is damaged at line " + std::to_string(lineNumber);
 }
 
-// The whole of an open file, read where it could not be mapped.
-std::optional<std::vector<char>> ReadWhole(int fd, std::size_t size) {
-    std::vector<char> bytes(size);
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t got = ::read(fd, bytes.data() + done, size - done);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return std::nullopt;
-        done += static_cast<std::size_t>(got);
-    }
-    return bytes;
+// The file's bytes, where it could not be mapped. A stream reads them, as
+// before the file was mapped: with the C++ runtime linked in statically, a
+// read by descriptor here left the file streams to be linked later, after
+// the string streams had come in for the paths' wide strings (100 KB of code,
+// 8 KiB more private memory at the first screen).
+bool ReadWhole(const std::filesystem::path& path, std::size_t size, std::vector<char>& into) {
+    std::ifstream stream(path, std::ios::binary);
+    into.resize(size);
+    return static_cast<bool>(stream.read(into.data(), static_cast<std::streamsize>(size)));
 }
 
 // Closes the descriptor when it goes; only read from, so closing loses nothing.
@@ -237,8 +235,7 @@ SoundsFile SoundsFile::Read(const std::filesystem::path& path) {
     file.mapped_ = MappedFile::Map(opened.fd, static_cast<std::size_t>(size));
     if (file.mapped_) {
         file.bytes_ = file.mapped_->Bytes();
-    } else if (std::optional<std::vector<char>> bytes = ReadWhole(opened.fd, size)) {
-        file.copy_ = std::move(*bytes);
+    } else if (ReadWhole(path, static_cast<std::size_t>(size), file.copy_)) {
         file.bytes_ = {file.copy_.data(), file.copy_.size()};
     } else {
         file.error_ = "cannot read the sounds file " + path.string();

@@ -1,6 +1,8 @@
 // The sounds layer on a small sounds file: reading it, the cost of two
 // rhymes, near rhymes, two-word rhymes and a lyric's scheme.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <string>
@@ -14,6 +16,14 @@
 
 namespace quol::sounds {
 namespace {
+
+// Closes the descriptor when it goes.
+struct OpenFile {
+    int fd;
+    ~OpenFile() {
+        if (fd >= 0) ::close(fd);
+    }
+};
 
 // Words in byte order, as the generator writes them; ranks make "most common" testable.
 const char* const kFixture =
@@ -151,6 +161,23 @@ TEST(SoundsFileTest, AFileCutShortAfterItWasReadIsNotACrash) {
     EXPECT_FALSE(file.Find("lazz"));
     EXPECT_TRUE(Spelled(file.Words()).empty());
     EXPECT_TRUE(FindNearRhymes(file, *last, last->pronunciations[0], {true, {}}).empty());
+}
+
+// Where the file cannot be mapped (here every guarded range is taken), it is
+// read whole instead, and answers as a mapped one does.
+TEST(SoundsFileTest, AFileThatCannotBeMappedIsRead) {
+    const test::TempFolder folder;
+    folder.Write("SOUNDS.TXT", kFixture);
+    const OpenFile opened{::open((folder.Path() / "SOUNDS.TXT").c_str(), O_RDONLY | O_CLOEXEC)};
+    ASSERT_GE(opened.fd, 0);
+    std::vector<MappedFile> taken;
+    while (std::optional<MappedFile> mapped = MappedFile::Map(opened.fd, 1)) taken.push_back(std::move(*mapped));
+    ASSERT_FALSE(taken.empty());
+    const SoundsFile file = SoundsFile::Read(folder.Path() / "SOUNDS.TXT");
+    ASSERT_EQ(file.Error(), "");
+    EXPECT_EQ(file.WordCount(), Fixture().WordCount());
+    EXPECT_EQ(Spelled(file.Words()), Spelled(Fixture().Words()));
+    EXPECT_EQ(file.Find("read")->pronunciations.size(), 2u);
 }
 
 // A pass given keys reads only the words whose rhymes have one of them; a word
