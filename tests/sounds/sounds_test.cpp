@@ -61,7 +61,8 @@ const SoundsFile& Fixture() {
 WordSounds Word(const std::string& word) { return Fixture().Find(word).value(); }
 
 Phones Rhyme(const std::string& word) {
-    const PhoneRun rhyme = RhymingPart(Word(word).pronunciations[0].phones);
+    const WordSounds sounds = Word(word);
+    const PhoneRun rhyme = RhymingPart(sounds.pronunciations[0].phones);
     return {rhyme.begin(), rhyme.end()};
 }
 
