@@ -5,12 +5,20 @@
 
 #include <array>
 #include <cstddef>
+#include <type_traits>
 
 namespace quol::sounds {
 
 template <typename Element, std::size_t Capacity>
 class FixedList {
+    static_assert(std::is_trivially_copyable_v<Element> && std::is_trivially_destructible_v<Element>);
+
 public:
+    // The room is left as it is, not filled with elements made for nothing:
+    // a word's record holds hundreds of phonemes' room and is made for every
+    // word looked up. Only the elements up to size() are ever read.
+    FixedList() {}
+
     // The slot past the end taken as the new last element, as it was left:
     // the caller checks full() first and sets the whole element, which costs
     // less than clearing a large one each time.
@@ -27,7 +35,10 @@ public:
     const Element& operator[](std::size_t at) const { return elements_[at]; }
 
 private:
-    std::array<Element, Capacity> elements_{};
+    // A union's member is not made with it.
+    union {
+        std::array<Element, Capacity> elements_;
+    };
     std::size_t size_ = 0;
 };
 

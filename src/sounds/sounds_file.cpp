@@ -31,8 +31,17 @@ std::string_view NextLine(std::string_view& rest) {
 
 bool IsComment(std::string_view line) { return line.empty() || line.front() == ';'; }
 
-// The word a line is for, its first field.
-std::string_view WordOfLine(std::string_view line) { return line.substr(0, line.find('\t')); }
+// How the word sorts against the one the text starts with, read without
+// looking for that one's end first: the tab that ends it sorts before every
+// letter. Text that ends within the word holds no whole word line: the word
+// sorts after it.
+int CompareWithLine(std::string_view word, std::string_view text) {
+    using Traits = std::string_view::traits_type;
+    const std::size_t common = std::min(word.size(), text.size());
+    if (const int order = Traits::compare(word.data(), text.data(), common); order != 0) return order;
+    if (text.size() <= word.size()) return 1;
+    return text[word.size()] == '\t' ? 0 : -1;
+}
 
 // Reads a line's fields from its start, each byte looked at once: the file is
 // parsed again at every pass over it, where a search for each field's end and
@@ -246,21 +255,22 @@ SoundsFile SoundsFile::Read(const std::filesystem::path& path) {
 }
 
 std::optional<WordSounds> SoundsFile::Find(std::string_view word) const {
-    const auto wordAt = [&](std::uint32_t start) { return WordOfLine(bytes_.substr(start)); };
     // The last mark whose word is not after the one looked for.
     const auto after = std::upper_bound(
-        marks_.begin(), marks_.end(), word,
-        [&](std::string_view key, std::uint32_t start) { return key < wordAt(start); });
+        marks_.begin(), marks_.end(), word, [&](std::string_view key, std::uint32_t start) {
+            return CompareWithLine(key, bytes_.substr(start)) < 0;
+        });
     if (after == marks_.begin()) return std::nullopt;
     std::string_view rest = bytes_.substr(*(after - 1));
     for (std::size_t read = 0; read < kWordsAMark && !rest.empty();) {
         const std::string_view line = NextLine(rest);
         if (IsComment(line)) continue;
         ++read;
-        const std::string_view found = WordOfLine(line);
-        if (found < word) continue;
-        WordSounds sounds;
-        if (found != word || !ParseLine(line, sounds)) return std::nullopt;
+        const int order = CompareWithLine(word, line);
+        if (order > 0) continue;
+        // Parsed where it is returned from, not copied there.
+        std::optional<WordSounds> sounds(std::in_place);
+        if (order < 0 || !ParseLine(line, *sounds)) return std::nullopt;
         return sounds;
     }
     return std::nullopt;
