@@ -17,7 +17,8 @@ constexpr std::uintmax_t kMaxFileBytes = 16u << 20;
 constexpr std::size_t kMaxWords = 200000;
 constexpr std::size_t kMaxWordLetters = 64;
 // Find's binary search lands on one of these marks, then reads at most this
-// many lines on: about 35 KB of marks for the most words allowed.
+// many lines on: 9 KB of marks for the file as generated, 50 KB for the most
+// words allowed.
 constexpr std::size_t kWordsAMark = 16;
 
 // The next line without its end, CR LF or LF; the rest moves past it.
