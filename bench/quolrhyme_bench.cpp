@@ -1,7 +1,8 @@
 // Prints the median time of whole quolrhyme processes on the data folder given
 // (the real lists and sounds file), from each one's start to its end, run by
 // turns: night, a group of one part, and celebrate, a group of three parts
-// printed whole; then the modes of the sounds file, each beside night. Then
+// printed whole; then the modes of the sounds file, each beside night, and,
+// given another build's quolrhyme as a peer, beside the same of the peer. Then
 // the two lookups beside `grep -l` for the same word over the same 45 lists,
 // by turns: on the lists, and on copies of them 10 and 100 times as long in a
 // scratch folder, so that the figures show how each grows with the lists.
@@ -79,7 +80,9 @@ struct Lookup {
     int scale;
 };
 
-bool PrintModes(const std::string& folder) {
+// The modes, each beside the same mode of another build (a peer given on the
+// command line, such as the build before a change) when there is one.
+bool PrintModes(const std::string& folder, const char* peer) {
     const std::vector<Command> commands = {
         {"quolrhyme night", {"night"}},
         {"quolrhyme celebrate", {"celebrate"}},
@@ -87,21 +90,33 @@ bool PrintModes(const std::string& folder) {
         {"--mosaic highway", {"--mosaic", "highway"}},
         {"--scheme, 40 lines", {"--scheme", QUOL_LYRIC}},
     };
+    std::vector<const char*> programs = {QUOL_QUOLRHYME};
+    if (peer != nullptr) programs.push_back(peer);
     bool failed = false;
     std::vector<std::function<void()>> steps;
     for (const Command& command : commands) {
-        std::vector<std::string> arguments = {QUOL_QUOLRHYME, "--data", folder};
-        arguments.insert(arguments.end(), command.arguments.begin(), command.arguments.end());
-        steps.push_back([&failed, arguments] { failed |= !RunOnce(arguments); });
+        for (const char* program : programs) {
+            std::vector<std::string> arguments = {program, "--data", folder};
+            arguments.insert(arguments.end(), command.arguments.begin(), command.arguments.end());
+            steps.push_back([&failed, arguments] { failed |= !RunOnce(arguments); });
+        }
     }
     const std::vector<quol::bench::Microseconds> medians =
         quol::bench::MedianTimesByTurns(kRuns, steps);
     if (failed) return false;
-    std::printf("quolrhyme: whole process, median of %d runs by turns, and its ratio to night\n",
-                kRuns);
+    std::printf("quolrhyme: whole process, median of %d runs by turns, and its ratio to night%s\n",
+                kRuns, peer != nullptr ? "; then the peer's, and ours to the peer's" : "");
+    const std::size_t stride = programs.size();
     for (std::size_t i = 0; i < commands.size(); ++i) {
-        std::printf("  %-20s %9.2f ms  %5.2f\n", commands[i].label,
-                    Milliseconds(medians[i]).count(), medians[i] / medians[0]);
+        const quol::bench::Microseconds ours = medians[stride * i];
+        std::printf("  %-20s %9.2f ms  %5.2f", commands[i].label, Milliseconds(ours).count(),
+                    ours / medians[0]);
+        if (peer != nullptr) {
+            const quol::bench::Microseconds theirs = medians[stride * i + 1];
+            std::printf("  %9.2f ms  %5.2f  %5.2f", Milliseconds(theirs).count(), theirs / medians[1],
+                        ours / theirs);
+        }
+        std::printf("\n");
     }
     return true;
 }
@@ -144,8 +159,8 @@ bool PrintBesideGrep(const fs::path& data, const fs::path& scratch) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: quolrhyme_bench DATA-FOLDER\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: quolrhyme_bench DATA-FOLDER [PEER-QUOLRHYME]\n");
         return 2;
     }
     char pattern[] = "/tmp/quolrhyme-bench-XXXXXX";
@@ -153,7 +168,7 @@ int main(int argc, char** argv) {
         std::perror("quolrhyme_bench: mkdtemp");
         return 1;
     }
-    const bool ran = PrintModes(argv[1]) && PrintBesideGrep(argv[1], pattern);
+    const bool ran = PrintModes(argv[1], argc == 3 ? argv[2] : nullptr) && PrintBesideGrep(argv[1], pattern);
     std::error_code ignored;  // a scratch folder left behind is no failure of the figures
     fs::remove_all(pattern, ignored);
     if (!ran) {

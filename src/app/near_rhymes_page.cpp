@@ -48,7 +48,7 @@ void AddBands(std::vector<std::string>& rows, const std::vector<sounds::NearRhym
     if (found.empty()) rows.push_back("no near rhyme");
     std::vector<std::string> band;
     for (std::size_t i = 0; i < found.size(); ++i) {
-        band.push_back(found[i].word->word);
+        band.emplace_back(found[i].word);
         const bool bandEnds = i + 1 == found.size() || found[i + 1].match.cost != found[i].match.cost;
         if (!bandEnds) continue;
         AddBand(rows, found[i].match.cost, band);
@@ -75,8 +75,8 @@ const sounds::SoundsFile& SoundsOfWords(App& app) {
 NearRhymePage NearRhymesOf(App& app, const std::string& word) {
     const sounds::SoundsFile& file = SoundsOfWords(app);
     if (!file.Error().empty()) return {{}, FaultWithFileName(file.Error(), SoundsPath(app))};
-    const sounds::WordSounds* sounds = file.Find(word);
-    if (sounds == nullptr) return {{}, word + " is not in the sounds file: no near rhymes"};
+    const std::optional<sounds::WordSounds> sounds = file.Find(word);
+    if (!sounds) return {{}, word + " is not in the sounds file: no near rhymes"};
     std::vector<std::string> lines = {"Near rhymes of " + word};
     AddNearRhymeRows(lines, file, *sounds);
     return {{GroupPart{1, "", std::move(lines)}}, {}};

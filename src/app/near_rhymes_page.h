@@ -12,7 +12,7 @@
 
 namespace quol {
 
-// The run's sounds file, read at the first call; its Error() says why it
+// The run's sounds file, opened at the first call; its Error() says why it
 // cannot be used.
 const sounds::SoundsFile& SoundsOfWords(App& app);
 

@@ -47,8 +47,8 @@ struct App {
     // The word lists' words, read while the second title page waits for its key
     // and kept for the run.
     std::optional<WordFinder> wordFinder;
-    // The sounds file beside the lists, for a typed word's near rhymes: read
-    // with them, kept for the run, its fault kept too.
+    // The sounds file beside the lists, for a typed word's near rhymes: mapped
+    // and checked with them, kept for the run, its fault kept too.
     std::optional<sounds::SoundsFile> soundsFile;
 };
 

@@ -111,7 +111,7 @@ std::string GroupAsText(const std::string& word, const FoundGroup& group) {
     return text;
 }
 
-std::string JsonString(const std::string& text) {
+std::string JsonString(std::string_view text) {
     std::string json = "\"";
     for (const char c : text) {
         const auto code = static_cast<unsigned char>(c);

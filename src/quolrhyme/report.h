@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "rhymes/word_finder.h"
@@ -26,7 +27,7 @@ std::string GroupAsText(const std::string& word, const FoundGroup& group);
 std::string GroupAsJson(const std::string& word, const FoundGroup& group);
 
 // The word between double quotes with JSON's escapes.
-std::string JsonString(const std::string& text);
+std::string JsonString(std::string_view text);
 
 // Why a word gives no group: in no list (with close spellings), or, when a
 // rhyme type was asked for, where the lists hold it instead.

@@ -31,14 +31,14 @@ int EachPronunciation(const sounds::SoundsFile& file, const Options& options, Ou
     bool first = true;
     if (options.json) out.WriteAsIs("[");
     for (const std::string& typed : options.words) {
-        const sounds::WordSounds* word = file.Find(WordKey(typed));
-        if (word == nullptr) {
+        const std::optional<sounds::WordSounds> word = file.Find(WordKey(typed));
+        if (!word) {
             Complain(typed + ": not in the sounds file");
             status = kSomeNotFound;
             continue;
         }
         for (std::size_t variant = 0; variant < word->pronunciations.size(); ++variant) {
-            const Heading heading{word, variant};
+            const Heading heading{&*word, variant};
             auto found = find(*word, word->pronunciations[variant]);
             if (options.json) {
                 out.WriteAsIs((first ? "\n" : ",\n") + asJson(heading, found));
@@ -52,7 +52,7 @@ int EachPronunciation(const sounds::SoundsFile& file, const Options& options, Ou
     return status;
 }
 
-int RankOfNear(const sounds::NearRhyme& rhyme) { return rhyme.word->rank; }
+int RankOfNear(const sounds::NearRhyme& rhyme) { return rhyme.rank; }
 int RankOfPair(const sounds::TwoWordRhyme& pair) { return pair.rank; }
 
 int OpenLyric(const Options& options) {
@@ -64,8 +64,8 @@ std::string LyricName(const Options& options) {
     return options.words.empty() || options.words[0] == "-" ? "standard input" : options.words[0];
 }
 
-bool Wanted(const sounds::WordSounds* sounds, const Options& options) {
-    if (sounds == nullptr) return false;
+bool Wanted(const std::optional<sounds::WordSounds>& sounds, const Options& options) {
+    if (!sounds) return false;
     if (!options.syllables) return true;
     for (const sounds::Pronunciation& p : sounds->pronunciations) {
         if (options.syllables->Holds(p.syllables)) return true;
@@ -152,7 +152,7 @@ FoundGroup FilteredGroup(const std::string& typed, const FoundGroup& group,
         const bool inSet = group.rhymes.Holds(i);
         for (const std::string& word : WordsOfLine(group.lines[i])) {
             const std::string key = WordKey(word);
-            const sounds::WordSounds* sounds = file.Find(key);
+            const std::optional<sounds::WordSounds> sounds = file.Find(key);
             if (key == typedKey) {
                 itself.push_back({i, kept.size() + itself.size(), word, 0});
             } else if (Wanted(sounds, options)) {

@@ -78,7 +78,7 @@ std::string NearAsText(const Heading& heading, const std::vector<sounds::NearRhy
     return HeadingText(heading, found.empty() ? "no near rhyme" : "near rhymes") +
            ByCost(
                found, [](const sounds::NearRhyme& rhyme) { return rhyme.match.cost; },
-               [](const sounds::NearRhyme& rhyme) { return rhyme.word->word; });
+               [](const sounds::NearRhyme& rhyme) { return std::string(rhyme.word); });
 }
 
 std::string NearAsJson(const Heading& heading, const std::vector<sounds::NearRhyme>& found) {
@@ -86,11 +86,11 @@ std::string NearAsJson(const Heading& heading, const std::vector<sounds::NearRhy
            ListJson(
                found,
                [](const sounds::NearRhyme& rhyme) {
-                   return "{\"word\": " + JsonString(rhyme.word->word) +
+                   return "{\"word\": " + JsonString(rhyme.word) +
                           ", \"cost\": " + std::to_string(rhyme.match.cost) +
-                          ", \"syllables\": " + std::to_string(rhyme.pronunciation->syllables) +
+                          ", \"syllables\": " + std::to_string(rhyme.pronunciation.syllables) +
                           ", \"pronunciation\": " +
-                          JsonString(sounds::PhonesText(rhyme.pronunciation->phones)) +
+                          JsonString(sounds::PhonesText(rhyme.pronunciation.phones)) +
                           ", \"differences\": " + DifferencesJson(rhyme.match.differences) + "}";
                }) +
            "}";
@@ -102,7 +102,7 @@ std::string TwoWordAsText(const Heading& heading, const std::vector<sounds::TwoW
     return text + ByCost(
                       found, [](const sounds::TwoWordRhyme& pair) { return pair.cost; },
                       [](const sounds::TwoWordRhyme& pair) {
-                          return pair.first->word + " " + pair.second->word;
+                          return std::string(pair.first) + " " + std::string(pair.second);
                       });
 }
 
@@ -110,8 +110,8 @@ std::string TwoWordAsJson(const Heading& heading, const std::vector<sounds::TwoW
     return HeadingJson(heading) + ", \"mosaic\": " +
            ListJson(found,
                     [](const sounds::TwoWordRhyme& pair) {
-                        return "{\"words\": [" + JsonString(pair.first->word) + ", " +
-                               JsonString(pair.second->word) +
+                        return "{\"words\": [" + JsonString(pair.first) + ", " +
+                               JsonString(pair.second) +
                                "], \"cost\": " + std::to_string(pair.cost) +
                                ", \"differences\": " + DifferencesJson(pair.differences) + "}";
                     }) +

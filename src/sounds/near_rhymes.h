@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <numeric>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "sounds/rhyme_cost.h"
@@ -28,9 +29,11 @@ struct NearSearch {
     std::optional<SyllableRange> syllables;  // only words of these many syllables
 };
 
+// A word found, its text in the file's bytes.
 struct NearRhyme {
-    const WordSounds* word = nullptr;
-    const Pronunciation* pronunciation = nullptr;  // the one of its that rhymes best
+    std::string_view word;
+    int rank = 0;
+    Pronunciation pronunciation;  // the one of its that rhymes best
     Match match;
 };
 
@@ -39,12 +42,15 @@ struct NearRhyme {
 std::vector<NearRhyme> FindNearRhymes(const SoundsFile& file, const WordSounds& word,
                                       const Pronunciation& ours, const NearSearch& search);
 
+// Two listed words, their texts in the file's bytes.
 struct TwoWordRhyme {
-    const WordSounds* first = nullptr;
-    const WordSounds* second = nullptr;
+    std::string_view first;
+    std::string_view second;
     int cost = 0;
     std::vector<Difference> differences;
-    int rank = 0;  // the rarer word's: a pair is as common as its rarer word, then its other
+    // A pair is as common as its rarer word, then its other.
+    int rank = 0;
+    int commonerRank = 0;
 };
 
 // Pairs of listed words whose sounds, from the first one's last stress on and

@@ -115,29 +115,39 @@ constexpr NameTable MakeNameTable() {
 
 constexpr NameTable kByName = MakeNameTable();
 
-std::optional<std::uint8_t> SoundNamed(std::string_view name) {
-    const auto isLetter = [](char c) { return c >= 'A' && c <= 'Z'; };
-    if (name.empty() || name.size() > 2 || !isLetter(name[0]) ||
-        (name.size() == 2 && !isLetter(name[1]))) {
-        return std::nullopt;
-    }
-    const std::uint8_t sound = kByName[Slot(name[0])][name.size() == 2 ? Slot(name[1]) : 0];
-    return sound == kNoSound ? std::nullopt : std::optional<std::uint8_t>(sound);
+bool IsCapital(char c) { return c >= 'A' && c <= 'Z'; }
+
+// A name's one or two capitals, then a vowel's stress digit, read a byte at a
+// time: a pass over the sounds file reads a quarter of a million. The phoneme
+// is written in place, since one put together apart and copied in stalled on
+// the copy; false, and `at` not moved, when none starts there.
+bool ReadPhone(const char*& at, const char* end, Phone& phone) {
+    const char* next = at;
+    if (next == end || !IsCapital(*next)) return false;
+    const std::size_t first = Slot(*next++);
+    const std::size_t second = next != end && IsCapital(*next) ? Slot(*next++) : 0;
+    const std::uint8_t sound = kByName[first][second];
+    if (sound == kNoSound) return false;
+    std::int8_t stress = Phone::kConsonant;
+    if (next != end && *next >= '0' && *next <= '2') stress = static_cast<std::int8_t>(*next++ - '0');
+    if ((kSounds[sound].kind == Kind::kVowel) != (stress != Phone::kConsonant)) return false;
+    at = next;
+    phone = Phone{sound, stress};
+    return true;
 }
 
 }  // namespace
 
-std::optional<Phone> ParsePhone(std::string_view text) {
-    std::int8_t stress = Phone::kConsonant;
-    if (!text.empty() && text.back() >= '0' && text.back() <= '2') {
-        stress = static_cast<std::int8_t>(text.back() - '0');
-        text.remove_suffix(1);
+bool ParsePhones(std::string_view text, PhoneList& into) {
+    into.clear();
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    if (at == end) return false;
+    while (at != end) {
+        if (into.full() || !ReadPhone(at, end, into.Reuse())) return false;
+        if (at != end && *at++ != ' ') return false;
     }
-    const std::optional<std::uint8_t> sound = SoundNamed(text);
-    if (!sound || (kSounds[*sound].kind == Kind::kVowel) != (stress != Phone::kConsonant)) {
-        return std::nullopt;
-    }
-    return Phone{*sound, stress};
+    return true;
 }
 
 std::string_view SoundName(const Phone& phone) { return kSounds[phone.sound].name; }

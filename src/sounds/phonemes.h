@@ -2,9 +2,12 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "sounds/fixed_list.h"
 
 namespace quol::sounds {
 
@@ -20,8 +23,19 @@ struct Phone {
     bool operator==(const Phone&) const = default;
 };
 
-// "AY1", "N": the phoneme, or nothing when the text is not one.
-std::optional<Phone> ParsePhone(std::string_view text);
+using Phones = std::vector<Phone>;
+// A stretch of a pronunciation, such as its rhyme, where the file keeps it.
+using PhoneRun = std::span<const Phone>;
+
+// A pronunciation holds at most this many phonemes: the dictionary's hold far
+// fewer, and a longer run is refused.
+inline constexpr std::size_t kMaxPhones = 40;
+using PhoneList = FixedList<Phone, kMaxPhones>;
+
+// "AO1 R AH0 N JH": the phonemes apart by single blanks, a blank after the
+// last allowed, into the list; false when the text is not such a run or holds
+// more than the list does.
+bool ParsePhones(std::string_view text, PhoneList& into);
 // The phoneme without its stress digit: "AY", "N".
 std::string_view SoundName(const Phone& phone);
 // The phoneme as the dictionary writes it: "AY1", "N".

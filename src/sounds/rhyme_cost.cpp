@@ -8,6 +8,11 @@ namespace quol::sounds {
 namespace {
 
 constexpr std::size_t kMaxAligned = 40;
+// A rhyme's key: the vowels, which come first among the sounds, times the
+// lengths kept, 1 to 15, so that no key is kAnyRhyme.
+constexpr std::uint8_t kKeyedVowels = 15;
+constexpr std::size_t kKeyedLengths = 16;
+static_assert(kKeyedVowels * kKeyedLengths - 1 < kAnyRhyme);
 // The dictionary's IY, ER and IH marks of secondary stress that no one rhymes on.
 constexpr std::array<std::string_view, 3> kWeakSecondaries{"IY", "ER", "IH"};
 
@@ -122,6 +127,28 @@ std::optional<Match> CompareRhymes(PhoneRun ours, PhoneRun theirs, int maxCost) 
 
 std::optional<Match> CompareSounds(PhoneRun ours, PhoneRun theirs, int maxCost) {
     return Align(ours, theirs, 0, maxCost);
+}
+
+RhymeKey KeyOfRhyme(PhoneRun rhyme) {
+    if (rhyme.empty() || !rhyme[0].IsVowel() || rhyme[0].sound >= kKeyedVowels) return kAnyRhyme;
+    const std::size_t length = std::min(rhyme.size(), kKeyedLengths - 1);
+    return static_cast<RhymeKey>(rhyme[0].sound * kKeyedLengths + length);
+}
+
+// The vowels cost what their features say, or less when both may be weak:
+// the key keeps no stress, so the cheaper of stressed and unstressed counts.
+// Every sound one has more costs at least a consonant's add or drop, and a
+// length cut short in the key makes the difference no larger.
+int LeastRhymeCost(RhymeKey ours, RhymeKey theirs) {
+    if (ours == kAnyRhyme || theirs == kAnyRhyme) return 0;
+    const auto vowel = [](RhymeKey key, std::int8_t stress) {
+        return Phone{static_cast<std::uint8_t>(key / kKeyedLengths), stress};
+    };
+    const int vowels = std::min(SubstitutionCost(vowel(ours, 0), vowel(theirs, 0)),
+                                SubstitutionCost(vowel(ours, 1), vowel(theirs, 1)));
+    const int lengths = std::abs(ours % static_cast<int>(kKeyedLengths) -
+                                 theirs % static_cast<int>(kKeyedLengths));
+    return kStressedVowelWeight * vowels + lengths * AddOrDropCost(Phone{});
 }
 
 }  // namespace quol::sounds

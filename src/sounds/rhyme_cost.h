@@ -2,10 +2,11 @@
 // on, aligned at the least cost of sounds changed, added or dropped.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
-#include "sounds/sounds_file.h"
+#include "sounds/phonemes.h"
 
 namespace quol::sounds {
 
@@ -37,5 +38,17 @@ struct Match {
 std::optional<Match> CompareRhymes(PhoneRun ours, PhoneRun theirs, int maxCost);
 // Two runs of sounds compared whole, every vowel of the same weight.
 std::optional<Match> CompareSounds(PhoneRun ours, PhoneRun theirs, int maxCost);
+
+// What can be told of a rhyme's cost against another before they are
+// compared: the vowel it starts on and its length in sounds, in one byte, as
+// the sounds file keeps one a word so that a search passes over the lines
+// that cannot come within its cost. kAnyRhyme stands for rhymes that may cost
+// anything: one that does not start on a vowel, or a word's rhymes that differ.
+using RhymeKey = std::uint8_t;
+inline constexpr RhymeKey kAnyRhyme = 0xFF;
+RhymeKey KeyOfRhyme(PhoneRun rhyme);
+// The least CompareRhymes can find for two rhymes of these keys; 0 when
+// either is kAnyRhyme.
+int LeastRhymeCost(RhymeKey ours, RhymeKey theirs);
 
 }  // namespace quol::sounds

@@ -70,11 +70,14 @@ std::string SchemeLetter(std::size_t number) {
     return letters;
 }
 
-SchemeReader::Ending SchemeReader::EndingOf(const std::string& word) const {
+SchemeReader::Ending SchemeReader::EndingOf(const std::string& word,
+                                            const std::optional<WordSounds>& sounds) const {
     Ending ending;
-    if (const WordSounds* sounds = file_.Find(word)) {
-        for (const Pronunciation& p : sounds->pronunciations)
-            ending.rhymes.push_back(RhymingPart(p.phones));
+    if (sounds) {
+        for (const Pronunciation& p : sounds->pronunciations) {
+            const PhoneRun rhyme = RhymingPart(p.phones);
+            ending.rhymes.emplace_back(rhyme.begin(), rhyme.end());
+        }
     }
     ending.spelled = SpelledEnding(word);
     return ending;
@@ -105,14 +108,15 @@ SchemeLine SchemeReader::Read(std::string_view line) {
         return read;
     }
     const std::vector<std::string> words = WordsOf(line);
+    std::optional<WordSounds> sounds;
     for (const std::string& word : words) {
-        const WordSounds* sounds = file_.Find(word);
+        sounds = file_.Find(word);
         read.syllables += sounds ? sounds->pronunciations.front().syllables : GuessSyllables(word);
-        read.guessed = read.guessed || sounds == nullptr;
+        read.guessed = read.guessed || !sounds;
     }
     if (words.empty()) return read;
     read.lastWord = words.back();
-    Ending ending = EndingOf(read.lastWord);
+    Ending ending = EndingOf(read.lastWord, sounds);
     // The latest line that rhymes gives its letter; a perfect rhyme wins over a near one.
     for (RhymeKind wanted : {RhymeKind::kPerfect, RhymeKind::kNear}) {
         const auto earlier = std::find_if(stanza_.rbegin(), stanza_.rend(), [&](const Ending& e) {

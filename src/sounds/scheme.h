@@ -45,11 +45,12 @@ public:
 private:
     struct Ending {
         std::string letter;
-        std::vector<PhoneRun> rhymes;  // empty for a word the file does not know
+        std::vector<Phones> rhymes;  // empty for a word the file does not know
         std::string spelled;         // from its last vowel letters on
     };
 
-    Ending EndingOf(const std::string& word) const;
+    // The word's ending, from its sounds where the file has them.
+    Ending EndingOf(const std::string& word, const std::optional<WordSounds>& sounds) const;
     RhymeKind Match(const Ending& ours, const Ending& theirs) const;
 
     const SoundsFile& file_;

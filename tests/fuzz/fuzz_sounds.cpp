@@ -18,16 +18,51 @@ void Require(bool condition) {
     if (!condition) __builtin_trap();
 }
 
+bool IsListed(const SoundsFile& file, std::string_view word) {
+    const std::optional<WordSounds> found = file.Find(word);
+    return found && found->listed;
+}
+
+// Every word read in turn is found by its text, as it was read.
+void CheckFind(const SoundsFile& file) {
+    std::size_t count = 0;
+    for (const WordSounds& word : file.Words()) {
+        const std::optional<WordSounds> found = file.Find(word.word);
+        Require(found && found->word == word.word && found->rank == word.rank &&
+                found->pronunciations.size() == word.pronunciations.size());
+        ++count;
+    }
+    Require(count == file.WordCount());
+}
+
+// The least cost told from two rhymes' keys is never above their cost, or a
+// search over the keys within a cost would miss rhymes.
+void CheckRhymeKeys(const WordSounds& word, const SoundsFile& file) {
+    for (const Pronunciation& ours : word.pronunciations) {
+        const PhoneRun rhyme = RhymingPart(ours.phones);
+        for (const WordSounds& other : file.Words()) {
+            for (const Pronunciation& theirs : other.pronunciations) {
+                const PhoneRun their = RhymingPart(theirs.phones);
+                const std::optional<Match> match = CompareRhymes(rhyme, their, kNearMaxCost);
+                Require(!match || LeastRhymeCost(KeyOfRhyme(rhyme), KeyOfRhyme(their)) <= match->cost);
+            }
+        }
+    }
+}
+
 void CheckSearches(const SoundsFile& file) {
-    for (std::size_t i = 0; i < file.Words().size() && i < kWordsSearched; ++i) {
-        const WordSounds& word = file.Words()[i];
+    std::size_t searched = 0;
+    for (const WordSounds& word : file.Words()) {
+        if (searched++ == kWordsSearched) break;
+        CheckRhymeKeys(word, file);
         for (const Pronunciation& ours : word.pronunciations) {
             for (const NearRhyme& rhyme : FindNearRhymes(file, word, ours, {true, std::nullopt})) {
-                Require(rhyme.word != &word && rhyme.match.cost >= 0 &&
+                Require(rhyme.word != word.word && rhyme.match.cost >= 0 &&
                         rhyme.match.cost <= kNearMaxCost);
             }
             for (const TwoWordRhyme& pair : FindTwoWordRhymes(file, word, ours)) {
-                Require(pair.first->listed && pair.second->listed && pair.cost <= kTwoWordMaxCost);
+                Require(IsListed(file, pair.first) && IsListed(file, pair.second) &&
+                        pair.cost <= kTwoWordMaxCost);
             }
         }
     }
@@ -51,7 +86,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace quol::sounds;
     const std::string text(reinterpret_cast<const char*>(data), size);
     const SoundsFile file = SoundsFile::Parse(text, "input");
-    Require(file.Error().empty() != file.Words().empty());
+    Require(file.Error().empty() != (file.WordCount() == 0));
+    CheckFind(file);
     CheckSearches(file);
     CheckScheme(file, text);
     return 0;

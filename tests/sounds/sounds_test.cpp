@@ -1,7 +1,10 @@
 // The sounds layer on a small sounds file: reading it, the cost of two
 // rhymes, near rhymes, two-word rhymes and a lyric's scheme.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -9,9 +12,18 @@
 #include "sounds/rhyme_cost.h"
 #include "sounds/scheme.h"
 #include "sounds/sounds_file.h"
+#include "support/temp_folder.h"
 
 namespace quol::sounds {
 namespace {
+
+// Closes the descriptor when it goes.
+struct OpenFile {
+    int fd;
+    ~OpenFile() {
+        if (fd >= 0) ::close(fd);
+    }
+};
 
 // Words in byte order, as the generator writes them; ranks make "most common" testable.
 const char* const kFixture =
@@ -45,18 +57,19 @@ const SoundsFile& Fixture() {
     return file;
 }
 
-const WordSounds& Word(const std::string& word) {
-    const WordSounds* sounds = Fixture().Find(word);
-    EXPECT_NE(sounds, nullptr) << word;
-    return *sounds;
-}
+// The word's sounds; a word not in the fixture fails the test that asks.
+WordSounds Word(const std::string& word) { return Fixture().Find(word).value(); }
 
-PhoneRun Rhyme(const std::string& word) { return RhymingPart(Word(word).pronunciations[0].phones); }
+Phones Rhyme(const std::string& word) {
+    const WordSounds sounds = Word(word);
+    const PhoneRun rhyme = RhymingPart(sounds.pronunciations[0].phones);
+    return {rhyme.begin(), rhyme.end()};
+}
 
 TEST(SoundsFileTest, FindsItsWordsAndTheirPronunciations) {
     ASSERT_EQ(Fixture().Error(), "");
-    EXPECT_EQ(Fixture().Find("nothing"), nullptr);
-    const WordSounds& read = Word("read");
+    EXPECT_FALSE(Fixture().Find("nothing"));
+    const WordSounds read = Word("read");
     EXPECT_EQ(read.rank, 90);
     EXPECT_TRUE(read.listed);
     ASSERT_EQ(read.pronunciations.size(), 2u);
@@ -86,13 +99,99 @@ TEST(SoundsFileTest, ADamagedFileKeepsNoWordAndNamesTheLine) {
     for (const auto& c : cases) {
         const SoundsFile file = SoundsFile::Parse(c.text, "S");
         EXPECT_EQ(file.Error(), c.error) << c.text;
-        EXPECT_TRUE(file.Words().empty()) << c.text;
+        EXPECT_EQ(file.WordCount(), 0u) << c.text;
+        EXPECT_TRUE(file.Words().begin() == file.Words().end()) << c.text;
     }
 }
 
 TEST(SoundsFileTest, AMissingFileSaysSo) {
     const SoundsFile file = SoundsFile::Read("/nonexistent/SOUNDS.TXT");
     EXPECT_TRUE(file.Error().starts_with("no sounds file /nonexistent/SOUNDS.TXT")) << file.Error();
+}
+
+std::vector<std::string> Spelled(const SoundsFile::WordRange& words) {
+    std::vector<std::string> spelled;
+    for (const WordSounds& word : words) spelled.emplace_back(word.word);
+    return spelled;
+}
+
+// Find's binary search lands on every sixteenth word and reads on from there:
+// every word of a long file is found, whatever lines lie between, and a word
+// between two others, before the first or after the last is not.
+TEST(SoundsFileTest, FindsEveryWordOfALongFileAndNoOther) {
+    std::string text = "; a comment first\n";
+    std::vector<std::string> words;
+    for (char first = 'b'; first <= 'e'; ++first) {
+        for (char second = 'a'; second <= 'z'; second += 2) {
+            words.push_back({first, second});
+            text += words.back() + "\t" + std::to_string(words.size()) + "\tL\t1 B AH1\r\n";
+            if (words.size() % 7 == 0) text += "; a comment\n\n";
+        }
+    }
+    const SoundsFile file = SoundsFile::Parse(text, "S");
+    ASSERT_EQ(file.Error(), "");
+    ASSERT_EQ(file.WordCount(), words.size());
+    EXPECT_EQ(Spelled(file.Words()), words);
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const std::optional<WordSounds> found = file.Find(words[i]);
+        ASSERT_TRUE(found) << words[i];
+        EXPECT_EQ(found->word, words[i]);
+        EXPECT_EQ(found->rank, static_cast<int>(i + 1)) << words[i];
+    }
+    for (const char* absent : {"a", "bb", "bz", "c", "db", "ez", "zz", "", "b\t"}) {
+        EXPECT_FALSE(file.Find(absent)) << absent;
+    }
+}
+
+// The file is mapped: one cut short after it was read reads as NULs where its
+// bytes were, so a search finds nothing there instead of crashing.
+TEST(SoundsFileTest, AFileCutShortAfterItWasReadIsNotACrash) {
+    const test::TempFolder folder;
+    std::string text;
+    for (char a = 'a'; a <= 'z'; ++a) {
+        for (char b = 'a'; b <= 'z'; ++b) text += std::string{'l', 'a', a, b} + "\t1\tL\t1 L AY1 T\n";
+    }
+    ASSERT_GT(text.size(), 2u * 4096);
+    folder.Write("SOUNDS.TXT", text);
+    const SoundsFile file = SoundsFile::Read(folder.Path() / "SOUNDS.TXT");
+    ASSERT_EQ(file.Error(), "");
+    const std::optional<WordSounds> last = file.Find("lazz");
+    ASSERT_TRUE(last);
+    EXPECT_EQ(FindNearRhymes(file, *last, last->pronunciations[0], {true, {}}).size(), 26u * 26 - 1);
+    folder.Write("SOUNDS.TXT", "");
+    EXPECT_FALSE(file.Find("lazz"));
+    EXPECT_TRUE(Spelled(file.Words()).empty());
+    EXPECT_TRUE(FindNearRhymes(file, *last, last->pronunciations[0], {true, {}}).empty());
+}
+
+// Where the file cannot be mapped (here every guarded range is taken), it is
+// read whole instead, and answers as a mapped one does.
+TEST(SoundsFileTest, AFileThatCannotBeMappedIsRead) {
+    const test::TempFolder folder;
+    folder.Write("SOUNDS.TXT", kFixture);
+    const OpenFile opened{::open((folder.Path() / "SOUNDS.TXT").c_str(), O_RDONLY | O_CLOEXEC)};
+    ASSERT_GE(opened.fd, 0);
+    std::vector<MappedFile> taken;
+    while (std::optional<MappedFile> mapped = MappedFile::Map(opened.fd, 1)) taken.push_back(std::move(*mapped));
+    ASSERT_FALSE(taken.empty());
+    const SoundsFile file = SoundsFile::Read(folder.Path() / "SOUNDS.TXT");
+    ASSERT_EQ(file.Error(), "");
+    EXPECT_EQ(file.WordCount(), Fixture().WordCount());
+    EXPECT_EQ(Spelled(file.Words()), Spelled(Fixture().Words()));
+    EXPECT_EQ(file.Find("read")->pronunciations.size(), 2u);
+}
+
+// A pass given keys reads only the words whose rhymes have one of them; a word
+// whose pronunciations rhyme apart (read) has kAnyRhyme, read only when asked.
+TEST(SoundsFileTest, APassGivenKeysReadsOnlyTheWordsOfThoseKeys) {
+    RhymeKeys keys;
+    keys.set(KeyOfRhyme(Rhyme("night")));
+    EXPECT_EQ(Spelled(Fixture().Words(keys)),
+              (std::vector<std::string>{"bite", "fight", "hide", "light", "night"}));
+    keys.set(kAnyRhyme);
+    EXPECT_EQ(Spelled(Fixture().Words(keys)),
+              (std::vector<std::string>{"bite", "fight", "hide", "light", "night", "read"}));
+    EXPECT_TRUE(Spelled(Fixture().Words(RhymeKeys{})).empty());
 }
 
 TEST(RhymeCostTest, TheRhymeStartsAtTheLastStressThatIsNotWeak) {
@@ -107,13 +206,8 @@ TEST(RhymeCostTest, TheRhymeStartsAtTheLastStressThatIsNotWeak) {
         {"DH AH0", "AH0"},                             // nothing stressed
     };
     for (const auto& c : cases) {
-        Phones phones;
-        for (std::size_t start = 0; start < c.pronunciation.size();) {
-            const std::size_t end =
-                std::min(c.pronunciation.find(' ', start), c.pronunciation.size());
-            phones.push_back(*ParsePhone(c.pronunciation.substr(start, end - start)));
-            start = end + 1;
-        }
+        PhoneList phones;
+        ASSERT_TRUE(ParsePhones(c.pronunciation, phones)) << c.pronunciation;
         EXPECT_EQ(PhonesText(RhymingPart(phones)), c.rhyme) << c.pronunciation;
     }
 }
@@ -141,6 +235,42 @@ TEST(RhymeCostTest, CostsFollowTheFeaturesThatDiffer) {
     }
 }
 
+// The least cost told from two rhymes' keys is never above what comparing
+// them finds, so that a pass over the keys within a cost misses no rhyme; and
+// it is high enough to pass over far rhymes.
+TEST(RhymeCostTest, TheLeastCostOfTwoKeysIsNeverAboveTheirCost) {
+    std::vector<Phones> rhymes;
+    for (const WordSounds& word : Fixture().Words()) {
+        for (const Pronunciation& p : word.pronunciations) {
+            const PhoneRun rhyme = RhymingPart(p.phones);
+            rhymes.emplace_back(rhyme.begin(), rhyme.end());
+        }
+    }
+    for (const Phones& ours : rhymes) {
+        for (const Phones& theirs : rhymes) {
+            const std::optional<Match> match = CompareRhymes(ours, theirs, kNoMatch);
+            ASSERT_TRUE(match) << PhonesText(ours) << " / " << PhonesText(theirs);
+            EXPECT_LE(LeastRhymeCost(KeyOfRhyme(ours), KeyOfRhyme(theirs)), match->cost)
+                << PhonesText(ours) << " / " << PhonesText(theirs);
+        }
+    }
+    const struct {
+        std::string ours, theirs;
+        int least;
+    } cases[] = {
+        {"night", "light", 0},
+        {"night", "my", 3},    // a sound fewer
+        {"night", "wait", 6},  // AY against EY, counted twice: past any near rhyme
+        {"the", "love", 3},    // an unstressed vowel keys as a stressed one
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(LeastRhymeCost(KeyOfRhyme(Rhyme(c.ours)), KeyOfRhyme(Rhyme(c.theirs))), c.least)
+            << c.ours << " " << c.theirs;
+    }
+    EXPECT_EQ(KeyOfRhyme(PhoneRun{}), kAnyRhyme);
+    EXPECT_EQ(LeastRhymeCost(kAnyRhyme, KeyOfRhyme(Rhyme("night"))), 0);
+}
+
 TEST(RhymeCostTest, EachDifferenceSaysOursTheirsAndItsCost) {
     const std::optional<Match> match =
         CompareRhymes(Rhyme("orange"), Rhyme("porridge"), kNearMaxCost);
@@ -157,7 +287,7 @@ TEST(RhymeCostTest, EachDifferenceSaysOursTheirsAndItsCost) {
 std::vector<std::string> Words(const std::vector<NearRhyme>& found) {
     std::vector<std::string> words;
     for (const NearRhyme& rhyme : found)
-        words.push_back(rhyme.word->word + ":" + std::to_string(rhyme.match.cost));
+        words.push_back(std::string(rhyme.word) + ":" + std::to_string(rhyme.match.cost));
     return words;
 }
 
@@ -181,7 +311,7 @@ TEST(NearRhymesTest, SyllablesAndCommonnessFilter) {
     EXPECT_TRUE(FindNearRhymes(Fixture(), love, ours, {false, SyllableRange{1, 1}}).empty());
     const WordSounds& night = Word("night");
     std::vector<NearRhyme> found = FindNearRhymes(Fixture(), night, night.pronunciations[0], {});
-    KeepMostCommon(found, 2, [](const NearRhyme& r) { return r.word->rank; });
+    KeepMostCommon(found, 2, [](const NearRhyme& r) { return r.rank; });
     EXPECT_EQ(Words(found), (std::vector<std::string>{"my:3", "by:3"}));  // hide (400) is rarer
 }
 
@@ -197,7 +327,7 @@ TEST(NearRhymesTest, KeepMostCommonKeepsTheOrderItHad) {
 std::vector<std::string> Pairs(const std::vector<TwoWordRhyme>& found) {
     std::vector<std::string> pairs;
     for (const TwoWordRhyme& pair : found) {
-        pairs.push_back(pair.first->word + " " + pair.second->word + ":" +
+        pairs.push_back(std::string(pair.first) + " " + std::string(pair.second) + ":" +
                         std::to_string(pair.cost));
     }
     return pairs;
