@@ -406,10 +406,14 @@ private:
     // Out of line: most cells follow the one written before, and inlined it
     // would give every cell's MoveTo its frame.
     [[gnu::noinline]] void MoveElsewhere(Position target) {
-        const Motion motion = ShortestMotion(position_, target, looks_.Motions());
-        if (position_ && position_->row == target.row && position_->column < target.column &&
-            target.column - position_->column <= kLongestRewrittenGap &&
-            GapRewrittenShorter(target.row + 1, position_->column + 1, target.column + 1, motion.Size())) {
+        const std::size_t gap = position_ && position_->row == target.row && position_->column < target.column &&
+                                        target.column - position_->column <= kLongestRewrittenGap
+                                    ? GapRewritten(target.row + 1, position_->column + 1, target.column + 1)
+                                    : kNoGap;
+        // Most gaps are a cell or two, fewer bytes than any motion: then the
+        // motion is not worked out.
+        const Motion motion = gap < looks_.Motions().leastRightward ? Motion{} : ShortestMotion(position_, target, looks_.Motions());
+        if (gap < looks_.Motions().leastRightward || gap < motion.Size()) {
             // Writing the cells in between again is shorter than moving over them.
             for (int c = position_->column + 1; c <= target.column; ++c) out_ += GlyphAt(target.row + 1, c).View();
         } else {
@@ -418,17 +422,19 @@ private:
         position_ = target;
     }
 
-    // Whether the row's cells from column `from` to before `to` can be written
-    // again in the current pen in fewer bytes than `motion`.
-    bool GapRewrittenShorter(int row, int from, int to, std::size_t motion) {
-        if (!pen_) return false;
+    static constexpr std::size_t kNoGap = std::numeric_limits<std::size_t>::max();
+
+    // The bytes of the row's cells from column `from` to before `to` written
+    // again in the current pen; kNoGap where they take another pen.
+    std::size_t GapRewritten(int row, int from, int to) {
+        if (!pen_) return kNoGap;
         std::size_t size = 0;
-        for (int c = from; c < to && size < motion; ++c) {
+        for (int c = from; c < to; ++c) {
             const GlyphText& glyph = GlyphAt(row, c);
-            if (PenFor(Next(row, c), glyph.lineDrawing) != *pen_) return false;
+            if (PenFor(Next(row, c), glyph.lineDrawing) != *pen_) return kNoGap;
             size += glyph.size;
         }
-        return size < motion;
+        return size;
     }
 
     void Advance(int count) {
