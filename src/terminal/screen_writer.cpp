@@ -74,20 +74,12 @@ public:
         }
         blankLooks_.fill(kLookNotWorkedOut);
         for (std::size_t rowStart = 0; rowStart < next.Cells().size(); rowStart += kScreenColumns) {
-            std::uint8_t sizeBefore = 0;  // of the row's cell before
             for (std::size_t i = rowStart; i < rowStart + kScreenColumns; ++i) {
                 const Cell cell = next.Cells()[i];
-                const std::uint8_t attribute = CellAttribute(cell);
-                const bool blank = IsBlankCode(CellCharacter(cell)) || blankAttributes_[attribute];
-                const GlyphText& glyph = TextOf(blank ? ' ' : CellCharacter(cell));
-                nextGlyphs_[i] = &glyph;
-                nextLooks_[i] = blank ? kBlankLook | BlankLook(cell) : cell;
-                nextPenKeys_[i] = static_cast<std::int16_t>(attribute | (blank ? 0x100 : 0) | (glyph.lineDrawing ? 0x200 : 0));
-                const std::uint8_t size = blank ? 0 : glyph.size;
-                nextTolls_[i] = size;
-                glyphBytes_ += size;
-                glyphRuns_ += (size != 0) & (sizeBefore == 0);
-                sizeBefore = size;
+                // Most cells of a row's runs, blanks above all, are the cell
+                // before again: they take its looks, and go on its run.
+                if (i != rowStart && cell == next.Cells()[i - 1]) TakeCellBefore(i);
+                else WorkOutCell(i, cell, i == rowStart ? 0 : nextTolls_[i - 1]);
             }
         }
     }
@@ -163,6 +155,28 @@ public:
     }
 
 private:
+    // The cell's glyph, look, pen key and toll, after a cell of toll `tollBefore` in its row.
+    void WorkOutCell(std::size_t i, Cell cell, std::uint8_t tollBefore) {
+        const std::uint8_t attribute = CellAttribute(cell);
+        const bool blank = IsBlankCode(CellCharacter(cell)) || blankAttributes_[attribute];
+        const GlyphText& glyph = TextOf(blank ? ' ' : CellCharacter(cell));
+        nextGlyphs_[i] = &glyph;
+        nextLooks_[i] = blank ? kBlankLook | BlankLook(cell) : cell;
+        nextPenKeys_[i] = static_cast<std::int16_t>(attribute | (blank ? 0x100 : 0) | (glyph.lineDrawing ? 0x200 : 0));
+        const std::uint8_t size = blank ? 0 : glyph.size;
+        nextTolls_[i] = size;
+        glyphBytes_ += size;
+        glyphRuns_ += (size != 0) & (tollBefore == 0);
+    }
+
+    void TakeCellBefore(std::size_t i) {
+        nextGlyphs_[i] = nextGlyphs_[i - 1];
+        nextLooks_[i] = nextLooks_[i - 1];
+        nextPenKeys_[i] = nextPenKeys_[i - 1];
+        nextTolls_[i] = nextTolls_[i - 1];
+        glyphBytes_ += nextTolls_[i];
+    }
+
     GlyphText GlyphTextOf(std::uint8_t code) const {
         const Glyph glyph = GlyphOf(code, utf8_);
         GlyphText text;
