@@ -182,9 +182,7 @@ Candidate BestBlock(const ScreenGrid& shown, const ScreenGrid& next, int by, con
         // The rows scrolled in: below the block when moving up, above it when moving down.
         const int inFirst = by > 0 ? row + 1 : start + by;
         const int inLast = by > 0 ? row + by : start - 1;
-        int loss = kScrollOverhead;
-        for (int in = inFirst; in <= inLast; ++in)
-            loss += costs.fromBlank[static_cast<std::size_t>(in)] - costs.inPlace[static_cast<std::size_t>(in)];
+        const int loss = kScrollOverhead + RowsSum(costs.scrolledInLossUpTo, inFirst, inLast);
         if (sum - loss > best.saving) {
             best.saving = sum - loss;
             best.scroll = Scroll{by > 0 ? start : start + by, by > 0 ? row + by : row, by, inFirst};
