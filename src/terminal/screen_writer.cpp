@@ -18,6 +18,8 @@ constexpr int kShortestRun = 5;
 constexpr int kLongestRewrittenGap = 8;
 // A blank's look, beside any cell's own (16 bits).
 constexpr std::int32_t kBlankLook = 0x10000;
+// A pen key's bits beside the attribute: a blank, a glyph of the line-drawing set.
+constexpr int kBlankKey = 0x100, kLineDrawingKey = 0x200;
 
 int PcToAnsi(int pcColour) {
     static constexpr std::array<int, 8> kAnsi = {0, 4, 2, 6, 1, 5, 3, 7};
@@ -162,7 +164,7 @@ private:
         const GlyphText& glyph = TextOf(blank ? ' ' : CellCharacter(cell));
         nextGlyphs_[i] = &glyph;
         nextLooks_[i] = blank ? kBlankLook | BlankLook(cell) : cell;
-        nextPenKeys_[i] = static_cast<std::int16_t>(attribute | (blank ? 0x100 : 0) | (glyph.lineDrawing ? 0x200 : 0));
+        nextPenKeys_[i] = static_cast<std::int16_t>(attribute | (blank ? kBlankKey : 0) | (glyph.lineDrawing ? kLineDrawingKey : 0));
         const std::uint8_t size = blank ? 0 : glyph.size;
         nextTolls_[i] = size;
         glyphBytes_ += size;
@@ -473,6 +475,11 @@ private:
 
     bool LastCellOfTerminal(int row, int column) const { return row == setup_.rows && column == setup_.columns; }
 
+    // A blank takes the pen set for a glyph of its attribute outside the
+    // line-drawing set as it is: the spaces between a line's words need no
+    // pen worked out.
+    bool BlankTakesPen(int key) const { return penKey_ >= 0 && (penKey_ & (kBlankKey | kLineDrawingKey)) == 0 && key == (penKey_ | kBlankKey); }
+
     void WriteCell(int row, int column) {
         const Cell cell = Next(row, column);
         const GlyphText& glyph = GlyphAt(row, column);
@@ -482,7 +489,7 @@ private:
         // The pen that fits a cell fits the next of the same attribute, blankness
         // and set again: most cells of a row need no pen worked out.
         const int key = looks_.NextPenKey(CellIndex(row, column));
-        if (key != penKey_) {
+        if (key != penKey_ && !BlankTakesPen(key)) {
             SetPen(PenFor(cell, glyph.lineDrawing));
             penKey_ = key;
         }
