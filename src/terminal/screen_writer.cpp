@@ -367,15 +367,11 @@ private:
 
     bool Blank(Cell cell) const { return looks_.Blank(cell); }
 
-    // The terminal's cell already looks like the next screen's.
-    bool ShownLooksAlike(int row, int column) {
-        const int shown = Shown(row, column);
-        if (shown == Next(row, column)) return true;  // most cells: the same
-        return looks_.LookOf(shown) == looks_.NextLook(CellIndex(row, column));
-    }
-    // Two cells of the next screen look alike.
-    bool NextLookAlike(int row, int column, int otherRow, int otherColumn) const {
-        return looks_.NextLook(CellIndex(row, column)) == looks_.NextLook(CellIndex(otherRow, otherColumn));
+    // The terminal's cell at a CellIndex already looks like the next screen's.
+    bool ShownLooksAlike(int i) {
+        const int shown = shown_[static_cast<std::size_t>(i)];
+        if (shown == static_cast<int>(next_.grid.Cells()[static_cast<std::size_t>(i)])) return true;  // most cells: the same
+        return looks_.LookOf(shown) == looks_.NextLook(i);
     }
 
     // The pen for a cell: a blank takes any foreground, so it keeps the current one.
@@ -480,15 +476,16 @@ private:
     // pen worked out.
     bool BlankTakesPen(int key) const { return penKey_ >= 0 && (penKey_ & (kBlankKey | kLineDrawingKey)) == 0 && key == (penKey_ | kBlankKey); }
 
-    void WriteCell(int row, int column) {
-        const Cell cell = Next(row, column);
-        const GlyphText& glyph = GlyphAt(row, column);
+    // The cell at (row, column), whose CellIndex is `i`.
+    void WriteCell(int row, int column, int i) {
+        const Cell cell = next_.grid.Cells()[static_cast<std::size_t>(i)];
+        const GlyphText& glyph = looks_.NextGlyph(i);
         // Attributes and shifts between leave the wrap pending.
         if (WrapsTo(row, column)) position_ = Position{row - 1, 0};
         MoveTo(row, column);
         // The pen that fits a cell fits the next of the same attribute, blankness
         // and set again: most cells of a row need no pen worked out.
-        const int key = looks_.NextPenKey(CellIndex(row, column));
+        const int key = looks_.NextPenKey(i);
         if (key != penKey_ && !BlankTakesPen(key)) {
             SetPen(PenFor(cell, glyph.lineDrawing));
             penKey_ = key;
@@ -504,7 +501,7 @@ private:
             // Byte by byte: one to three, where appending a string costs more.
             for (const char byte : glyph.View()) out_.push_back(byte);
         }
-        Shown(row, column) = cell;
+        shown_[static_cast<std::size_t>(i)] = cell;
         Advance(1);
     }
 
@@ -543,11 +540,13 @@ private:
         return !looks_.PenOfAttribute(CellAttribute(cell)).reverse;
     }
 
-    // Cells from `column` on that look like this one; 0 when fewer than a run
-    // worth erasing or repeating.
-    int WorthwhileRun(int row, int column, bool blanks) {
-        const Cell first = Next(row, column);
-        const auto alike = [&](int end) { return blanks ? NextLookAlike(row, column, row, end) : Next(row, end) == first; };
+    // Cells from `column` (at CellIndex `i`) on that look like this one; 0
+    // when fewer than a run worth erasing or repeating.
+    int WorthwhileRun(int column, int i, bool blanks) const {
+        const Cell* cells = next_.grid.Cells().data() + i;  // from the run's first
+        const auto alike = [&](int end) {
+            return blanks ? looks_.NextLook(i) == looks_.NextLook(i + end - column) : cells[end - column] == cells[0];
+        };
         // Most changed cells start no run worth erasing or repeating: one look tells.
         const int shortestEnd = column + kShortestRun - 1;
         if (shortestEnd > kScreenColumns || !alike(shortestEnd)) return 0;
@@ -556,12 +555,13 @@ private:
         return end - column < kShortestRun ? 0 : end - column;
     }
 
-    // Erases or repeats a run starting at `column`; returns the cells it covered, 0 when not worth it.
-    int WriteRun(int row, int column) {
-        if (CellIndex(row, column) < noRunBefore_) return 0;
-        const Cell cell = Next(row, column);
+    // Erases or repeats a run starting at `column` (at CellIndex `i`); returns
+    // the cells it covered, 0 when not worth it.
+    int WriteRun(int row, int column, int i) {
+        if (i < noRunBefore_) return 0;
+        const Cell cell = next_.grid.Cells()[static_cast<std::size_t>(i)];
         const bool erases = CanErase(cell);
-        const int run = WorthwhileRun(row, column, erases);
+        const int run = WorthwhileRun(column, i, erases);
         if (run == 0) return 0;
         const bool toRowEnd = column + run - 1 == kScreenColumns && setup_.columns == kScreenColumns;
         const GlyphText& glyph = GlyphAt(row, column);
@@ -596,7 +596,7 @@ private:
         first = looks_.FirstOfRowsLikeTheLastCell();
         int changed = 0;
         for (int row = first; row <= kScreenRows; ++row)
-            for (int column = 1; column <= kScreenColumns; ++column) changed += !ShownLooksAlike(row, column);
+            for (int column = 1; column <= kScreenColumns; ++column) changed += !ShownLooksAlike(CellIndex(row, column));
         if (changed < kScreenColumns) return kScreenRows + 1;  // a few cells: written one by one
         MoveTo(first, 1);
         SetPen(PenFor(blank, false));
@@ -632,10 +632,12 @@ private:
     }
 
     void WriteRow(int row) {
+        const int first = CellIndex(row, 1);
         for (int column = 1; column <= kScreenColumns;) {
-            if (ShownLooksAlike(row, column)) { ++column; continue; }
-            if (const int covered = WriteRun(row, column)) { column += covered; continue; }
-            WriteCell(row, column);
+            const int i = first + column - 1;
+            if (ShownLooksAlike(i)) { ++column; continue; }
+            if (const int covered = WriteRun(row, column, i)) { column += covered; continue; }
+            WriteCell(row, column, i);
             ++column;
         }
     }
