@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -136,9 +137,28 @@ std::string StepsOrJump(const std::string& step, const std::string& jump, int co
     return bytes;
 }
 
+namespace {
+
+// The fewest bytes of each way to the right that the entry has: a step or
+// more, the counted jump, a return and steps or a jump from column 0, straight
+// to the column or to the place; the least of them, or 0 where there is none.
+std::size_t LeastRightward(const CursorMotions& motions) {
+    const TerminalCapabilities& caps = motions.caps;
+    const auto least = [](const SizedCapability& capability) {
+        return capability.Text().empty() ? kImpossible : capability.LeastSize();
+    };
+    const std::size_t steps = caps.cuf1.empty() ? kImpossible : caps.cuf1.size();
+    const std::size_t along = std::min(steps, least(motions.cuf));
+    const std::size_t afterReturn = caps.cr.empty() || along >= kImpossible ? kImpossible : caps.cr.size() + along;
+    const std::size_t fewest = std::min({along, afterReturn, least(motions.hpa), least(motions.cup)});
+    return fewest >= kImpossible ? 0 : fewest;
+}
+
+}  // namespace
+
 CursorMotions::CursorMotions(const TerminalCapabilities& entry)
     : caps(entry), cup(entry.cup), cud(entry.cud), cuu(entry.cuu), cuf(entry.cuf), cub(entry.cub), hpa(entry.hpa),
-      vpa(entry.vpa) {}
+      vpa(entry.vpa), leastRightward(LeastRightward(*this)) {}
 
 Motion ShortestMotion(std::optional<Position> from, Position to, const CursorMotions& motions) {
     if (from == to) return Motion{};

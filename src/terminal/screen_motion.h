@@ -34,6 +34,9 @@ struct CursorMotions {
     explicit CursorMotions(const TerminalCapabilities& caps);
     const TerminalCapabilities& caps;
     SizedCapability cup, cud, cuu, cuf, cub, hpa, vpa;
+    // No motion to the right along a row is shorter than this; 0 where
+    // nothing is known, as none may be possible.
+    std::size_t leastRightward = 0;
 };
 
 // A cursor motion, priced before a byte of it is written: its bytes are

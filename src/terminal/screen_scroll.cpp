@@ -17,23 +17,37 @@ constexpr int kMoveCost = 6;
 
 int Index(int row, int column) { return (row - 1) * kScreenColumns + column - 1; }
 
-// About the bytes a changed cell takes: blanks are erased in runs, glyphs
-// outside ASCII take three bytes in UTF-8.
-int CellCost(Cell cell, bool utf8) {
-    const std::uint8_t code = CellCharacter(cell);
-    if (code == 0 || code == ' ') return 0;
-    return utf8 && (code < 0x20 || code >= 0x7F) ? 3 : 1;
-}
-
-// CellCost of each cell of next, by index: the same for every shift weighed.
+// About the bytes each changed cell of next takes, by index: none for a
+// blank, as blanks are erased in runs; three for a glyph outside ASCII in
+// UTF-8; else one. The same for every shift weighed.
 using CellCosts = std::array<std::uint8_t, kScreenCells>;
 
 CellCosts CostsOfCells(const ScreenGrid& next, bool utf8) {
-    std::array<std::uint8_t, 256> ofCode;
-    for (int code = 0; code < 256; ++code)
-        ofCode[static_cast<std::size_t>(code)] = static_cast<std::uint8_t>(CellCost(static_cast<Cell>(code), utf8));
     CellCosts costs;
-    for (std::size_t i = 0; i < costs.size(); ++i) costs[i] = ofCode[CellCharacter(next.Cells()[i])];
+#if defined(__SSE2__)
+    // Sixteen cells at a time: their codes, the low bytes of the cells.
+    static_assert(kScreenCells % 16 == 0);
+    const __m128i low = _mm_set1_epi16(0xFF), space = _mm_set1_epi8(' '), zero = _mm_setzero_si128();
+    const __m128i one = _mm_set1_epi8(1), wide = _mm_set1_epi8(utf8 ? 2 : 0);
+    const __m128i printable = _mm_set1_epi8(0x7F - 0x20 - 1);  // 0x7E, the last printable ASCII code, less 0x20
+    const Cell* cells = next.Cells().data();
+    for (int i = 0; i < kScreenCells; i += 16) {
+        const __m128i first = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + i)), low);
+        const __m128i second = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + i + 8)), low);
+        const __m128i codes = _mm_packus_epi16(first, second);
+        const __m128i blank = _mm_or_si128(_mm_cmpeq_epi8(codes, zero), _mm_cmpeq_epi8(codes, space));
+        // Outside ASCII's printable codes: code - 0x20, unsigned, above the last.
+        const __m128i fromSpace = _mm_sub_epi8(codes, space);
+        const __m128i ascii = _mm_cmpeq_epi8(_mm_min_epu8(fromSpace, printable), fromSpace);
+        const __m128i cost = _mm_add_epi8(one, _mm_andnot_si128(ascii, wide));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(costs.data() + i), _mm_andnot_si128(blank, cost));
+    }
+#else
+    for (std::size_t i = 0; i < costs.size(); ++i) {
+        const std::uint8_t code = CellCharacter(next.Cells()[i]);
+        costs[i] = code == 0 || code == ' ' ? 0 : utf8 && (code < 0x20 || code >= 0x7F) ? 3 : 1;
+    }
+#endif
     return costs;
 }
 
@@ -182,9 +196,7 @@ Candidate BestBlock(const ScreenGrid& shown, const ScreenGrid& next, int by, con
         // The rows scrolled in: below the block when moving up, above it when moving down.
         const int inFirst = by > 0 ? row + 1 : start + by;
         const int inLast = by > 0 ? row + by : start - 1;
-        int loss = kScrollOverhead;
-        for (int in = inFirst; in <= inLast; ++in)
-            loss += costs.fromBlank[static_cast<std::size_t>(in)] - costs.inPlace[static_cast<std::size_t>(in)];
+        const int loss = kScrollOverhead + RowsSum(costs.scrolledInLossUpTo, inFirst, inLast);
         if (sum - loss > best.saving) {
             best.saving = sum - loss;
             best.scroll = Scroll{by > 0 ? start : start + by, by > 0 ? row + by : row, by, inFirst};

@@ -18,6 +18,8 @@ constexpr int kShortestRun = 5;
 constexpr int kLongestRewrittenGap = 8;
 // A blank's look, beside any cell's own (16 bits).
 constexpr std::int32_t kBlankLook = 0x10000;
+// A pen key's bits beside the attribute: a blank, a glyph of the line-drawing set.
+constexpr int kBlankKey = 0x100, kLineDrawingKey = 0x200;
 
 int PcToAnsi(int pcColour) {
     static constexpr std::array<int, 8> kAnsi = {0, 4, 2, 6, 1, 5, 3, 7};
@@ -74,20 +76,12 @@ public:
         }
         blankLooks_.fill(kLookNotWorkedOut);
         for (std::size_t rowStart = 0; rowStart < next.Cells().size(); rowStart += kScreenColumns) {
-            std::uint8_t sizeBefore = 0;  // of the row's cell before
             for (std::size_t i = rowStart; i < rowStart + kScreenColumns; ++i) {
                 const Cell cell = next.Cells()[i];
-                const std::uint8_t attribute = CellAttribute(cell);
-                const bool blank = IsBlankCode(CellCharacter(cell)) || blankAttributes_[attribute];
-                const GlyphText& glyph = TextOf(blank ? ' ' : CellCharacter(cell));
-                nextGlyphs_[i] = &glyph;
-                nextLooks_[i] = blank ? kBlankLook | BlankLook(cell) : cell;
-                nextPenKeys_[i] = static_cast<std::int16_t>(attribute | (blank ? 0x100 : 0) | (glyph.lineDrawing ? 0x200 : 0));
-                const std::uint8_t size = blank ? 0 : glyph.size;
-                nextTolls_[i] = size;
-                glyphBytes_ += size;
-                glyphRuns_ += (size != 0) & (sizeBefore == 0);
-                sizeBefore = size;
+                // Most cells of a row's runs, blanks above all, are the cell
+                // before again: they take its looks, and go on its run.
+                if (i != rowStart && cell == next.Cells()[i - 1]) TakeCellBefore(i);
+                else WorkOutCell(i, cell, i == rowStart ? 0 : nextTolls_[i - 1]);
             }
         }
     }
@@ -163,6 +157,28 @@ public:
     }
 
 private:
+    // The cell's glyph, look, pen key and toll, after a cell of toll `tollBefore` in its row.
+    void WorkOutCell(std::size_t i, Cell cell, std::uint8_t tollBefore) {
+        const std::uint8_t attribute = CellAttribute(cell);
+        const bool blank = IsBlankCode(CellCharacter(cell)) || blankAttributes_[attribute];
+        const GlyphText& glyph = TextOf(blank ? ' ' : CellCharacter(cell));
+        nextGlyphs_[i] = &glyph;
+        nextLooks_[i] = blank ? kBlankLook | BlankLook(cell) : cell;
+        nextPenKeys_[i] = static_cast<std::int16_t>(attribute | (blank ? kBlankKey : 0) | (glyph.lineDrawing ? kLineDrawingKey : 0));
+        const std::uint8_t size = blank ? 0 : glyph.size;
+        nextTolls_[i] = size;
+        glyphBytes_ += size;
+        glyphRuns_ += (size != 0) & (tollBefore == 0);
+    }
+
+    void TakeCellBefore(std::size_t i) {
+        nextGlyphs_[i] = nextGlyphs_[i - 1];
+        nextLooks_[i] = nextLooks_[i - 1];
+        nextPenKeys_[i] = nextPenKeys_[i - 1];
+        nextTolls_[i] = nextTolls_[i - 1];
+        glyphBytes_ += nextTolls_[i];
+    }
+
     GlyphText GlyphTextOf(std::uint8_t code) const {
         const Glyph glyph = GlyphOf(code, utf8_);
         GlyphText text;
@@ -351,15 +367,11 @@ private:
 
     bool Blank(Cell cell) const { return looks_.Blank(cell); }
 
-    // The terminal's cell already looks like the next screen's.
-    bool ShownLooksAlike(int row, int column) {
-        const int shown = Shown(row, column);
-        if (shown == Next(row, column)) return true;  // most cells: the same
-        return looks_.LookOf(shown) == looks_.NextLook(CellIndex(row, column));
-    }
-    // Two cells of the next screen look alike.
-    bool NextLookAlike(int row, int column, int otherRow, int otherColumn) const {
-        return looks_.NextLook(CellIndex(row, column)) == looks_.NextLook(CellIndex(otherRow, otherColumn));
+    // The terminal's cell at a CellIndex already looks like the next screen's.
+    bool ShownLooksAlike(int i) {
+        const int shown = shown_[static_cast<std::size_t>(i)];
+        if (shown == static_cast<int>(next_.grid.Cells()[static_cast<std::size_t>(i)])) return true;  // most cells: the same
+        return looks_.LookOf(shown) == looks_.NextLook(i);
     }
 
     // The pen for a cell: a blank takes any foreground, so it keeps the current one.
@@ -406,10 +418,14 @@ private:
     // Out of line: most cells follow the one written before, and inlined it
     // would give every cell's MoveTo its frame.
     [[gnu::noinline]] void MoveElsewhere(Position target) {
-        const Motion motion = ShortestMotion(position_, target, looks_.Motions());
-        if (position_ && position_->row == target.row && position_->column < target.column &&
-            target.column - position_->column <= kLongestRewrittenGap &&
-            GapRewrittenShorter(target.row + 1, position_->column + 1, target.column + 1, motion.Size())) {
+        const std::size_t gap = position_ && position_->row == target.row && position_->column < target.column &&
+                                        target.column - position_->column <= kLongestRewrittenGap
+                                    ? GapRewritten(target.row + 1, position_->column + 1, target.column + 1)
+                                    : kNoGap;
+        // Most gaps are a cell or two, fewer bytes than any motion: then the
+        // motion is not worked out.
+        const Motion motion = gap < looks_.Motions().leastRightward ? Motion{} : ShortestMotion(position_, target, looks_.Motions());
+        if (gap < looks_.Motions().leastRightward || gap < motion.Size()) {
             // Writing the cells in between again is shorter than moving over them.
             for (int c = position_->column + 1; c <= target.column; ++c) out_ += GlyphAt(target.row + 1, c).View();
         } else {
@@ -418,17 +434,19 @@ private:
         position_ = target;
     }
 
-    // Whether the row's cells from column `from` to before `to` can be written
-    // again in the current pen in fewer bytes than `motion`.
-    bool GapRewrittenShorter(int row, int from, int to, std::size_t motion) {
-        if (!pen_) return false;
+    static constexpr std::size_t kNoGap = std::numeric_limits<std::size_t>::max();
+
+    // The bytes of the row's cells from column `from` to before `to` written
+    // again in the current pen; kNoGap where they take another pen.
+    std::size_t GapRewritten(int row, int from, int to) {
+        if (!pen_) return kNoGap;
         std::size_t size = 0;
-        for (int c = from; c < to && size < motion; ++c) {
+        for (int c = from; c < to; ++c) {
             const GlyphText& glyph = GlyphAt(row, c);
-            if (PenFor(Next(row, c), glyph.lineDrawing) != *pen_) return false;
+            if (PenFor(Next(row, c), glyph.lineDrawing) != *pen_) return kNoGap;
             size += glyph.size;
         }
-        return size < motion;
+        return size;
     }
 
     void Advance(int count) {
@@ -453,16 +471,22 @@ private:
 
     bool LastCellOfTerminal(int row, int column) const { return row == setup_.rows && column == setup_.columns; }
 
-    void WriteCell(int row, int column) {
-        const Cell cell = Next(row, column);
-        const GlyphText& glyph = GlyphAt(row, column);
+    // A blank takes the pen set for a glyph of its attribute outside the
+    // line-drawing set as it is: the spaces between a line's words need no
+    // pen worked out.
+    bool BlankTakesPen(int key) const { return penKey_ >= 0 && (penKey_ & (kBlankKey | kLineDrawingKey)) == 0 && key == (penKey_ | kBlankKey); }
+
+    // The cell at (row, column), whose CellIndex is `i`.
+    void WriteCell(int row, int column, int i) {
+        const Cell cell = next_.grid.Cells()[static_cast<std::size_t>(i)];
+        const GlyphText& glyph = looks_.NextGlyph(i);
         // Attributes and shifts between leave the wrap pending.
         if (WrapsTo(row, column)) position_ = Position{row - 1, 0};
         MoveTo(row, column);
         // The pen that fits a cell fits the next of the same attribute, blankness
         // and set again: most cells of a row need no pen worked out.
-        const int key = looks_.NextPenKey(CellIndex(row, column));
-        if (key != penKey_) {
+        const int key = looks_.NextPenKey(i);
+        if (key != penKey_ && !BlankTakesPen(key)) {
             SetPen(PenFor(cell, glyph.lineDrawing));
             penKey_ = key;
         }
@@ -477,7 +501,7 @@ private:
             // Byte by byte: one to three, where appending a string costs more.
             for (const char byte : glyph.View()) out_.push_back(byte);
         }
-        Shown(row, column) = cell;
+        shown_[static_cast<std::size_t>(i)] = cell;
         Advance(1);
     }
 
@@ -516,11 +540,13 @@ private:
         return !looks_.PenOfAttribute(CellAttribute(cell)).reverse;
     }
 
-    // Cells from `column` on that look like this one; 0 when fewer than a run
-    // worth erasing or repeating.
-    int WorthwhileRun(int row, int column, bool blanks) {
-        const Cell first = Next(row, column);
-        const auto alike = [&](int end) { return blanks ? NextLookAlike(row, column, row, end) : Next(row, end) == first; };
+    // Cells from `column` (at CellIndex `i`) on that look like this one; 0
+    // when fewer than a run worth erasing or repeating.
+    int WorthwhileRun(int column, int i, bool blanks) const {
+        const Cell* cells = next_.grid.Cells().data() + i;  // from the run's first
+        const auto alike = [&](int end) {
+            return blanks ? looks_.NextLook(i) == looks_.NextLook(i + end - column) : cells[end - column] == cells[0];
+        };
         // Most changed cells start no run worth erasing or repeating: one look tells.
         const int shortestEnd = column + kShortestRun - 1;
         if (shortestEnd > kScreenColumns || !alike(shortestEnd)) return 0;
@@ -529,12 +555,13 @@ private:
         return end - column < kShortestRun ? 0 : end - column;
     }
 
-    // Erases or repeats a run starting at `column`; returns the cells it covered, 0 when not worth it.
-    int WriteRun(int row, int column) {
-        if (CellIndex(row, column) < noRunBefore_) return 0;
-        const Cell cell = Next(row, column);
+    // Erases or repeats a run starting at `column` (at CellIndex `i`); returns
+    // the cells it covered, 0 when not worth it.
+    int WriteRun(int row, int column, int i) {
+        if (i < noRunBefore_) return 0;
+        const Cell cell = next_.grid.Cells()[static_cast<std::size_t>(i)];
         const bool erases = CanErase(cell);
-        const int run = WorthwhileRun(row, column, erases);
+        const int run = WorthwhileRun(column, i, erases);
         if (run == 0) return 0;
         const bool toRowEnd = column + run - 1 == kScreenColumns && setup_.columns == kScreenColumns;
         const GlyphText& glyph = GlyphAt(row, column);
@@ -569,7 +596,7 @@ private:
         first = looks_.FirstOfRowsLikeTheLastCell();
         int changed = 0;
         for (int row = first; row <= kScreenRows; ++row)
-            for (int column = 1; column <= kScreenColumns; ++column) changed += !ShownLooksAlike(row, column);
+            for (int column = 1; column <= kScreenColumns; ++column) changed += !ShownLooksAlike(CellIndex(row, column));
         if (changed < kScreenColumns) return kScreenRows + 1;  // a few cells: written one by one
         MoveTo(first, 1);
         SetPen(PenFor(blank, false));
@@ -605,10 +632,12 @@ private:
     }
 
     void WriteRow(int row) {
+        const int first = CellIndex(row, 1);
         for (int column = 1; column <= kScreenColumns;) {
-            if (ShownLooksAlike(row, column)) { ++column; continue; }
-            if (const int covered = WriteRun(row, column)) { column += covered; continue; }
-            WriteCell(row, column);
+            const int i = first + column - 1;
+            if (ShownLooksAlike(i)) { ++column; continue; }
+            if (const int covered = WriteRun(row, column, i)) { column += covered; continue; }
+            WriteCell(row, column, i);
             ++column;
         }
     }
