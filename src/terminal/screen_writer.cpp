@@ -108,7 +108,7 @@ public:
     // Of the next screen's cell at a CellIndex: the glyph it shows (a blank's
     // is a space), its LookOf, and a key equal for cells that take one pen:
     // their attribute, blankness and set.
-    const GlyphText& NextGlyph(int index) const { return *nextGlyphs_[static_cast<std::size_t>(index)]; }
+    const GlyphText& NextGlyph(int index) const { return *glyphs_[nextGlyphCodes_[static_cast<std::size_t>(index)]]; }
     std::int32_t NextLook(int index) const { return nextLooks_[static_cast<std::size_t>(index)]; }
     int NextPenKey(int index) const { return nextPenKeys_[static_cast<std::size_t>(index)]; }
     // The bytes of its glyph; 0 for a blank.
@@ -161,8 +161,9 @@ private:
     void WorkOutCell(std::size_t i, Cell cell, std::uint8_t tollBefore) {
         const std::uint8_t attribute = CellAttribute(cell);
         const bool blank = IsBlankCode(CellCharacter(cell)) || blankAttributes_[attribute];
-        const GlyphText& glyph = TextOf(blank ? ' ' : CellCharacter(cell));
-        nextGlyphs_[i] = &glyph;
+        const std::uint8_t code = blank ? ' ' : CellCharacter(cell);
+        const GlyphText& glyph = TextOf(code);
+        nextGlyphCodes_[i] = code;
         nextLooks_[i] = blank ? kBlankLook | BlankLook(cell) : cell;
         nextPenKeys_[i] = static_cast<std::int16_t>(attribute | (blank ? kBlankKey : 0) | (glyph.lineDrawing ? kLineDrawingKey : 0));
         const std::uint8_t size = blank ? 0 : glyph.size;
@@ -172,7 +173,7 @@ private:
     }
 
     void TakeCellBefore(std::size_t i) {
-        nextGlyphs_[i] = nextGlyphs_[i - 1];
+        nextGlyphCodes_[i] = nextGlyphCodes_[i - 1];
         nextLooks_[i] = nextLooks_[i - 1];
         nextPenKeys_[i] = nextPenKeys_[i - 1];
         nextTolls_[i] = nextTolls_[i - 1];
@@ -207,8 +208,10 @@ private:
     std::array<std::int16_t, 256> blankLooks_;
     KeptColours foregrounds_, backgrounds_;
     std::string otherColour_;
-    // Each cell's, filled in by the constructor.
-    std::array<const GlyphText*, kScreenCells> nextGlyphs_;
+    // Each cell's, filled in by the constructor. A glyph is kept as its code,
+    // whose text glyphs_ then holds: a byte a cell, not a pointer, keeps the
+    // first screen's stack (and so the program's memory) smaller.
+    std::array<std::uint8_t, kScreenCells> nextGlyphCodes_;
     std::array<std::int32_t, kScreenCells> nextLooks_;
     std::array<std::int16_t, kScreenCells> nextPenKeys_;
     std::array<std::uint8_t, kScreenCells> nextTolls_;
