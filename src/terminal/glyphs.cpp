@@ -144,10 +144,12 @@ Utf8Character DecodeUtf8(std::string_view bytes) {
     if (lead < 0x80) return {Kind::Valid, lead, 1};
     std::size_t length = 0;
     char32_t value = 0;
+    // clang-format off
     if (lead >= 0xC2 && lead <= 0xDF) { length = 2; value = lead & 0x1F; }
     else if (lead >= 0xE0 && lead <= 0xEF) { length = 3; value = lead & 0x0F; }
     else if (lead >= 0xF0 && lead <= 0xF4) { length = 4; value = lead & 0x07; }
     else return {Kind::Invalid, 0, 1};  // a continuation byte or a lead no character has
+    // clang-format on
     for (std::size_t i = 1; i < length; ++i) {
         if (i >= bytes.size()) return {Kind::CutOff, 0, bytes.size()};
         const auto next = static_cast<unsigned char>(bytes[i]);
