@@ -14,7 +14,7 @@ check_packages = @sh tools/check-packages.sh
 # The tests are built only for `make test`; a plain build needs no GoogleTest.
 configure = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUOL_TESTS=$(1) -DQUOL_WERROR=$(QUOL_WERROR)
 
-.PHONY: build run test test-normal test-sanitize bench install package clean
+.PHONY: build run test test-normal test-sanitize check-format format bench install package clean
 
 build:
 	$(check_packages) $(BUILD_PACKAGES)
@@ -40,6 +40,15 @@ test-sanitize:
 	  -DQUOL_TESTS=ON -DQUOL_WERROR=$(QUOL_WERROR) -DQUOL_SANITIZE=ON -DQUOL_FUZZ=ON -DQUOL_FUZZ_SECONDS=$(FUZZ_SECONDS)
 	cmake --build $(SANITIZE_BUILD) -j$(JOBS)
 	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j$(JOBS)
+
+# The sources' layout (.clang-format): `format` rewrites them, `check-format` names those that differ.
+format:
+	$(check_packages) clang-format-14
+	sh tools/format.sh
+
+check-format:
+	$(check_packages) clang-format-14
+	sh tools/check-format.sh
 
 bench: build
 	cmake --build $(BUILD) -j$(JOBS) --target benchmarks

@@ -193,6 +193,7 @@ void ShowErrorPage(App& app) {
 void ShowHelpFileNotice(App& app, const std::string& fileName, std::int16_t status) {
     Console& console = app.console;
     ClearPlainScreen(console);
+    // clang-format off
     WritePage(console, {
                            {1, 1, "***** ERROR *****  Help file " + fileName + ": " + HelpFailure(status)},
                            {5, 1, "The help document could not be shown."},
@@ -203,3 +204,5 @@ void ShowHelpFileNotice(App& app, const std::string& fileName, std::int16_t stat
 }
 
 }  // namespace quol
+
+    // clang-format on

@@ -27,6 +27,7 @@ struct VowelSound {
     const char* example;
 };
 
+// clang-format off
 constexpr std::array<VowelSound, 15> kVowelSounds = {{
     {4, "A (a)", "A", "day"},     {5, "A (ah)", "AH", "car"},   {6, "A (at)", "AT", "cat"},
     {8, "E (e)", "E", "see"},     {9, "E (eh)", "EH", "bed"},
@@ -35,17 +36,20 @@ constexpr std::array<VowelSound, 15> kVowelSounds = {{
     {17, "O (oy)", "OY", "boy"},  {18, "O (ow)", "OW", "cow"},
     {20, "U (u)", "U", "cute"},   {21, "U (up)", "UP", "love"}, {22, "U (ur)", "UR", "fur"},
 }};
+// clang-format on
 
 // Right of the frame, clear of the prompt's columns on rows 22 and 23.
 constexpr int kExampleColumn = 19;
 // A word spelled like a code is typed with the word finder's mark after it.
 constexpr const char* kCodeWordHint = "a word that is also a code ends in !, as up!";
 
+// clang-format off
 const std::array<PlacedText, 8> kMainMenuLines = {{
     {9, 3, "Enter number"}, {10, 3, "for rhyme type"}, {12, 3, "1 - Single"},
     {13, 3, "2 - Double"},  {14, 3, "3 - Triple"},     {16, 3, "  or Enter"},
     {17, 3, " H for Help"}, {18, 3, " X to exit."},
 }};
+// clang-format on
 
 // The vowel-sound menu's heading, and a word of that rhyme type for its hint:
 // a word of another type would only give a notice.

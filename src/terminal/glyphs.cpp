@@ -7,6 +7,7 @@
 namespace quol {
 namespace {
 
+// clang-format off
 constexpr std::array<char32_t, 256> kGlyphs = {
     0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
     0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,
@@ -41,9 +42,11 @@ constexpr std::array<char32_t, 256> kGlyphs = {
     0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
+// clang-format on
 
 // Printable ASCII look-alikes of every CP437 code, for a locale without UTF-8.
 // Codes 32-126 are themselves.
+// clang-format off
 constexpr std::string_view kAsciiLookAlikes =
     // 0-31: blank ☺ ☻ ♥ ♦ ♣ ♠ • ◘ ○ ◙ ♂ ♀ ♪ ♫ ☼ ► ◄ ↕ ‼ ¶ § ▬ ↨ ↑ ↓ → ← ∟ ↔ ▲ ▼
     " @@v+%^*#o#mfdd*><|!PS_|^v><L-^v"
@@ -59,11 +62,13 @@ constexpr std::string_view kAsciiLookAlikes =
     // 224-255: α ß Γ π Σ σ µ τ Φ Θ Ω δ ∞ φ ε ∩ ≡ ± ≥ ≤ ⌠ ⌡ ÷ ≈ ° ∙ · √ ⁿ ² ■ nbsp
     "aBGpSsutFTOd8pen=+><()/~o..vn2# ";
 static_assert(kAsciiLookAlikes.size() == 256);
+// clang-format on
 
 // The VT100 line-drawing letter for codes that have one (0: none).
 constexpr std::array<char, 256> LineDrawingLetters() {
     std::array<char, 256> t{};
     // Single lines, and double or mixed lines drawn as single ones.
+    // clang-format off
     for (int c : {179, 186}) t[c] = 'x';                      // │ ║
     for (int c : {196, 205}) t[c] = 'q';                      // ─ ═
     for (int c : {218, 201, 213, 214}) t[c] = 'l';            // ┌ ╔ ╒ ╓
@@ -94,6 +99,7 @@ constexpr std::array<char, 256> LineDrawingLetters() {
     for (int c : {25, 31}) t[c] = '.';                        // ↓ ▼ down arrow
     for (int c : {26, 16}) t[c] = '+';                        // → ► right arrow
     for (int c : {27, 17}) t[c] = ',';                        // ← ◄ left arrow
+    // clang-format on
     return t;
 }
 constexpr std::array<char, 256> kLineDrawing = LineDrawingLetters();
@@ -138,10 +144,12 @@ Utf8Character DecodeUtf8(std::string_view bytes) {
     if (lead < 0x80) return {Kind::Valid, lead, 1};
     std::size_t length = 0;
     char32_t value = 0;
+    // clang-format off
     if (lead >= 0xC2 && lead <= 0xDF) { length = 2; value = lead & 0x1F; }
     else if (lead >= 0xE0 && lead <= 0xEF) { length = 3; value = lead & 0x0F; }
     else if (lead >= 0xF0 && lead <= 0xF4) { length = 4; value = lead & 0x07; }
     else return {Kind::Invalid, 0, 1};  // a continuation byte or a lead no character has
+    // clang-format on
     for (std::size_t i = 1; i < length; ++i) {
         if (i >= bytes.size()) return {Kind::CutOff, 0, bytes.size()};
         const auto next = static_cast<unsigned char>(bytes[i]);

@@ -82,6 +82,7 @@ constexpr NamedKey Nav(const NavKey& key) { return {&key, 0, kNoKey}; }
 constexpr NamedKey Function(int number) { return {nullptr, number, kNoKey}; }
 constexpr NamedKey Fixed(KeyStroke key) { return {nullptr, 0, key}; }
 constexpr NamedKey Typed(char c) { return Fixed(KeyStroke{static_cast<std::uint8_t>(c), 0}); }
+// clang-format off
 constexpr LetterFinal kLetterFinals[] = {
     {'A', Nav(kUpKey), Nav(kUpKey)},       {'B', Nav(kDownKey), Nav(kDownKey)},
     {'C', Nav(kRightKey), Nav(kRightKey)}, {'D', Nav(kLeftKey), Nav(kLeftKey)},
@@ -99,9 +100,11 @@ constexpr LetterFinal kLetterFinals[] = {
     {'t', {}, Typed('4')},  {'u', {}, Typed('5')}, {'v', {}, Typed('6')}, {'w', {}, Typed('7')},
     {'x', {}, Typed('8')},  {'y', {}, Typed('9')},
 };
+// clang-format on
 
 // The key of a "CSI number ~" sequence (xterm, VT220, linux, screen, rxvt).
 NamedKey TildeKey(int number) {
+    // clang-format off
     switch (number) {
         case 1: case 7: return Nav(kHomeKey);
         case 2: return Nav(kInsertKey);
@@ -114,6 +117,7 @@ NamedKey TildeKey(int number) {
         case 23: case 24: return Function(number - 12);
         default: return {};  // paste brackets, F13 and up: no key
     }
+    // clang-format on
 }
 
 // Parameters of a control sequence: numbers separated by ';', empty ones -1;

@@ -130,6 +130,7 @@ TEST_P(IndexLayout, FillsColumnsOf20AndWidensTheFrameForFive) {
     }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     BrowserTest, IndexLayout,
     testing::Values(
@@ -175,6 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<IndexLayoutCase>& info) {
         return std::to_string(info.param.groups) + "Groups";
     });
+// clang-format on
 
 // ---- Group page ----
 
@@ -440,9 +442,11 @@ TEST_F(BrowserTest, LinesWiderThanTheFrameAreCutAtItsEdgeWithAMark) {
 
 // Nothing in a data file acts on the screen: control codes show as their glyphs.
 TEST_F(BrowserTest, ControlCodesFromTheFileShowAsGlyphs) {
+    // clang-format off
     folder.Write("OW.1",
                  "-\x07" "A  \r\n"
                  "a\x07" "b\tc\n\rd\x1b" "e\x0c" "f\x0bg\x1ch\x1di\x1ej\x1fk\r\n");
+    // clang-format on
     EXPECT_FALSE(Browse(""));
     EXPECT_EQ(View().Text(3), "║ -•a                        ║");
 

@@ -48,12 +48,15 @@ TEST_F(LookupTest, AWholeLookupFromTheMainMenuBackToIt) {
     ExpectRows(ProgramRun(folder, keys).View(), kMainMenu);
 
     keys += "1";
+    // clang-format off
     ExpectRows(ProgramRun(folder, keys).View(), {
         {3, "║(Single Rhymes)║"},
         {23, "╚═══════════════╝     the rhyming vowel sound desired -"},
     });
+    // clang-format on
 
     keys += "oW\r";  // the sound code in either case
+    // clang-format off
     ExpectRows(ProgramRun(folder, keys).View(), {
         {1, "╔════════════════════════════╗"},
         {2, "║   Search Letters for (ow)  ║"},
@@ -63,8 +66,10 @@ TEST_F(LookupTest, AWholeLookupFromTheMainMenuBackToIt) {
         {23, "║                            ║    Enter search letter group: -"},
         {24, "╚════════════════════════════╝"},
     });
+    // clang-format on
 
     keys += "ow\r";
+    // clang-format off
     ExpectRows(ProgramRun(folder, keys).View(), {
         {1, "╔══════════════════════════════════════════════════════════════════════════════╗"},
         {2, "║-OW  cow words                                                                ║"},
@@ -74,15 +79,19 @@ TEST_F(LookupTest, AWholeLookupFromTheMainMenuBackToIt) {
         {6, "╚══════════════════════════════════════════════════════════════════════════════╝"},
         {7, ""},
     });
+    // clang-format on
 
     keys += "Y";
+    // clang-format off
     ExpectRows(ProgramRun(folder, keys).View(), {
         {2, "║   Search Letters for (ow)  ║"},
         {4, "║ -owl                       ║"},
         {23, "║                            ║    Enter search letter group: -"},
     });
+    // clang-format on
 
     keys += "owl\r";
+    // clang-format off
     ExpectRows(ProgramRun(folder, keys).View(), {
         {1, "╔══════════════════════════════════════════════════════════════════════════════╗"},
         {2, "║-OWL                                                                          ║"},
@@ -91,6 +100,7 @@ TEST_F(LookupTest, AWholeLookupFromTheMainMenuBackToIt) {
         {5, "╚══════════════════════════════════════════════════════════════════════════════╝"},
         {6, ""},
     });
+    // clang-format on
 
     keys += "N";
     ExpectRows(ProgramRun(folder, keys).View(), kMainMenu);
@@ -98,6 +108,7 @@ TEST_F(LookupTest, AWholeLookupFromTheMainMenuBackToIt) {
 
 TEST_F(LookupTest, AMissingFileEndsOnTheFileNotFoundPageAndTheNextLookupWorks) {
     std::string keys = std::string(kPastTitles) + "1ur\r";
+    // clang-format off
     ExpectRows(ProgramRun(folder, keys).View(), {
         {1, "***** ERROR *****  File not found"},
         {2, ""},
@@ -106,6 +117,7 @@ TEST_F(LookupTest, AMissingFileEndsOnTheFileNotFoundPageAndTheNextLookupWorks) {
         {7, "Looked for UR.1 in the folder " + folder.Path().string()},
         {23, "Press any key to continue"},
     });
+    // clang-format on
 
     keys += " ";
     ExpectRows(ProgramRun(folder, keys).View(), kMainMenu);
@@ -136,17 +148,21 @@ TEST_F(LookupTest, AGroupOf23LinesPagesOnWithoutAnErrorPage) {
     folder.Write("OW.1", file);
     const std::string keys = std::string(kPastTitles) + "1ow\rbig\r";
     const ProgramRun first(folder, keys);
+    // clang-format off
     ExpectRows(first.View(), {
         {2, test::GroupPageRow("-BIG")},
         {23, test::GroupPageRow("w21")},
         {24, test::GroupPageRow(std::string(23, ' ') + "Search for another group? Y/N PgDn: part 2 of 2")},
     });
+    // clang-format on
     const ProgramRun second(folder, keys + " ");
+    // clang-format off
     ExpectRows(second.View(), {
         {2, test::GroupPageRow("-BIG")},
         {3, test::GroupPageRow("w22")},
         {4, test::GroupPageRow(std::string(23, ' ') + "Search for another group? Y/N PgUp: part 1 of 2")},
     });
+    // clang-format on
     EXPECT_EQ(second.app().shell.TrappedError, 0);
     ExpectRows(ProgramRun(folder, keys + " n").View(), kMainMenu);
 }

@@ -78,6 +78,7 @@ TEST(VowelPromptHint, NamesAWordOfTheChosenRhymeType) {
 TEST(Prompts, TypingPastTheVowelPromptsRowIsRefused) {
     const TempFolder noFiles;
     const ProgramRun run(noFiles, std::string(kPastTitles) + "1" + std::string(300, 'w'));
+    // clang-format off
     ExpectRows(run.View(), {
         {1, "╔═══════════════╗"},
         {22, "║    U (ur)     ║ fur Enter the non-capitalized letters of"},
@@ -85,6 +86,7 @@ TEST(Prompts, TypingPastTheVowelPromptsRowIsRefused) {
         {24, "                      or type a word to rhyme with, such as night"},
         {25, "                      a word that is also a code ends in !, as up!"},
     });
+    // clang-format on
 }
 
 // The longest word of the shipped lists, syllable marks and all, is typed
@@ -202,6 +204,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(InstructionsPage, SaysWhatItMeansInTheFrameAsEver) {
     const TempFolder noFiles;
+    // clang-format off
     ExpectRows(ProgramRun(noFiles, std::string(kPastTitles) + "h").View(), {
         {1, " " + Edge("╔", "╗", 75)},
         {2, " ║                         QUOLVANTESSA INSTRUCTIONS                         ║"},
@@ -214,6 +217,7 @@ TEST(InstructionsPage, SaysWhatItMeansInTheFrameAsEver) {
         {23, " ║               Any other key returns to the main menu.                     ║"},
         {24, " " + Edge("╚", "╝", 75)},
     });
+    // clang-format on
 }
 
 // ---- Error pages name what went wrong ----

@@ -351,6 +351,7 @@ TEST_P(ErrorPageTest, ShowsItsPageInWhiteOnBlackAndWaitsForAKey) {
     EXPECT_FALSE(terminal.KeysLeft());
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Shell, ErrorPageTest,
     ::testing::Values(
@@ -378,6 +379,7 @@ INSTANTIATE_TEST_SUITE_P(
                            {{7, "Looked for A.1 in the folder %FOLDER%"}})},
         ErrorPageCase{62, "", OtherNumberPage("Input past end of file", "The lookup")},
         ErrorPageCase{99, "", OtherNumberPage("Unprintable error", "The lookup")}));
+// clang-format on
 
 // ---- Exit page ----
 

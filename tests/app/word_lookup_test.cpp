@@ -511,11 +511,13 @@ TEST_F(NearRhymePageTest, AWideBandContinuesAndATallPagePagesOn) {
     }
     folder.Write("SOUNDS.TXT", sounds);
     const ProgramRun first = Run("1love\rr");
+    // clang-format off
     ExpectRows(first.View(), {{2, Framed("Near rhymes of love")},
-                       {3, Framed("cost 1: roaa, roab, roac, road, roae, roaf, roag, roah, roai, roaj, roak,")},
-                       {4, Framed(" roal, roam, roan, roao, roap, roaq, roar, roas, roat, roau, roav, roaw, roax,")},
-                       {24, test::GroupPageRow(std::string(23, ' ') +
-                                               "Search for another group? Y/N PgDn: part 2 of 2")}});
+                              {3, Framed("cost 1: roaa, roab, roac, road, roae, roaf, roag, roah, roai, roaj, roak,")},
+                              {4, Framed(" roal, roam, roan, roao, roap, roaq, roar, roas, roat, roau, roav, roaw, roax,")},
+                              {24, test::GroupPageRow(std::string(23, ' ') +
+                                                      "Search for another group? Y/N PgDn: part 2 of 2")}});
+    // clang-format on
     // Row 3 after the keys, each a character or, for 0, the scan code that follows.
     const auto row3After = [&](const std::vector<std::uint8_t>& scans, int bells) {
         ScriptedTerminal terminal;

@@ -177,6 +177,7 @@ TEST_P(FrameStyleTest, DrawsTheStyleAndTheMarksThatFit) {
     ExpectRows(View(), RowsFrom(1, {}, 4));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Styles, FrameStyleTest,
     testing::Values(FrameCase{topic::kFrameSingle, {"    ┌────┐", "    │abcd│", "    └────┘"}},
@@ -187,6 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FrameCase{topic::kFrameChar, {"    ******", "    *abcd*", "    ******"}},
                     FrameCase{topic::kNarrow, {"    ╔═══╗", "    ║abc║", "    ╚═══╝"}},
                     FrameCase{topic::kMarked, {"    ╔════╗", "    ║abcd║", "    ╚ ▼ ═╝"}}));
+// clang-format on
 
 // The painted run starts one cell before the link: for a link in the first
 // column that is the frame's edge, whose character stays.
@@ -220,6 +222,7 @@ TEST_P(PrintCodedLineTest, PrintsTheWidthWithTheCodesColours) {
     EXPECT_EQ(console.screen().cursor.column, 11);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, PrintCodedLineTest,
     testing::Values(
@@ -236,6 +239,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "ab   ", "bbggg"},
         CodedLineCase{"TwoCodesInARow", std::string("a\0\x1F\0\x0E" "b", 6), 3, "ab ", "bnn"}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST_F(TopicWindowTest, ACodedLineStopsAtTheScreensRightEdge) {
     console.MoveCursor(3, 75);
@@ -258,6 +262,7 @@ TEST_P(RecolourCodesTest, AlternatesLinkAndTextColour) {
     EXPECT_EQ(RecolourCodes(GetParam().text, GetParam().linkColor, 'T'), GetParam().recoloured);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, RecolourCodesTest,
     testing::Values(
@@ -274,6 +279,7 @@ INSTANTIATE_TEST_SUITE_P(
         RecolourCase{"LinkColourZeroKeepsTheText", std::string("\0\x01" "a\0\x02" "b", 7),
                      std::string("\0\0" "a\0T" "b", 7), 0}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 }  // namespace
 }  // namespace quol::test

@@ -61,6 +61,7 @@ TEST_P(FocusMoveTest, MovesTheFocusAsTheKeyTableSays) {
 
 using key::Char;
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     StartTopic, FocusMoveTest,
     testing::Values(
@@ -87,6 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
         FocusCase{"TabOnTheTopicsLastLinkStays", {Char('O'), key::kTab}, 11, 12, "line 6"},
         FocusCase{"LetterNoLinkHasLeavesTheFocus", {Char('Z')}, 5, 12, "Start line 1"}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 using ViewerKeysTest = ViewerSession;
 
@@ -100,6 +102,7 @@ TEST_F(ViewerKeysTest, KeysInATopicWithoutLinksOnlyScroll) {
 TEST_F(ViewerKeysTest, ALinkToAnOverlay0TopicIsDrawnOverTheCallersScreen) {
     Keys({key::kEnter});
     EXPECT_FALSE(RunHelp());
+    // clang-format off
     ExpectRows(View(), RowsFrom(1, {
         "",
         "",
@@ -114,6 +117,7 @@ TEST_F(ViewerKeysTest, ALinkToAnOverlay0TopicIsDrawnOverTheCallersScreen) {
         "                   ║                              ║",
         "                   ╚══════════════════════════════╝",
     }));
+    // clang-format on
     EXPECT_EQ(View().Attributes(8, 20, 32), "FRRRRRttLLLLt");
     EXPECT_EQ(View().Attributes(13, 20, 54), "..ssssssssssssssssssssssssssssssss.");
 }
@@ -121,6 +125,7 @@ TEST_F(ViewerKeysTest, ALinkToAnOverlay0TopicIsDrawnOverTheCallersScreen) {
 TEST_F(ViewerKeysTest, ALinkToAnOverlay1TopicIsDrawnOverTheTopicLeft) {
     Keys({key::kTab, key::kEnter});
     EXPECT_FALSE(RunHelp());
+    // clang-format off
     ExpectRows(View(), RowsFrom(3, {
         "         ╔══════════════════════════════╗",
         "         ║Start line 1                  ↑",
@@ -133,6 +138,7 @@ TEST_F(ViewerKeysTest, ALinkToAnOverlay1TopicIsDrawnOverTheTopicLeft) {
         "         ║line 8             │                    │",
         "         ╚═══════════════════└────────────────────┘",
     }));
+    // clang-format on
 }
 
 TEST_F(ViewerKeysTest, GoingBackFromAnOverlayRestoresTheCallersScreenFirst) {
@@ -148,6 +154,7 @@ TEST_F(ViewerKeysTest, PagingOnIntoTheNextTopicAndBackWithPageUp) {
     Keys({key::kPageDown, key::kPageDown, key::kPageUp});
     EXPECT_FALSE(RunHelp());
     LookAfterKeys(2);
+    // clang-format off
     ExpectRows(View(), RowsFrom(3, {
         "         ╔══════════════════════════ ▲ ═╗",
         "         ║Second page of start          ║",
@@ -160,6 +167,7 @@ TEST_F(ViewerKeysTest, PagingOnIntoTheNextTopicAndBackWithPageUp) {
         "         ║                              ║",
         "         ╚══════════════════════════════╝",
     }));
+    // clang-format on
     EXPECT_EQ(View().Attributes(5, 10, 17), "FRRRRRRt");
 
     LookAfterKeys(3);

@@ -26,6 +26,7 @@ bool RunUntilEscape(const std::function<void()>& viewer) {
 
 }  // namespace
 
+// clang-format off
 const Rows kStartWindow = {
     "         ╔══════════════════════════════╗",
     "         ║Start line 1                  ↑",
@@ -51,6 +52,7 @@ const Rows kStartLastPage = {
     "         ║line 14 is the last           ↓",
     "         ╚══════════════════════════ ▼ ═╝",
 };
+// clang-format on
 
 const std::string kFixtureName = "fixture.hlp";
 

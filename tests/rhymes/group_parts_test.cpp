@@ -41,6 +41,7 @@ TEST(HeaderPartNumber, ReadsAClosingKOfNThatMakesSense) {
     }
 }
 
+// clang-format off
 const Lines kFile = {
     "-A  as in they",  "day",
     "-T  as in wait (1 of 3)", "bait, wait",
@@ -51,6 +52,7 @@ const Lines kFile = {
     "-X  as in takes (1 of 2)", "takes",
     "-X2  as in makes (3 of 3)", "makes",
 };
+// clang-format on
 
 // The letters of each part and its lines, header first; none for a missing part.
 std::vector<std::string> Described(const GroupParts& group) {

@@ -58,6 +58,7 @@ TEST(RhymeType, NoOtherTextIsADigitOfAType) {
 // ---- Index entries ----
 
 TEST(BuildGroupNames, EachHeaderGivesItsLowerCasedTextUpToTheFirstOfTwoBlanks) {
+    // clang-format off
     const Lines lines = {
         "words before any group",
         "-OW  free text",     // the first blank is kept
@@ -72,6 +73,7 @@ TEST(BuildGroupNames, EachHeaderGivesItsLowerCasedTextUpToTheFirstOfTwoBlanks) {
         "-",
     };
     const Lines names = {"-ow ", "-ab ", "", "", "-\x8E" "a ", "-ow ", ""};
+    // clang-format on
     EXPECT_EQ(BuildGroupNames(lines), names);
 }
 
@@ -91,6 +93,7 @@ TEST(MakeSearchKey, UpperCasesTrimsTheBlanksAroundAndAddsTwo) {
         std::string typed;
         std::string key;
     };
+    // clang-format off
     const Case cases[] = {
         {"ow", "OW  "},
         {"oW", "OW  "},
@@ -102,6 +105,7 @@ TEST(MakeSearchKey, UpperCasesTrimsTheBlanksAroundAndAddsTwo) {
         {"ow\t", "OW\t  "},     // only blanks are trimmed
         {"\x82z", "\x82Z  "},   // only a-z are upper-cased
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         EXPECT_EQ(MakeSearchKey(c.typed), c.key);
@@ -110,6 +114,7 @@ TEST(MakeSearchKey, UpperCasesTrimsTheBlanksAroundAndAddsTwo) {
 
 // ---- Matching ----
 
+// clang-format off
 const Lines kSample = {
     "intro  line",         // lines before the first header belong to no group
     "-AB  ",
@@ -125,6 +130,7 @@ const Lines kSample = {
     "own",
     "hum  HUM  ",
 };
+// clang-format on
 
 // Letters that name no group find the first line that holds them and two
 // blanks; where a header is named, it is that line too.
@@ -152,6 +158,7 @@ TEST(FindTypedGroup, TakesTheFirstLineWithTheLettersAndTheLinesUpToTheNextHeader
 }
 
 // Headers in the files' order: a group whose letters end another's comes first.
+// clang-format off
 const Lines kTypedSample = {
     "-A  as in yeah",
     "-CHT  as in attached",
@@ -170,6 +177,7 @@ const Lines kTypedSample = {
     "-T2  as in at (2 of 2)",
     "at",
 };
+// clang-format on
 
 TEST(FindTypedGroup, TheNamedGroupThenTheRespelledOneThenAnyLineWithTheLetters) {
     struct Case {

@@ -21,6 +21,7 @@ TEST(WordKey, DropsBlanksAroundAndMarksAndFoldsCase) {
         std::string text;
         std::string key;
     };
+    // clang-format off
     const Case cases[] = {
         {"night", "night"},
         {"Hap'py", "happy"},
@@ -33,6 +34,7 @@ TEST(WordKey, DropsBlanksAroundAndMarksAndFoldsCase) {
         {"", ""},
         {"\216A", "\216a"},  // only A-Z fold
     };
+    // clang-format on
     for (const Case& c : cases) EXPECT_EQ(WordKey(c.text), c.key) << c.text;
 }
 

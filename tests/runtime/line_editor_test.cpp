@@ -79,6 +79,7 @@ TEST_P(EditKeyTest, GivesTheEditedText) {
 
 const std::string k255(255, 'a');
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     LineEditor, EditKeyTest,
     ::testing::Values(
@@ -155,6 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"TabStopsAtTheLimit", Typed(k255.substr(5)) + kTab,
                  k255.substr(5) + "     ", 1}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 // ---- Insert mode and the cursor's shape ----
 
@@ -175,6 +177,7 @@ TEST_P(InsertModeTest, KeySwitchesInsertModeOffOrLeavesIt) {
               GetParam().staysInInsertMode ? CursorShape::Insert : CursorShape::Normal);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     LineEditor, InsertModeTest,
     ::testing::Values(
@@ -192,6 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
         ModeCase{"Tab", kTab, true}, ModeCase{"F1", Ext(scan::kF1), true},
         ModeCase{"BellKey", Ext(scan::kUp), true}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST_F(LineEditorTest, EnterEndsInsertModeForTheNextLine) {
     Script(Typed("ab") + kIns + kEnter);

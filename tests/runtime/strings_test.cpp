@@ -35,6 +35,7 @@ TEST(Strings, TrimRightAndTrimLeftRemoveOnlyTheirEndsSpaces) {
         const char* right;
         const char* left;
     };
+    // clang-format off
     const Case cases[] = {
         {"ab  ", "ab", "ab  "},
         {"ab\t", "ab\t", "ab\t"},
@@ -44,6 +45,7 @@ TEST(Strings, TrimRightAndTrimLeftRemoveOnlyTheirEndsSpaces) {
         {"   ", "", ""},
         {"", "", ""},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE('"' + std::string(c.s) + '"');
         EXPECT_EQ(TrimRight(c.s), c.right);
@@ -206,6 +208,7 @@ class StringRangeErrorTest : public ::testing::TestWithParam<RangeError> {};
 
 TEST_P(StringRangeErrorTest, RaisesError5) { EXPECT_EQ(RaisedError(GetParam().call), 5); }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Strings, StringRangeErrorTest,
     ::testing::Values(
@@ -230,6 +233,7 @@ INSTANTIATE_TEST_SUITE_P(
                    [] { std::string d = "abc"; OverwriteSubstring(d, 1, -1, "x"); }},
         RangeError{"ConcatTooLong", [] { Concat(std::string(32767, 'a'), "b"); }}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 }  // namespace
 }  // namespace quol::test

@@ -51,6 +51,7 @@ TEST_P(LineRules, ReadsTheLinesThenIsAtItsEnd) {
 
 const std::string k511 = std::string(511, 'x');
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     TextFiles, LineRules,
     testing::Values(
@@ -77,6 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"LineOfTheLongestLengthInNuls", std::string(32767, '\0') + "\r\nB",
                  {"", "B"}}),
     [](const testing::TestParamInfo<LineCase>& info) { return std::string(info.param.title); });
+// clang-format on
 
 // The dropped NULs count toward a line's length, so NULs alone end a read too.
 TEST(TextFiles, LineTakingMoreThan32767BytesRaises5) {
@@ -192,6 +194,7 @@ TEST_F(FileNames, OpenTheFileTheSystemWouldStoreThemAs) {
         const char* name;
         const char* opened;
     };
+    // clang-format off
     const Case cases[] = {
         {"A.1", "A.1"},
         {"a.1", "A.1"},                           // upper-cased
@@ -208,6 +211,7 @@ TEST_F(FileNames, OpenTheFileTheSystemWouldStoreThemAs) {
         {".\\A.1", "A.1"},
         {"SUB\\..\\A.1", "A.1"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(FirstLineOf(c.name), c.opened);
@@ -219,6 +223,7 @@ TEST_F(FileNames, RefusalsRaiseTheirNumbers) {
         std::string name;
         int error;
     };
+    // clang-format off
     const Case cases[] = {
         // Forbidden characters and wildcards.
         {"A*.1", 64}, {"A?.1", 64}, {"A<B", 64}, {"A>B", 64}, {"A\"B", 64}, {"A+B", 64},
@@ -239,6 +244,7 @@ TEST_F(FileNames, RefusalsRaiseTheirNumbers) {
         {"SUB\\", 76},
         {"SUB", 75}, {"C:", 75}, {"\\", 75},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(RaisedError([&] { files.OpenTextFile(c.name, 1); }), c.error);

@@ -13,12 +13,14 @@ TEST(Glyphs, GlyphsInUtf8) {
         std::uint8_t code;
         char32_t unicode;
     };
+    // clang-format off
     const Row rows[] = {
         {0, U' '},       {1, U'\u263A'},  {3, U'\u2665'},  {7, U'\u2022'},  {8, U'\u25D8'},  {9, U'\u25CB'},
         {10, U'\u25D9'}, {13, U'\u266A'}, {24, U'\u2191'}, {25, U'\u2193'}, {27, U'\u2190'}, {30, U'\u25B2'},
         {31, U'\u25BC'}, {'A', U'A'},     {127, U'\u2302'}, {130, U'\u00E9'}, {176, U'\u2591'}, {186, U'\u2551'},
         {187, U'\u2557'}, {201, U'\u2554'}, {205, U'\u2550'}, {219, U'\u2588'}, {255, U'\u00A0'},
     };
+    // clang-format on
     for (const Row& row : rows) EXPECT_EQ(GlyphOf(row.code, true), (Glyph{K::Unicode, row.unicode})) << int(row.code);
     for (int code = 0; code < 256; ++code) {
         const Glyph g = GlyphOf(static_cast<std::uint8_t>(code), true);
@@ -68,6 +70,7 @@ TEST(Glyphs, DecodeUtf8) {
         std::string_view bytes;
         Utf8Character decoded;
     };
+    // clang-format off
     const Row rows[] = {
         {"ASCII, the rest left", "ab", {K::Valid, U'a', 1}},
         {"two bytes", "\xc3\xa9", {K::Valid, U'\u00E9', 2}},
@@ -86,6 +89,7 @@ TEST(Glyphs, DecodeUtf8) {
         {"cut off", "\xf0\x9f\x98", {K::CutOff, 0, 3}},
         {"nothing", "", {K::CutOff, 0, 0}},
     };
+    // clang-format on
     for (const Row& row : rows) {
         EXPECT_EQ(DecodeUtf8(row.bytes), row.decoded) << row.name;
     }

@@ -70,6 +70,7 @@ void CheckCases(KeyDecoder::Charset charset, const std::vector<Case>& cases) {
 }
 
 TEST(KeyDecoder, PlainAndControlKeys) {
+    // clang-format off
     CheckCases(KeyDecoder::Charset::Utf8, {
         {"letter", "a", {K('a')}},
         {"letters", "Az9 ~", {K('A'), K('z'), K('9'), K(' '), K('~')}},
@@ -88,9 +89,11 @@ TEST(KeyDecoder, PlainAndControlKeys) {
         {"Esc then punctuation", "\x1b!", {K(27), K('!')}},
         {"several keys in one read", "ab\x1b[Ac", {K('a'), K('b'), X(72), K('c')}},
     });
+    // clang-format on
 }
 
 TEST(KeyDecoder, CursorAndPageKeys) {
+    // clang-format off
     CheckCases(KeyDecoder::Charset::Utf8, {
         {"Up CSI", "\x1b[A", {X(72)}},
         {"Down CSI", "\x1b[B", {X(80)}},
@@ -114,9 +117,11 @@ TEST(KeyDecoder, CursorAndPageKeys) {
         {"PgDn", "\x1b[6~", {X(81)}},
         {"Shift+Tab", "\x1b[Z", {X(15)}},
     });
+    // clang-format on
 }
 
 TEST(KeyDecoder, FunctionKeys) {
+    // clang-format off
     CheckCases(KeyDecoder::Charset::Utf8, {
         {"F1 SS3", "\x1bOP", {X(59)}},
         {"F2 SS3", "\x1bOQ", {X(60)}},
@@ -139,9 +144,11 @@ TEST(KeyDecoder, FunctionKeys) {
         {"F5 linux", "\x1b[[E", {X(63)}},
         {"F1 CSI", "\x1b[P", {X(59)}},
     });
+    // clang-format on
 }
 
 TEST(KeyDecoder, ModifiedKeys) {
+    // clang-format off
     CheckCases(KeyDecoder::Charset::Utf8, {
         {"Ctrl+Left xterm", "\x1b[1;5D", {X(115)}},
         {"Ctrl+Right xterm", "\x1b[1;5C", {X(116)}},
@@ -191,9 +198,11 @@ TEST(KeyDecoder, ModifiedKeys) {
         {"Alt+F12", "\x1b[24;3~", {X(140)}},
         {"Shift+Tab with modifier", "\x1b[1;2Z", {X(15)}},
     });
+    // clang-format on
 }
 
 TEST(KeyDecoder, AltAndEscapeFollowedByACharacter) {
+    // clang-format off
     CheckCases(KeyDecoder::Charset::Utf8, {
         {"Alt+x", "\x1bx", {X(45)}},
         {"Alt+X", "\x1bX", {X(45)}},
@@ -211,9 +220,11 @@ TEST(KeyDecoder, AltAndEscapeFollowedByACharacter) {
         {"Esc then a sequence", "\x1b\x1b[A", {K(27), X(72)}},
         {"Esc then a UTF-8 letter", "\x1b\xc3\xa9", {K(27), K(130)}},
     });
+    // clang-format on
 }
 
 TEST(KeyDecoder, UnknownSequencesAreSwallowedWhole) {
+    // clang-format off
     CheckCases(KeyDecoder::Charset::Utf8, {
         {"unknown tilde key", "\x1b[99~", {}},
         {"F13 and up", "\x1b[25~\x1b[34~", {}},
@@ -236,9 +247,11 @@ TEST(KeyDecoder, UnknownSequencesAreSwallowedWhole) {
         {"old-style mouse report of bytes that end the program", "\x1b[Mxxx", {}},
         {"old-style mouse report, cut off", "\x1b[M ", {}},
     });
+    // clang-format on
 }
 
 TEST(KeyDecoder, KeysWithCodesInCsiU) {
+    // clang-format off
     CheckCases(KeyDecoder::Charset::Utf8, {
         {"Ctrl+A", "\x1b[97;5u", {K(1)}},
         {"Shift+Tab", "\x1b[9;2u", {X(15)}},
@@ -250,17 +263,21 @@ TEST(KeyDecoder, KeysWithCodesInCsiU) {
         {"Alt+x", "\x1b[120;3u", {X(45)}},
         {"Ctrl+Space", "\x1b[32;5u", {X(3)}},
     });
+    // clang-format on
 }
 
 TEST(KeyDecoder, KeypadInApplicationMode) {
+    // clang-format off
     CheckCases(KeyDecoder::Charset::Utf8, {
         {"digits", "\x1bOp\x1bOq\x1bOy", {K('0'), K('1'), K('9')}},
         {"Enter", "\x1bOM", {K(13)}},
         {"operators", "\x1bOj\x1bOk\x1bOm\x1bOn\x1bOo", {K('*'), K('+'), K('-'), K('.'), K('/')}},
     });
+    // clang-format on
 }
 
 TEST(KeyDecoder, Utf8CharactersBecomeCp437) {
+    // clang-format off
     CheckCases(KeyDecoder::Charset::Utf8, {
         {"e acute", "\xc3\xa9", {K(130)}},
         {"u umlaut", "\xc3\xbc", {K(129)}},
@@ -280,9 +297,11 @@ TEST(KeyDecoder, Utf8CharactersBecomeCp437) {
         {"overlong form", "\xc0\x80\xe0\x80\x80", {}},
         {"surrogate", "\xed\xa0\x80", {}},
     });
+    // clang-format on
 }
 
 TEST(KeyDecoder, Latin1BytesInOtherLocales) {
+    // clang-format off
     CheckCases(KeyDecoder::Charset::Latin1, {
         {"e acute", "\xe9", {K(130)}},
         {"C cedilla", "\xc7", {K(128)}},
@@ -292,6 +311,7 @@ TEST(KeyDecoder, Latin1BytesInOtherLocales) {
         {"ASCII unchanged", "a\r", {K('a'), K(13)}},
         {"sequences still decode", "\x1b[A", {X(72)}},
     });
+    // clang-format on
 }
 
 TEST(KeyDecoder, PendingUntilTheSequenceIsComplete) {

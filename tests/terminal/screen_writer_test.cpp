@@ -82,6 +82,7 @@ void Nothing(Screen&) {}
 
 // Each case on xterm-256color in a UTF-8 locale, on linux and vt100 without one.
 TEST(ScreenWriter, UpdatesOnThreeEntries) {
+    // clang-format off
     const Case cases[] = {
         {"nothing changed", Nothing, Nothing, "", "", ""},
         {"one cell", Nothing, [](Screen& s) { Put(s, 10, 40, "A", 0x07); },
@@ -136,6 +137,7 @@ TEST(ScreenWriter, UpdatesOnThreeEntries) {
         {"insert cursor", Nothing, [](Screen& s) { s.cursor.shape = CursorShape::Insert; }, 
          "\\E[1 q", "\\E[?25h\\E[?8c", ""},
     };
+    // clang-format on
     const TerminalCapabilities xterm = Entry("xterm-256color"), linux = Entry("linux"), vt100 = Entry("vt100");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -151,7 +153,9 @@ TEST(ScreenWriter, FirstScreenIsClearedInItsBackgroundOnce) {
     const std::string bytes = Readable(UpdateScreen(ShownState{}, screen, Entry("xterm-256color"), WriterSetup{}).bytes);
     // Attributes off, then the blanks' black background and one clear: only
     // the word is written; the cursor home and of its normal shape.
+    // clang-format off
     EXPECT_EQ(bytes, "\\E(B\\E[m\\E[37m\\E[40m\\E[H\\E[2J" "\\E[97m\\E[44mHi^M" "\\E[3 q");
+    // clang-format on
     // Where erasing leaves the default background: attributes off once, the
     // clear, and no second reset before the rows are written.
     TerminalCapabilities withoutBce = Entry("xterm-256color");

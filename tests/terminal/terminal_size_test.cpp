@@ -30,6 +30,7 @@ TEST(TerminalSize, ReportedThenVariablesThenEntryThenAssumed) {
         int entryRows, entryColumns;
         TerminalSize expected;
     };
+    // clang-format off
     const Case cases[] = {
         {"reported", 30, 100, "40", "120", 24, 80, {30, 100, false}},
         {"reported small", 20, 70, nullptr, nullptr, 24, 80, {20, 70, false}},
@@ -40,6 +41,7 @@ TEST(TerminalSize, ReportedThenVariablesThenEntryThenAssumed) {
         {"0 x 0: variables not numbers", 0, 0, "x", "80", 0, 0, {25, 80, true}},
         {"0 x 0: one variable", 0, 0, "30", nullptr, 0, 0, {25, 80, true}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const TerminalSize size = ChooseSize(c.rows, c.columns, c.lines, c.columnsVariable, c.entryRows, c.entryColumns);

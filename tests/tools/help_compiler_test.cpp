@@ -48,6 +48,7 @@ std::string CaseName(const ::testing::TestParamInfo<ErrorCase>& info) {
 
 const std::string kTwoTopics = "[a]\n---\n[b]\n---\n";
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Limits, CompilerErrorsTest,
     ::testing::Values(
@@ -115,7 +116,9 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"3,277 topics", NumberedTopics(3277), {}},
         ErrorCase{"3,278 topics", NumberedTopics(3278), {{6555, "more than 3,277 topics"}}}),
     CaseName);
+// clang-format on
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Syntax, CompilerErrorsTest,
     ::testing::Values(
@@ -198,6 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "[a]\nshadow = maybe\n---\n\\q\n{x|nowhere}\n",
                   {{2, "shadow is yes or no"}, {4, "unknown escape '\\q'"}, {5, "no topic named 'nowhere'"}}}),
     CaseName);
+// clang-format on
 
 }  // namespace
 }  // namespace quol::helpc

@@ -82,6 +82,7 @@ std::string Link(const std::string& text, char linkColor, char textColor) {
 }
 
 std::vector<ExpectedTopic> ExpectedTopics() {
+    // clang-format off
     return {
         {5, 3, 60, 15, -1, 0x1F, 0x17, 0x1E, 0x70, 1, 0, 0, 1,
          {{1, 15, 4, 'H', 2}, {1, 25, 6, 'V', 3}, {6, 0, 9, 'N', -1}},
@@ -100,6 +101,7 @@ std::vector<ExpectedTopic> ExpectedTopics() {
         {5, 3, 60, 15, -176, 0x1F, 0x17, 0x1E, 0x70, 0, 0, 0, 1, {}, {}},
         {5, 3, 60, 15, -259, 0x1F, 0x17, 0x1E, 0x70, 0, 0, 0, 1, {}, {"Last."}},
     };
+    // clang-format on
 }
 
 std::int16_t TargetOf(const HelpDocument& document, const LinkEntry& link) {
