@@ -43,9 +43,12 @@ int main() {
     // Keeps the results alive, so that the timed calls are not optimised away.
     volatile std::size_t sink = 0;
 
-    const Microseconds load = quol::bench::MedianTime(kRuns, [&] { lines = quol::LoadRhymeLines(files, "OW.1"); });
-    const Microseconds index = quol::bench::MedianTime(kRuns, [&] { sink = quol::BuildGroupNames(lines).size(); });
-    const Microseconds search = quol::bench::MedianTime(kRuns, [&] { sink = quol::FindTypedGroup(lines, typed).size(); });
+    const Microseconds load =
+        quol::bench::MedianTime(kRuns, [&] { lines = quol::LoadRhymeLines(files, "OW.1"); });
+    const Microseconds index =
+        quol::bench::MedianTime(kRuns, [&] { sink = quol::BuildGroupNames(lines).size(); });
+    const Microseconds search =
+        quol::bench::MedianTime(kRuns, [&] { sink = quol::FindTypedGroup(lines, typed).size(); });
 
     std::printf("browser: %zu-line file, median of %d runs\n", lines.size(), kRuns);
     std::printf("  load     %9.1f us\n", load.count());

@@ -13,8 +13,8 @@ using Microseconds = std::chrono::duration<double, std::micro>;
 
 // The median time of each step, the steps run by turns, so that a change in
 // the machine's load falls on all of them alike.
-inline std::vector<Microseconds> MedianTimesByTurns(int runs,
-                                                    const std::vector<std::function<void()>>& steps) {
+inline std::vector<Microseconds> MedianTimesByTurns(
+    int runs, const std::vector<std::function<void()>>& steps) {
     std::vector<std::vector<Microseconds>> times(steps.size());
     for (int run = 0; run < runs; ++run) {
         for (std::size_t i = 0; i < steps.size(); ++i) {

@@ -64,9 +64,11 @@ static long ReadSome(int timeout_ms) {
     if (received == kMaxOutput) Fail("the program wrote more than the buffer holds");
     const ssize_t got = read(master, output + received, kMaxOutput - received);
     if (got <= 0) return -1; /* EIO: the program closed the terminal */
-    if (dump != NULL && fwrite(output + received, 1, (size_t)got, dump) != (size_t)got) Fail("cannot write the dump");
+    if (dump != NULL && fwrite(output + received, 1, (size_t)got, dump) != (size_t)got)
+        Fail("cannot write the dump");
     received += (size_t)got;
-    if (reads != NULL && fprintf(reads, "%zu %.1f\n", received, (Now() - started) * 1e6) < 0) Fail("cannot write the reads");
+    if (reads != NULL && fprintf(reads, "%zu %.1f\n", received, (Now() - started) * 1e6) < 0)
+        Fail("cannot write the reads");
     return got;
 }
 
@@ -93,7 +95,8 @@ static size_t Unescape(char* text) {
 }
 
 static int Holds(size_t from, const char* marker, size_t length) {
-    return received - from >= length && memmem(output + from, received - from, marker, length) != NULL;
+    return received - from >= length &&
+           memmem(output + from, received - from, marker, length) != NULL;
 }
 
 static void Wait(char* marker, size_t phase_start, double phase_clock, int quiet_ms) {
@@ -114,7 +117,8 @@ static void Wait(char* marker, size_t phase_start, double phase_clock, int quiet
         if (got <= 0) break;
         last_arrival = Now();
     }
-    printf("wait %zu %.1f %zu\n", received - phase_start, (last_arrival - phase_clock) * 1e6, received);
+    printf("wait %zu %.1f %zu\n", received - phase_start, (last_arrival - phase_clock) * 1e6,
+           received);
 }
 
 static void Send(char* keys) {
@@ -133,7 +137,8 @@ static long CpuTicks(void) {
     if (after_name == NULL) Fail("cannot parse the program's stat");
     long user = 0, system = 0;
     /* Fields 14 and 15 (utime, stime); after the name come field 3 on. */
-    if (sscanf(after_name + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %ld %ld", &user, &system) != 2)
+    if (sscanf(after_name + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %ld %ld", &user,
+               &system) != 2)
         Fail("cannot parse the program's stat");
     return user + system;
 }
@@ -155,7 +160,8 @@ static void Memory(const char* file, const char* field) {
     long kib = 0;
     const size_t field_length = strlen(field);
     while (fgets(line, sizeof line, lines) != NULL) {
-        if (strncmp(line, field, field_length) == 0 && line[field_length] == ':') kib = atol(line + field_length + 1);
+        if (strncmp(line, field, field_length) == 0 && line[field_length] == ':')
+            kib = atol(line + field_length + 1);
     }
     fclose(lines);
     printf("memory %ld\n", kib);
@@ -216,7 +222,9 @@ int main(int argc, char** argv) {
         } else return 2;
     }
     if (optind >= argc) {
-        fprintf(stderr, "usage: pty_time [-q QUIET-MS] [-d DUMP-FILE] [-r READS-FILE] PROGRAM [ARGUMENT...] < SCRIPT\n");
+        fprintf(stderr,
+                "usage: pty_time [-q QUIET-MS] [-d DUMP-FILE] [-r READS-FILE] PROGRAM "
+                "[ARGUMENT...] < SCRIPT\n");
         return 2;
     }
     struct winsize size = {.ws_row = kRows, .ws_col = kColumns};

@@ -56,7 +56,8 @@ std::vector<fs::path> WordLists(const fs::path& folder) {
     std::vector<fs::path> lists;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
         const std::string name = entry.path().filename().string();
-        if (name.size() >= 3 && name[name.size() - 2] == '.' && name.back() >= '1' && name.back() <= '3') {
+        if (name.size() >= 3 && name[name.size() - 2] == '.' && name.back() >= '1' &&
+            name.back() <= '3') {
             lists.push_back(entry.path());
         }
     }
@@ -68,7 +69,8 @@ void WriteCopies(const fs::path& from, const fs::path& to, int times) {
     fs::create_directory(to);
     for (const fs::path& list : WordLists(from)) {
         std::ifstream in(list, std::ios::binary);
-        const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const std::string bytes{std::istreambuf_iterator<char>(in),
+                                std::istreambuf_iterator<char>()};
         std::ofstream out(to / list.filename(), std::ios::binary);
         for (int i = 0; i < times; ++i) out << bytes;
     }
@@ -113,8 +115,8 @@ bool PrintModes(const std::string& folder, const char* peer) {
                     ours / medians[0]);
         if (peer != nullptr) {
             const quol::bench::Microseconds theirs = medians[stride * i + 1];
-            std::printf("  %9.2f ms  %5.2f  %5.2f", Milliseconds(theirs).count(), theirs / medians[1],
-                        ours / theirs);
+            std::printf("  %9.2f ms  %5.2f  %5.2f", Milliseconds(theirs).count(),
+                        theirs / medians[1], ours / theirs);
         }
         std::printf("\n");
     }
@@ -143,15 +145,19 @@ bool PrintBesideGrep(const fs::path& data, const fs::path& scratch) {
             failed |= !RunOnce(grep);
         });
     }
-    const std::vector<quol::bench::Microseconds> medians = quol::bench::MedianTimesByTurns(kRuns, steps);
+    const std::vector<quol::bench::Microseconds> medians =
+        quol::bench::MedianTimesByTurns(kRuns, steps);
     if (failed) return false;
-    std::printf("quolrhyme beside grep -l over the 45 lists: whole processes, median of %d runs by turns\n", kRuns);
-    std::printf("  %-10s %6s %14s %12s %10s\n", "word", "lists", "quolrhyme ms", "grep -l ms", "to grep");
+    std::printf(
+        "quolrhyme beside grep -l over the 45 lists: whole processes, median of %d runs by turns\n",
+        kRuns);
+    std::printf("  %-10s %6s %14s %12s %10s\n", "word", "lists", "quolrhyme ms", "grep -l ms",
+                "to grep");
     for (std::size_t i = 0; i < lookups.size(); ++i) {
         const double ours = Milliseconds(medians[2 * i]).count();
         const double grep = Milliseconds(medians[2 * i + 1]).count();
-        std::printf("  %-10s %5dx %14.2f %12.2f %10.2f\n", lookups[i].word.c_str(), lookups[i].scale, ours, grep,
-                    ours / grep);
+        std::printf("  %-10s %5dx %14.2f %12.2f %10.2f\n", lookups[i].word.c_str(),
+                    lookups[i].scale, ours, grep, ours / grep);
     }
     return true;
 }
@@ -168,7 +174,8 @@ int main(int argc, char** argv) {
         std::perror("quolrhyme_bench: mkdtemp");
         return 1;
     }
-    const bool ran = PrintModes(argv[1], argc == 3 ? argv[2] : nullptr) && PrintBesideGrep(argv[1], pattern);
+    const bool ran =
+        PrintModes(argv[1], argc == 3 ? argv[2] : nullptr) && PrintBesideGrep(argv[1], pattern);
     std::error_code ignored;  // a scratch folder left behind is no failure of the figures
     fs::remove_all(pattern, ignored);
     if (!ran) {

@@ -39,20 +39,25 @@ int main(int argc, char** argv) {
     // Keeps the results alive, so that the timed calls are not optimised away.
     volatile std::size_t sink = 0;
 
-    const Microseconds open = quol::bench::MedianTime(kRuns, [&] { file.emplace(SoundsFile::Read(path)); });
+    const Microseconds open =
+        quol::bench::MedianTime(kRuns, [&] { file.emplace(SoundsFile::Read(path)); });
     if (!file->Error().empty()) {
         std::fprintf(stderr, "sounds_bench: %s\n", file->Error().c_str());
         return 2;
     }
-    const Microseconds find = quol::bench::MedianTime(kFindRuns, [&] { sink = file->Find("night")->rank; });
-    const Microseconds night = quol::bench::MedianTime(kRuns, [&] { sink = NearRhymesOfWord(*file, "night"); });
-    const Microseconds orange = quol::bench::MedianTime(kRuns, [&] { sink = NearRhymesOfWord(*file, "orange"); });
+    const Microseconds find =
+        quol::bench::MedianTime(kFindRuns, [&] { sink = file->Find("night")->rank; });
+    const Microseconds night =
+        quol::bench::MedianTime(kRuns, [&] { sink = NearRhymesOfWord(*file, "night"); });
+    const Microseconds orange =
+        quol::bench::MedianTime(kRuns, [&] { sink = NearRhymesOfWord(*file, "orange"); });
     const Microseconds highway = quol::bench::MedianTime(kRuns, [&] {
         const std::optional<WordSounds> word = file->Find("highway");
         sink = FindTwoWordRhymes(*file, *word, word->pronunciations[0]).size();
     });
 
-    std::printf("sounds file: %zu words, median of %d runs (finds %d)\n", file->WordCount(), kRuns, kFindRuns);
+    std::printf("sounds file: %zu words, median of %d runs (finds %d)\n", file->WordCount(), kRuns,
+                kFindRuns);
     std::printf("| step | median (us) |\n|---|---:|\n");
     std::printf("| opening it: mapped, every line checked | %.0f |\n", open.count());
     std::printf("| finding night | %.2f |\n", find.count());

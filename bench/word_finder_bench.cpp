@@ -29,12 +29,14 @@ int main(int argc, char** argv) {
     volatile std::size_t sink = 0;
 
     const Microseconds read = quol::bench::MedianTime(kRuns, [&] { finder.emplace(files); });
-    const Microseconds lookup = quol::bench::MedianTime(kLookupRuns, [&] { sink = finder->Find("night").size(); });
+    const Microseconds lookup =
+        quol::bench::MedianTime(kLookupRuns, [&] { sink = finder->Find("night").size(); });
     const Microseconds unknown =
         quol::bench::MedianTime(kRuns, [&] { sink = finder->CloseSpellings("nite").size(); });
     // As the program looks words up: with the lists' word filters kept.
     const Microseconds filters = quol::bench::MedianTime(kRuns, [&] { finder->KeepWordFilters(); });
-    const Microseconds filtered = quol::bench::MedianTime(kLookupRuns, [&] { sink = finder->Find("night").size(); });
+    const Microseconds filtered =
+        quol::bench::MedianTime(kLookupRuns, [&] { sink = finder->Find("night").size(); });
 
     std::printf("word finder: %zu word lists, median of %d runs (lookups %d)\n",
                 finder->FilesRead(), kRuns, kLookupRuns);

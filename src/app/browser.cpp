@@ -254,9 +254,13 @@ void SearchUntilDeclined(App& app, const std::vector<std::string>& rhymeLines) {
         const std::string typed = AskSearchLetters(app.console, groupNames.size());
         std::size_t found = 0;
         const std::vector<GroupPart> parts = TypedGroupParts(rhymeLines, typed, found);
-        answer = ShowGroupPages(app, GroupView{.parts = parts, .found = found, .marked = {},
-                                               .notice = {}, .bottomNote = {},
-                                               .otherGroups = false, .nearRhymes = false});
+        answer = ShowGroupPages(app, GroupView{.parts = parts,
+                                               .found = found,
+                                               .marked = {},
+                                               .notice = {},
+                                               .bottomNote = {},
+                                               .otherGroups = false,
+                                               .nearRhymes = false});
     } while (answer == GroupAnswer::AnotherSearch);
 }
 

@@ -49,7 +49,8 @@ void AddBands(std::vector<std::string>& rows, const std::vector<sounds::NearRhym
     std::vector<std::string> band;
     for (std::size_t i = 0; i < found.size(); ++i) {
         band.emplace_back(found[i].word);
-        const bool bandEnds = i + 1 == found.size() || found[i + 1].match.cost != found[i].match.cost;
+        const bool bandEnds =
+            i + 1 == found.size() || found[i + 1].match.cost != found[i].match.cost;
         if (!bandEnds) continue;
         AddBand(rows, found[i].match.cost, band);
         band.clear();
@@ -83,8 +84,12 @@ NearRhymePage NearRhymesOf(App& app, const std::string& word) {
 }
 
 GroupAnswer ShowNearRhymePage(App& app, const NearRhymePage& page) {
-    return ShowGroupPages(app, GroupView{.parts = page.parts, .found = 0, .marked = {},
-                                         .notice = {}, .bottomNote = {}, .otherGroups = false,
+    return ShowGroupPages(app, GroupView{.parts = page.parts,
+                                         .found = 0,
+                                         .marked = {},
+                                         .notice = {},
+                                         .bottomNote = {},
+                                         .otherGroups = false,
                                          .nearRhymes = false});
 }
 

@@ -4,8 +4,8 @@
 
 #include "app/pages.h"
 
-#include "app/page_text.h"
 #include "app/near_rhymes_page.h"
+#include "app/page_text.h"
 #include "app/word_lookup.h"
 #include "helpreader/help_document.h"
 #include "runtime/main_loop.h"
@@ -135,10 +135,12 @@ std::vector<PlacedText> OtherErrorPage(const App& app) {
     if (!app.lookupFileFault.empty()) {
         page.push_back({0, 1, app.lookupFile + " has " + app.lookupFileFault + "."});
     }
-    page.insert(page.end(), {{0, 1, ""},
-                             {0, 1, "The program goes on: the main menu follows, ready for another lookup."},
-                             {23, 1, kKeyPrompt}});
-    if (IsAccessError(app.shell.TrappedError)) page.push_back({7, 1, LookedFor(app.lookupFile, app.files.DriveRoot())});
+    page.insert(page.end(),
+                {{0, 1, ""},
+                 {0, 1, "The program goes on: the main menu follows, ready for another lookup."},
+                 {23, 1, kKeyPrompt}});
+    if (IsAccessError(app.shell.TrappedError))
+        page.push_back({7, 1, LookedFor(app.lookupFile, app.files.DriveRoot())});
     return page;
 }
 
@@ -177,15 +179,11 @@ void ShowErrorPage(App& app) {
         case error::kBadFileNameOrNumber:
             WritePage(console, FileNamePage("Bad file name or number", "Improper File Name."));
             break;
-        case error::kFileNotFound:
-            WritePage(console, FileNotFoundPage(app));
-            break;
+        case error::kFileNotFound: WritePage(console, FileNotFoundPage(app)); break;
         case error::kBadFileName:
             WritePage(console, FileNamePage("Bad file name", "Bad File Name."));
             break;
-        default:
-            WritePage(console, OtherErrorPage(app));
-            break;
+        default: WritePage(console, OtherErrorPage(app)); break;
     }
     console.ReadKeys(1);
 }
@@ -205,4 +203,4 @@ void ShowHelpFileNotice(App& app, const std::string& fileName, std::int16_t stat
 
 }  // namespace quol
 
-    // clang-format on
+// clang-format on

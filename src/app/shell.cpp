@@ -206,8 +206,7 @@ void RunProgram(App& app) {
     // file was compiled from holds all of the application's files.
     NameModule(std::filesystem::path(__FILE__).parent_path().string(), "QUOLVANT");
     RunWithErrorTrap(
-        app.console, app.trap,
-        [&app] { ShowTitlePages(app); }, [&app] { MenuStart(app); },
+        app.console, app.trap, [&app] { ShowTitlePages(app); }, [&app] { MenuStart(app); },
         [&app] { ShowErrorPage(app); });
 }
 

@@ -46,7 +46,8 @@ struct WordNotices {
 
 WordNotices NoticesOfWord(const std::string& word, const FoundGroup& group, RhymeType chosenType,
                           const std::string& keyNote) {
-    const std::string typeNotice = group.rhymeType != chosenType ? OtherTypeNotice(word, group) : "";
+    const std::string typeNotice =
+        group.rhymeType != chosenType ? OtherTypeNotice(word, group) : "";
     if (HasPerfectRhymes(group, word)) return {typeNotice, keyNote};
     const std::string bottom =
         typeNotice.empty() || keyNote.empty() ? typeNotice + keyNote : typeNotice + "; " + keyNote;
@@ -170,7 +171,8 @@ std::string UnreadListsNote(const std::vector<UnreadFile>& unread) {
 // A list cut for a limit may hold the word too; its notice names the limit.
 // Lists not read come first: they may hold it whole.
 std::string LeftOutListsNote(const WordFinder& finder) {
-    if (!finder.UnreadFiles().empty() || finder.CutLists().empty()) return UnreadListsNote(finder.UnreadFiles());
+    if (!finder.UnreadFiles().empty() || finder.CutLists().empty())
+        return UnreadListsNote(finder.UnreadFiles());
     const CutList& cut = finder.CutLists().front();
     return cut.fileName + ": " + cut.notice;
 }
@@ -202,8 +204,9 @@ std::string KeyPrompt(std::size_t spellingCount) {
 std::vector<std::string> UnknownWordNotice(const std::string& word, const WordFinder& finder,
                                            const std::vector<std::string>& spellings) {
     std::vector<std::string> notice = {word + " is not in the word lists."};
-    const std::string note = !spellings.empty() ? Joined(kTryLead, Numbered(spellings), kSpellingGap)
-                                                : LeftOutListsNote(finder);
+    const std::string note = !spellings.empty()
+                                 ? Joined(kTryLead, Numbered(spellings), kSpellingGap)
+                                 : LeftOutListsNote(finder);
     if (!note.empty()) notice.push_back(note);
     notice.push_back(KeyPrompt(spellings.size()));
     return notice;

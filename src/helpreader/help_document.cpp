@@ -14,8 +14,8 @@ WindowBounds HelpTopic::Window() const {
 int HelpTopic::FrameStyle() const { return std::abs(Header.FrameStyle); }
 
 TopicColours HelpTopic::Colours() const {
-    return {Setting(setting::kFrameColor), Setting(setting::kTextColor), Setting(setting::kLinkColor),
-            Setting(setting::kFocusColor)};
+    return {Setting(setting::kFrameColor), Setting(setting::kTextColor),
+            Setting(setting::kLinkColor), Setting(setting::kFocusColor)};
 }
 
 }  // namespace quol

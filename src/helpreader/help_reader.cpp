@@ -26,7 +26,8 @@ void ReadRecordOver(Handle handle, Record& record) {
 void ReadLinksOver(Handle handle, std::span<LinkEntry> entries) {
     if (entries.empty()) return;
     std::array<std::uint8_t, kMaxLinks * LinkEntry::kSize> bytes{};
-    const std::span<std::uint8_t> stored = std::span(bytes).first(entries.size() * LinkEntry::kSize);
+    const std::span<std::uint8_t> stored =
+        std::span(bytes).first(entries.size() * LinkEntry::kSize);
     for (std::size_t i = 0; i < entries.size(); ++i) {
         std::ranges::copy(entries[i].Encode(), stored.begin() + i * LinkEntry::kSize);
     }
@@ -68,7 +69,8 @@ bool BuildLineTable(const std::string& entries, int lineCount, LineTable& table)
     };
     const auto isCompressed = [&](int line) {
         return line <= lineCount &&
-               static_cast<std::uint8_t>(entries[(line - 1) * kLineEntrySize + 1]) == kCompressedLine;
+               static_cast<std::uint8_t>(entries[(line - 1) * kLineEntrySize + 1]) ==
+                   kCompressedLine;
     };
     int position = 1;
     for (int line = 1; line <= lineCount + 1; ++line) {
@@ -89,8 +91,8 @@ std::string ReadTopicText(Handle handle, const LineTable& table, int lineCount) 
 // A line's stored bytes: in the text the load read, or, for a line that did
 // not arrive whole, read again into `reread`, so that it shows as far as the
 // file holds it.
-std::string_view StoredLine(const HelpDocument& document, const HelpTopic& topic, int start, int length,
-                            std::string& reread) {
+std::string_view StoredLine(const HelpDocument& document, const HelpTopic& topic, int start,
+                            int length, std::string& reread) {
     const auto first = static_cast<std::size_t>(start - 1);
     const auto size = static_cast<std::size_t>(length);
     if (start >= 1 && first + size <= topic.Text.size()) {
@@ -123,13 +125,15 @@ HelpHeaderLocation FindHelpHeader(Handle handle) {
     return {true, TrailerHeaderPosition(probe)};
 }
 
-std::int16_t OpenHelpFile(const std::string& name, std::int16_t firstTopic, HelpDocument& document) {
+std::int16_t OpenHelpFile(const std::string& name, std::int16_t firstTopic,
+                          HelpDocument& document) {
     document.FileHandle = OpenHandle(name, kAccessRead, kShareCompatibility);
     if (IoErrorFlag() != 0) return IoErrorNumber();
     SeekHandle(document.FileHandle, FindHelpHeader(document.FileHandle).position);
     ReadRecordOver(document.FileHandle, document.Header);
     // A file that is no help file says so first, whatever its topic count.
-    if (document.Header.Signature != kHelpSignature || document.Header.FormatVersion < kFormatVersion) {
+    if (document.Header.Signature != kHelpSignature ||
+        document.Header.FormatVersion < kFormatVersion) {
         return kStatusNotHelpFile;
     }
     return IsTopicInDocument(firstTopic, document.Header) ? kStatusOk : kStatusTopicOutOfRange;
@@ -138,8 +142,10 @@ std::int16_t OpenHelpFile(const std::string& name, std::int16_t firstTopic, Help
 std::int16_t LoadTopic(const HelpDocument& document, std::int16_t number, HelpTopic& topic,
                        LineTable& lineTable, LinkArray& links) {
     const Handle handle = document.FileHandle;
-    const std::int16_t loaded = IsTopicInDocument(number, document.Header) ? number : std::int16_t{1};
-    SeekHandle(handle, EntryPosition(document.Header.TopicTablePos, loaded, TopicTableEntry::kSize));
+    const std::int16_t loaded =
+        IsTopicInDocument(number, document.Header) ? number : std::int16_t{1};
+    SeekHandle(handle,
+               EntryPosition(document.Header.TopicTablePos, loaded, TopicTableEntry::kSize));
     if (IoErrorFlag() != 0) return IoErrorNumber();
     topic.Number = loaded;
     ReadTopicHeader(handle, topic);
@@ -150,8 +156,8 @@ std::int16_t LoadTopic(const HelpDocument& document, std::int16_t number, HelpTo
     ReadLinksOver(handle, topicLinks);
     LineTable loadedLines;
     const bool linesFit = ReadLineTable(handle, topic.LineCount(), loadedLines);
-    const bool linksFit =
-        std::ranges::all_of(topicLinks, [&](const LinkEntry& link) { return LinkFitsWindow(link, topic); });
+    const bool linksFit = std::ranges::all_of(
+        topicLinks, [&](const LinkEntry& link) { return LinkFitsWindow(link, topic); });
     if (!linesFit || !linksFit) return kStatusBadTopicHeader;
     links = loadedLinks;
     lineTable = loadedLines;

@@ -24,7 +24,8 @@ public:
     }
     void PutRun(std::size_t count, std::uint8_t byte) {
         const std::size_t put = std::min(count, bytes_.size() - size_);
-        std::fill_n(bytes_.begin() + static_cast<std::ptrdiff_t>(size_), put, static_cast<char>(byte));
+        std::fill_n(bytes_.begin() + static_cast<std::ptrdiff_t>(size_), put,
+                    static_cast<char>(byte));
         size_ += put;
     }
     std::string Text() const { return {bytes_.data(), size_}; }

@@ -60,7 +60,8 @@ void ApplyCallerColours(TopicColours& colours, const CallerColours& callers) {
 }
 
 // Loads the topic asked for and draws its empty window; the Status of the load.
-std::int16_t EnterTopic(Console& console, ViewerRun& state, const HelpOptions& options, ScreenPlace origin) {
+std::int16_t EnterTopic(Console& console, ViewerRun& state, const HelpOptions& options,
+                        ScreenPlace origin) {
     ViewerState& view = state.view;
     const std::int16_t status =
         LoadTopic(state.document, view.TopicNumber, state.topic, state.lineTable, state.links);

@@ -26,6 +26,7 @@ struct HelpOptions {
 
 // Shows the help file; returns kStatusOk after Esc, else the Status of the
 // open or the load that failed.
-std::int16_t ShowHelp(Console& console, const std::string& fileName, const HelpOptions& options = {});
+std::int16_t ShowHelp(Console& console, const std::string& fileName,
+                      const HelpOptions& options = {});
 
 }  // namespace quol

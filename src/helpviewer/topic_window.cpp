@@ -57,8 +57,7 @@ int ScrollArrowAttribute(int frameColor) {
 void DrawScrollBar(Console& console, const HelpTopic& topic, ViewerState& view) {
     view.ScrollThumbRow.reset();
     view.ScrollBarShown = false;
-    if (topic.LineCount() <= view.Window.height ||
-        view.Window.height <= kRowsWithoutScrollBar) {
+    if (topic.LineCount() <= view.Window.height || view.Window.height <= kRowsWithoutScrollBar) {
         return;
     }
     view.ScrollBarShown = true;
@@ -78,8 +77,8 @@ void ClampTopLine(const HelpTopic& topic, ViewerState& view) {
     if (view.TopLine < 1) view.TopLine = 1;
 }
 
-void DrawLine(Console& console, const HelpDocument& document, const HelpTopic& topic, const ViewerState& view,
-              const LineTable& lineTable, int line) {
+void DrawLine(Console& console, const HelpDocument& document, const HelpTopic& topic,
+              const ViewerState& view, const LineTable& lineTable, int line) {
     console.MoveCursor(ScreenRowOfLine(view, line), view.Window.left + 1);
     std::string text = FetchLine(document, topic, static_cast<std::int16_t>(line), lineTable);
     if (view.RecolourLinks) {
@@ -95,7 +94,8 @@ void PutCodedRun(Cell* cells, std::string_view run, int count, int attribute) {
     const Cell kept = keep ? MakeCell(0, 0xFF) : 0;
     const Cell given = keep ? 0 : MakeCell(0, static_cast<std::uint8_t>(attribute));
     const auto put = [&](int i, char character) {
-        cells[i] = static_cast<Cell>((cells[i] & kept) | given | static_cast<std::uint8_t>(character));
+        cells[i] =
+            static_cast<Cell>((cells[i] & kept) | given | static_cast<std::uint8_t>(character));
     };
     const int written = std::min(count, static_cast<int>(run.size()));
     for (int i = 0; i < written; ++i) put(i, run[static_cast<std::size_t>(i)]);
@@ -139,17 +139,16 @@ void DrawTopicFrame(Console& console, const HelpTopic& topic, ViewerState& view)
     Screen& screen = console.screen();
     const int bottom = view.Window.BottomRow();
     const int right = view.Window.RightColumn();
-    ClearRectangle(screen, view.Window.top, view.Window.left, bottom, right,
-                   view.Colours.text);
-    DrawFrame(screen, view.Window.top, view.Window.left, bottom, right,
-              topic.FrameStyle(), view.Colours.frame);
+    ClearRectangle(screen, view.Window.top, view.Window.left, bottom, right, view.Colours.text);
+    DrawFrame(screen, view.Window.top, view.Window.left, bottom, right, topic.FrameStyle(),
+              view.Colours.frame);
     if (view.Window.shadow) DrawShadow(screen, view);
     DrawMarks(console, topic, view);
     DrawScrollBar(console, topic, view);
 }
 
-void DrawTopicLines(Console& console, const HelpDocument& document, const HelpTopic& topic, ViewerState& view,
-                    const LineTable& lineTable) {
+void DrawTopicLines(Console& console, const HelpDocument& document, const HelpTopic& topic,
+                    ViewerState& view, const LineTable& lineTable) {
     if (view.TopLine == view.DrawnTopLine) return;
     ClampTopLine(topic, view);
     // The clamp can take TopLine back to the lines already shown.
@@ -169,7 +168,8 @@ void DrawTopicLines(Console& console, const HelpDocument& document, const HelpTo
         ShiftRowsUp(screen, top, left, bottom, right, 1);
         DrawLine(console, document, topic, view, lineTable, last);
     } else {
-        for (int line = first; line <= last; ++line) DrawLine(console, document, topic, view, lineTable, line);
+        for (int line = first; line <= last; ++line)
+            DrawLine(console, document, topic, view, lineTable, line);
     }
     PlaceScrollThumb(console, topic, view);
 }
@@ -190,9 +190,11 @@ void PrintCodedLine(Console& console, const std::string& text, int width, int ba
             at += 2;
         }
         const std::size_t runEnd = std::min(text.find(kColourCode, at), text.size());
-        const int cells = at < text.size() ? std::min(static_cast<int>(runEnd - at), last - column + 1)
-                                            : last - column + 1;
-        const std::string_view run = std::string_view(text).substr(std::min(at, text.size()), cells);
+        const int cells = at < text.size()
+                              ? std::min(static_cast<int>(runEnd - at), last - column + 1)
+                              : last - column + 1;
+        const std::string_view run =
+            std::string_view(text).substr(std::min(at, text.size()), cells);
         PutCodedRun(&console.screen().grid.At(row, column), run, cells, attribute);
         at += run.size();
         column += cells;
@@ -203,7 +205,8 @@ void PrintCodedLine(Console& console, const std::string& text, int width, int ba
 std::string RecolourCodes(std::string text, int linkColor, int textColor) {
     bool isLinkCode = true;
     // A 0 that ends the line has no attribute byte to overwrite and stays as it is.
-    for (std::size_t code = text.find(kColourCode); code != std::string::npos && code + 1 < text.size();
+    for (std::size_t code = text.find(kColourCode);
+         code != std::string::npos && code + 1 < text.size();
          code = text.find(kColourCode, code + 2)) {
         text[code + 1] = static_cast<char>(isLinkCode ? linkColor : textColor);
         isLinkCode = !isLinkCode;

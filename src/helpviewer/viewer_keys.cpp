@@ -35,9 +35,8 @@ void MoveFocusOrScroll(const HelpTopic& topic, ViewerState& view, const LinkArra
     const std::int16_t before = view.FocusLink;
     MoveLinkFocus(topic, view, direction, links);
     if (view.FocusLink != before && IsLinkVisible(view, links[view.FocusLink])) return;
-    const bool canScroll = direction > 0
-                               ? view.TopLine + view.Window.height <= topic.LineCount()
-                               : view.TopLine > 1;
+    const bool canScroll =
+        direction > 0 ? view.TopLine + view.Window.height <= topic.LineCount() : view.TopLine > 1;
     if (canScroll) view.TopLine = static_cast<std::int16_t>(view.TopLine + direction);
 }
 
@@ -53,8 +52,7 @@ void PageUp(const HelpTopic& topic, ViewerState& view, const LinkArray& links) {
 
 void PageDown(const HelpTopic& topic, ViewerState& view, const LinkArray& links) {
     view.TopLine = static_cast<std::int16_t>(view.TopLine + view.Window.height);
-    while (view.FocusLink < topic.LinkCount() &&
-           !IsLinkVisible(view, links[view.FocusLink])) {
+    while (view.FocusLink < topic.LinkCount() && !IsLinkVisible(view, links[view.FocusLink])) {
         ++view.FocusLink;
     }
 }
@@ -137,13 +135,16 @@ void FocusByHotKey(const HelpTopic& topic, ViewerState& view, const LinkArray& l
     BringFocusIntoView(view, links);
 }
 
-void ActOnKey(Console& console, const HelpDocument& document, const HelpTopic& topic, ViewerState& view,
-             const LinkArray& links) {
+void ActOnKey(Console& console, const HelpDocument& document, const HelpTopic& topic,
+              ViewerState& view, const LinkArray& links) {
     using namespace viewer_key;
     const std::int16_t key = view.LastKey;
     switch (key) {
-        case kShiftTab: case kLeft: FocusPreviousLink(view); return;
-        case kRight: case kSpace: case kTab: FocusNextLink(topic, view); return;
+        case kShiftTab:
+        case kLeft: FocusPreviousLink(view); return;
+        case kRight:
+        case kSpace:
+        case kTab: FocusNextLink(topic, view); return;
         case kEnter: FollowFocusedLink(console, document, topic, view, links); return;
         case kDown: MoveFocusOrScroll(topic, view, links, +1); return;
         case kUp: MoveFocusOrScroll(topic, view, links, -1); return;
@@ -179,7 +180,8 @@ void RecordTopicChange(const HelpTopic& topic, ViewerState& view, std::int16_t l
 
 // The cursor stands on the focused link's first character.
 void PutCursorOnLink(Console& console, const ViewerState& view, const LinkEntry& link) {
-    console.MoveCursor(ScreenRowOfLine(view, link.LinkLine), view.Window.left + link.LinkColumn + 1, 1);
+    console.MoveCursor(ScreenRowOfLine(view, link.LinkLine), view.Window.left + link.LinkColumn + 1,
+                       1);
 }
 
 void RepaintChangedFocus(Console& console, ViewerState& view, const LinkArray& links) {
@@ -213,8 +215,8 @@ std::int16_t ViewerKeyCode(const std::string& key) {
 
 std::int16_t ReadViewerKey(Console& console) { return ViewerKeyCode(console.WaitKey()); }
 
-void HandleViewerKey(Console& console, const HelpDocument& document, const HelpTopic& topic, ViewerState& view,
-                     const LinkArray& links) {
+void HandleViewerKey(Console& console, const HelpDocument& document, const HelpTopic& topic,
+                     ViewerState& view, const LinkArray& links) {
     const std::int16_t shownTopic = view.TopicNumber;
     view.Change = TopicChange::None;
     ActOnKey(console, document, topic, view, links);
@@ -257,8 +259,7 @@ void ShowLinkFocus(Console& console, const HelpTopic& topic, ViewerState& view,
 }
 
 bool IsLinkVisible(const ViewerState& view, const LinkEntry& link) {
-    return link.LinkLine >= view.TopLine &&
-           link.LinkLine <= view.TopLine + view.Window.height - 1;
+    return link.LinkLine >= view.TopLine && link.LinkLine <= view.TopLine + view.Window.height - 1;
 }
 
 }  // namespace quol

@@ -37,13 +37,15 @@ std::int16_t ReadViewerKey(Console& console);
 
 // Acts on LastKey. A change of topic is only requested (Change, TopicNumber):
 // the loop loads it.
-void HandleViewerKey(Console& console, const HelpDocument& document, const HelpTopic& topic, ViewerState& view,
-                     const LinkArray& links);
+void HandleViewerKey(Console& console, const HelpDocument& document, const HelpTopic& topic,
+                     ViewerState& view, const LinkArray& links);
 // Moves the focus to the nearest link one line further (direction +1 or -1).
-void MoveLinkFocus(const HelpTopic& topic, ViewerState& view, int direction, const LinkArray& links);
+void MoveLinkFocus(const HelpTopic& topic, ViewerState& view, int direction,
+                   const LinkArray& links);
 // Repaints the links whose look changed and puts the cursor on the focused link.
 // A focus moved out of the window falls back to the link focused before.
-void ShowLinkFocus(Console& console, const HelpTopic& topic, ViewerState& view, const LinkArray& links);
+void ShowLinkFocus(Console& console, const HelpTopic& topic, ViewerState& view,
+                   const LinkArray& links);
 bool IsLinkVisible(const ViewerState& view, const LinkEntry& link);
 
 }  // namespace quol

@@ -19,8 +19,8 @@ struct ViewerState {
     std::int16_t TopicNumber = 0;  // the topic shown, or the one a key asks for
     WindowBounds Window;           // the loaded topic's window, where the viewer placed it
     TopicColours Colours;          // the loaded topic's, or the caller's in their place
-    std::int16_t TopLine = 0;                  // the topic line in the window's first text row
-    std::int16_t FocusLink = 0;                // from 1; 0 none
+    std::int16_t TopLine = 0;      // the topic line in the window's first text row
+    std::int16_t FocusLink = 0;    // from 1; 0 none
     std::optional<std::int16_t> DrawnTopLine;  // none drawn since the topic was loaded
     std::int16_t DrawnFocusLink = 0;
     bool ScrollBarShown = false;

@@ -61,7 +61,8 @@ void ReportUnreadFiles(const WordFinder& finder, const std::filesystem::path& fo
 
 // Said before a folder is found to hold no list read: the limits may be why.
 void ReportCutLists(const WordFinder& finder, const std::filesystem::path& folder) {
-    for (const CutList& cut : finder.CutLists()) Complain((folder / cut.fileName).string() + ": " + cut.notice);
+    for (const CutList& cut : finder.CutLists())
+        Complain((folder / cut.fileName).string() + ": " + cut.notice);
 }
 
 // Writes every word's groups; the status says whether each word was found.

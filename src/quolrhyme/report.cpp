@@ -19,8 +19,8 @@ bool IsControlCharacter(char32_t codePoint) {
 // the bytes there are not one (or encode a control character).
 std::size_t PrintableCharacterLength(std::string_view text, std::size_t at) {
     const Utf8Character character = DecodeUtf8(text.substr(at));
-    const bool printable = character.kind == Utf8Character::Kind::Valid &&
-                           !IsControlCharacter(character.codePoint);
+    const bool printable =
+        character.kind == Utf8Character::Kind::Valid && !IsControlCharacter(character.codePoint);
     return printable ? character.length : 0;
 }
 
@@ -39,14 +39,15 @@ std::string PartsName(const FoundGroup& group) {
     }
     const std::string count = " of " + std::to_string(group.parts.size());
     if (held.size() < 2) return ", part " + std::to_string(group.parts[group.part].number) + count;
-    return ", parts " + std::to_string(held.front()) + "\u2013" + std::to_string(held.back()) + count;
+    return ", parts " + std::to_string(held.front()) + "\u2013" + std::to_string(held.back()) +
+           count;
 }
 
 // In UTF-8: the group's name and example come from the file, in code page 437.
 std::string WhereItIs(const FoundGroup& group) {
-    return std::string(RhymeTypeName(group.rhymeType)) + " rhyme (" + RhymeTypeDigit(group.rhymeType) +
-           "), vowel " + group.vowelCode + ", " + Cp437ToUtf8(GroupName(group)) +
-           PartsName(group) + ", file " + group.fileName;
+    return std::string(RhymeTypeName(group.rhymeType)) + " rhyme (" +
+           RhymeTypeDigit(group.rhymeType) + "), vowel " + group.vowelCode + ", " +
+           Cp437ToUtf8(GroupName(group)) + PartsName(group) + ", file " + group.fileName;
 }
 
 // "rhymes:" and the word's own set, then the group's other lines.
@@ -106,7 +107,8 @@ std::string PrintableText(const std::string& text) {
 }
 
 std::string GroupAsText(const std::string& word, const FoundGroup& group) {
-    std::string text = PrintableText(word) + ": " + WhereItIs(group) + '\n' + LinesAsText(word, group);
+    std::string text =
+        PrintableText(word) + ": " + WhereItIs(group) + '\n' + LinesAsText(word, group);
     if (!group.seeAlso.empty()) text += Cp437ToUtf8(SeeAlsoLine(group)) + '\n';
     return text;
 }
@@ -143,7 +145,8 @@ std::string GroupAsJson(const std::string& word, const FoundGroup& group) {
     }
     const std::vector<std::string> rhymes = PerfectRhymes(group, word);
     return "{\"word\": " + JsonString(PrintableText(word)) +
-           ", \"rhyme_type\": " + RhymeTypeDigit(group.rhymeType) + ", \"vowel\": " + JsonString(group.vowelCode) +
+           ", \"rhyme_type\": " + RhymeTypeDigit(group.rhymeType) +
+           ", \"vowel\": " + JsonString(group.vowelCode) +
            ", \"file\": " + JsonString(group.fileName) +
            ", \"group\": " + JsonString(Cp437ToUtf8(group.letters)) +
            ", \"example\": " + JsonString(Cp437ToUtf8(group.example)) +

@@ -62,12 +62,9 @@ std::string NullOr(const std::string& text) { return text.empty() ? "null" : Jso
 
 std::string RhymeName(sounds::RhymeKind kind) {
     switch (kind) {
-        case sounds::RhymeKind::kPerfect:
-            return "perfect";
-        case sounds::RhymeKind::kNear:
-            return "near";
-        case sounds::RhymeKind::kNone:
-            break;
+        case sounds::RhymeKind::kPerfect: return "perfect";
+        case sounds::RhymeKind::kNear: return "near";
+        case sounds::RhymeKind::kNone: break;
     }
     return {};
 }
@@ -83,16 +80,16 @@ std::string NearAsText(const Heading& heading, const std::vector<sounds::NearRhy
 
 std::string NearAsJson(const Heading& heading, const std::vector<sounds::NearRhyme>& found) {
     return HeadingJson(heading) + ", \"near\": " +
-           ListJson(
-               found,
-               [](const sounds::NearRhyme& rhyme) {
-                   return "{\"word\": " + JsonString(rhyme.word) +
-                          ", \"cost\": " + std::to_string(rhyme.match.cost) +
-                          ", \"syllables\": " + std::to_string(rhyme.pronunciation.syllables) +
-                          ", \"pronunciation\": " +
-                          JsonString(sounds::PhonesText(rhyme.pronunciation.phones)) +
-                          ", \"differences\": " + DifferencesJson(rhyme.match.differences) + "}";
-               }) +
+           ListJson(found,
+                    [](const sounds::NearRhyme& rhyme) {
+                        return "{\"word\": " + JsonString(rhyme.word) +
+                               ", \"cost\": " + std::to_string(rhyme.match.cost) +
+                               ", \"syllables\": " + std::to_string(rhyme.pronunciation.syllables) +
+                               ", \"pronunciation\": " +
+                               JsonString(sounds::PhonesText(rhyme.pronunciation.phones)) +
+                               ", \"differences\": " + DifferencesJson(rhyme.match.differences) +
+                               "}";
+                    }) +
            "}";
 }
 

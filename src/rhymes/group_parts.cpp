@@ -75,8 +75,7 @@ GroupParts PartsOfGroup(const std::vector<Line>& lines, const LineSpan& found) {
     GroupParts group{{}, number->part - 1};
     for (std::size_t part = 1; part <= number->count; ++part) {
         const std::string partLetters = PartLetters(first, part);
-        const LineSpan span =
-            part == number->part ? found : FindNamedGroupSpan(lines, partLetters);
+        const LineSpan span = part == number->part ? found : FindNamedGroupSpan(lines, partLetters);
         group.parts.push_back(PartAt(lines, span, part, partLetters));
     }
     return group;

@@ -31,9 +31,10 @@ inline constexpr std::string_view kSeeAlsoLead = "; also ";
 std::optional<PartNumber> HeaderPartNumber(std::string_view header);
 
 struct GroupPart {
-    std::size_t number = 1;          // from 1
-    std::string letters;             // "-T2", as its header writes them
-    std::vector<std::string> lines;  // its header, then its word lines; empty when the file lacks it
+    std::size_t number = 1;  // from 1
+    std::string letters;     // "-T2", as its header writes them
+    std::vector<std::string>
+        lines;  // its header, then its word lines; empty when the file lacks it
 };
 
 struct GroupParts {

@@ -25,7 +25,8 @@ std::size_t LineEnd(std::string_view bytes, std::size_t start) {
 std::size_t NextLineStart(std::string_view bytes, std::size_t end) {
     if (end == bytes.size()) return end;
     ++end;
-    return end < bytes.size() && bytes[end] == static_cast<char>(control::kLineFeed) ? end + 1 : end;
+    return end < bytes.size() && bytes[end] == static_cast<char>(control::kLineFeed) ? end + 1
+                                                                                     : end;
 }
 
 // What IsPlainText knows after the bytes it has seen.
@@ -74,11 +75,14 @@ std::optional<std::size_t> PlainBlocks(std::string_view bytes, PlainScan& scan) 
     std::size_t at = 0;
     for (; at + 16 <= bytes.size() && scan.carriageReturns + 16 < kMaxRhymeLines; at += 16) {
         const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + at));
-        if (_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, nul), _mm_cmpeq_epi8(block, endOfFile))) != 0) {
+        if (_mm_movemask_epi8(
+                _mm_or_si128(_mm_cmpeq_epi8(block, nul), _mm_cmpeq_epi8(block, endOfFile))) != 0) {
             return std::nullopt;
         }
-        const auto lineFeeds = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, lineFeed)));
-        const auto returns = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, carriageReturn)));
+        const auto lineFeeds =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, lineFeed)));
+        const auto returns =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, carriageReturn)));
         const unsigned returnsBefore = (returns << 1) | (scan.afterCarriageReturn ? 1u : 0u);
         if ((lineFeeds & ~returnsBefore) != 0) return std::nullopt;
         scan.afterCarriageReturn = (returns & 0x8000u) != 0;
@@ -86,7 +90,8 @@ std::optional<std::size_t> PlainBlocks(std::string_view bytes, PlainScan& scan) 
         if (returns == 0) continue;
         scan.carriageReturns += BitsSet(returns);
         // Lines within a block are shorter than any limit: only the first can be too long.
-        if (!LineNotTooLong(at + static_cast<std::size_t>(std::countr_zero(returns)), scan)) return std::nullopt;
+        if (!LineNotTooLong(at + static_cast<std::size_t>(std::countr_zero(returns)), scan))
+            return std::nullopt;
         scan.lineStart = at + 16 - static_cast<std::size_t>(std::countl_zero(returns << 16));
     }
     return at;
@@ -106,7 +111,8 @@ std::optional<PlainScan> ScanPlainText(std::string_view bytes) {
         if (!PlainByte(bytes, at, scan)) return std::nullopt;
     }
     scan.end = at;
-    if (scan.carriageReturns < kMaxRhymeLines && !LineNotTooLong(bytes.size(), scan)) return std::nullopt;
+    if (scan.carriageReturns < kMaxRhymeLines && !LineNotTooLong(bytes.size(), scan))
+        return std::nullopt;
     return scan;
 }
 
@@ -151,9 +157,7 @@ std::optional<ListText> ListText::LoadWithin(TextFiles& files, const std::string
     return text;
 }
 
-std::string_view ListText::Bytes() const {
-    return mapped_ ? kept_ : read_.Text();
-}
+std::string_view ListText::Bytes() const { return mapped_ ? kept_ : read_.Text(); }
 
 std::size_t ListText::LineBytes() const { return mapped_ ? lineBytes_ : read_.Bytes(); }
 

@@ -16,10 +16,10 @@
 namespace quol {
 
 // Whether the bytes read as lines, as far as the first 1000 (those the reader
-// keeps), need nothing of the text-file reader's rules but the line ends: each line ends in CR LF or CR (the last may end in
-// neither), no CR lies further from the CR before it than a line may be long
-// (a line of the longest length after a CR LF is one byte too far, and is read),
-// and there is no NUL, no Ctrl+Z and no LF that is not a CR's.
+// keeps), need nothing of the text-file reader's rules but the line ends: each line ends in CR LF
+// or CR (the last may end in neither), no CR lies further from the CR before it than a line may be
+// long (a line of the longest length after a CR LF is one byte too far, and is read), and there is
+// no NUL, no Ctrl+Z and no LF that is not a CR's.
 bool IsPlainText(std::string_view bytes);
 
 // The lines of plain text, at most the first 1000.
@@ -47,7 +47,7 @@ private:
     std::optional<MappedFile> mapped_;
     std::string_view kept_;      // of the mapping: the bytes of the lines kept
     std::size_t lineBytes_ = 0;  // when the file is mapped
-    RhymeText read_;  // when the file is not mapped
+    RhymeText read_;             // when the file is not mapped
 };
 
 }  // namespace quol

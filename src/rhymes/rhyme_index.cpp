@@ -56,9 +56,11 @@ void ReplaceAtTheStart(std::string& letters, const Respelling& respelling) {
 
 // The group that starts at `first`: it and the lines up to the next header, at most 25.
 template <typename Line>
-LineSpan GroupFrom(const std::vector<Line>& lines, typename std::vector<Line>::const_iterator first) {
+LineSpan GroupFrom(const std::vector<Line>& lines,
+                   typename std::vector<Line>::const_iterator first) {
     if (first == lines.end()) return {};
-    auto end = std::find_if(first + 1, lines.end(), [](const Line& line) { return IsGroupHeader(line); });
+    auto end =
+        std::find_if(first + 1, lines.end(), [](const Line& line) { return IsGroupHeader(line); });
     const auto kept = std::min(end - first, static_cast<std::ptrdiff_t>(kMaxGroupLines));
     return {static_cast<std::size_t>(first - lines.begin()), static_cast<std::size_t>(kept)};
 }

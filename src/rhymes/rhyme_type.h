@@ -16,7 +16,9 @@ inline constexpr std::array<RhymeType, 3> kRhymeTypes = {RhymeType::Single, Rhym
                                                          RhymeType::Triple};
 
 // '1', '2' or '3'.
-constexpr char RhymeTypeDigit(RhymeType type) { return static_cast<char>('0' + static_cast<int>(type)); }
+constexpr char RhymeTypeDigit(RhymeType type) {
+    return static_cast<char>('0' + static_cast<int>(type));
+}
 
 // "single", "double" or "triple".
 constexpr std::string_view RhymeTypeName(RhymeType type) {

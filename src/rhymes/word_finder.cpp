@@ -63,7 +63,8 @@ public:
     std::size_t To(std::string_view b) {
         const std::size_t tooMany = kMaxEdits + 1;
         if (SizeDifference(a_, b) > kMaxEdits) return tooMany;
-        for (std::vector<std::size_t>* row : {&beforePrevious_, &previous_, &current_}) row->assign(b.size() + 1, 0);
+        for (std::vector<std::size_t>* row : {&beforePrevious_, &previous_, &current_})
+            row->assign(b.size() + 1, 0);
         for (std::size_t j = 0; j <= b.size(); ++j) previous_[j] = j;
         std::size_t previousLeast = 0;
         for (std::size_t i = 1; i <= a_.size(); ++i) {
@@ -131,8 +132,8 @@ bool LettersBeginWith(std::string_view text, std::string_view key) {
 
 // Whether the written word's key is the key, without making the word's key.
 bool IsWordOfKey(std::string_view written, std::string_view key) {
-    const auto letters = std::count_if(written.begin(), written.end(),
-                                       [](char c) { return !IsSyllableMark(c); });
+    const auto letters =
+        std::count_if(written.begin(), written.end(), [](char c) { return !IsSyllableMark(c); });
     return static_cast<std::size_t>(letters) == key.size() && LettersBeginWith(written, key);
 }
 
@@ -151,7 +152,8 @@ bool KeyBeginsAt(std::string_view bytes, std::size_t at, std::string_view key, b
     while (before > 0 && IsSyllableMark(bytes[before - 1])) --before;
     std::size_t after = at + 1 + *end;
     while (after < bytes.size() && IsSyllableMark(bytes[after])) ++after;
-    return (before == 0 || EndsAWord(bytes[before - 1])) && (after == bytes.size() || EndsAWord(bytes[after]));
+    return (before == 0 || EndsAWord(bytes[before - 1])) &&
+           (after == bytes.size() || EndsAWord(bytes[after]));
 }
 
 #if defined(__SSE2__)
@@ -175,10 +177,13 @@ std::size_t AddBlockHits(std::string_view bytes, std::string_view key, bool line
         __m128i starts = _mm_cmpeq_epi8(_mm_or_si128(load(at), caseBit), first);
         if (key.size() > 1) {
             const __m128i next = load(at + 1);
-            const __m128i marks = _mm_or_si128(_mm_cmpeq_epi8(next, apostrophe), _mm_cmpeq_epi8(next, hyphen));
-            starts = _mm_and_si128(starts, _mm_or_si128(_mm_cmpeq_epi8(_mm_or_si128(next, caseBit), second), marks));
+            const __m128i marks =
+                _mm_or_si128(_mm_cmpeq_epi8(next, apostrophe), _mm_cmpeq_epi8(next, hyphen));
+            starts = _mm_and_si128(
+                starts, _mm_or_si128(_mm_cmpeq_epi8(_mm_or_si128(next, caseBit), second), marks));
         }
-        for (auto mask = static_cast<unsigned>(_mm_movemask_epi8(starts)); mask != 0; mask &= mask - 1) {
+        for (auto mask = static_cast<unsigned>(_mm_movemask_epi8(starts)); mask != 0;
+             mask &= mask - 1) {
             const std::size_t start = at + static_cast<std::size_t>(std::countr_zero(mask));
             if (KeyBeginsAt(bytes, start, key, linesApart)) hits.push_back(start);
         }
@@ -302,8 +307,8 @@ namespace {
 template <typename Predicate>
 bool AnyPerfectRhyme(const FoundGroup& group, std::string_view key, Predicate predicate) {
     bool found = false;
-    for (std::size_t row = group.rhymes.first; !found && group.rhymes.Holds(row) && row < group.lines.size();
-         ++row) {
+    for (std::size_t row = group.rhymes.first;
+         !found && group.rhymes.Holds(row) && row < group.lines.size(); ++row) {
         ForEachWord(group.lines[row], [&](std::string_view written) {
             // As WordKey reads a written word: without a vowel-code mark after it.
             const std::string_view unmarked =
@@ -351,7 +356,8 @@ WordFinder::WordFinder(TextFiles& files) {
             bytesLeft -= text->LineBytes();
             const std::optional<WordCut> wordCut = WordCutOf(*text);
             if (wordCut) {
-                cut_.push_back({name, "only its first " + std::to_string(kMaxWordsOfAList) + " words are looked up"});
+                cut_.push_back({name, "only its first " + std::to_string(kMaxWordsOfAList) +
+                                          " words are looked up"});
             }
             files_.push_back({type, std::string(code), std::move(*text), wordCut, std::nullopt});
         }
@@ -401,9 +407,10 @@ std::optional<WordFinder::WordCut> WordFinder::WordCutOf(const ListText& text) {
     return cut;
 }
 
-std::vector<WordFinder::WordPlace> WordFinder::PlacesOfWord(const RhymeFile& file, const Lines& lines,
-                                                             const std::vector<std::size_t>& held,
-                                                             std::string_view key) {
+std::vector<WordFinder::WordPlace> WordFinder::PlacesOfWord(const RhymeFile& file,
+                                                            const Lines& lines,
+                                                            const std::vector<std::size_t>& held,
+                                                            std::string_view key) {
     std::vector<WordPlace> places;
     std::optional<std::size_t> header, lastHeader;
     std::size_t scanned = 0;
@@ -412,7 +419,8 @@ std::vector<WordFinder::WordPlace> WordFinder::PlacesOfWord(const RhymeFile& fil
         for (; scanned <= line; ++scanned) {
             if (IsGroupHeader(lines[scanned])) header = scanned;
         }
-        const std::size_t words = file.wordCut && line == file.wordCut->line ? file.wordCut->wordsLookedUp : SIZE_MAX;
+        const std::size_t words =
+            file.wordCut && line == file.wordCut->line ? file.wordCut->wordsLookedUp : SIZE_MAX;
         if (!header || *header == line || !HoldsWord(lines[line], key, words)) continue;
         // A word counts once in a group, at its first line.
         if (header == lastHeader) continue;
@@ -470,7 +478,8 @@ void WordFinder::KeepWordFilters() {
 bool WordFinder::MayHold(const RhymeFile& file, std::string_view key) {
     if (!file.wordFilter) return true;
     bool all = true;
-    ForEachFilterBit(key, file.wordFilter->size(), [&](std::size_t bit) { all = all && (*file.wordFilter)[bit]; });
+    ForEachFilterBit(key, file.wordFilter->size(),
+                     [&](std::size_t bit) { all = all && (*file.wordFilter)[bit]; });
     return all;
 }
 
@@ -518,7 +527,8 @@ std::vector<std::string> WordFinder::CloseSpellings(const std::string& word) con
             near.push_back({
                 .edits = edits,
                 .otherFirstLetter = candidate.front() != key.front(),
-                .otherLetters = !std::is_permutation(candidate.begin(), candidate.end(), key.begin(), key.end()),
+                .otherLetters = !std::is_permutation(candidate.begin(), candidate.end(),
+                                                     key.begin(), key.end()),
                 .lengthDifference = SizeDifference(candidate, key),
                 .spelling = candidate,
             });

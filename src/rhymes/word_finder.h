@@ -21,12 +21,12 @@ namespace quol {
 // A group that holds the word looked up, with every part of it.
 struct FoundGroup {
     RhymeType rhymeType = RhymeType::Single;
-    std::string vowelCode;         // "UP"
-    std::string fileName;          // "UP.1"
-    std::string letters;           // "-V": the first part's, as its header writes them
-    std::string example;           // "love", from the header's "as in love"
-    std::vector<GroupPart> parts;  // one for a group that is not split
-    std::size_t part = 0;          // the index in parts of the part that holds the word
+    std::string vowelCode;           // "UP"
+    std::string fileName;            // "UP.1"
+    std::string letters;             // "-V": the first part's, as its header writes them
+    std::string example;             // "love", from the header's "as in love"
+    std::vector<GroupPart> parts;    // one for a group that is not split
+    std::size_t part = 0;            // the index in parts of the part that holds the word
     std::vector<std::string> lines;  // the word lines of every part, as the file writes them
     LineSpan rhymes;                 // the rows of lines that are the word's own set
     // Other files' groups of the same sound, from the header's "; also AT.2 -R, A.2 -R".
@@ -136,7 +136,8 @@ private:
     // The places of the key's word among the lines held, each a line that
     // holds its letters somewhere, in order.
     static std::vector<WordPlace> PlacesOfWord(const RhymeFile& file, const Lines& lines,
-                                               const std::vector<std::size_t>& held, std::string_view key);
+                                               const std::vector<std::size_t>& held,
+                                               std::string_view key);
     static std::optional<WordCut> WordCutOf(const ListText& text);
     static bool MayHold(const RhymeFile& file, std::string_view key);
     // The group at the place as its letters find it; nothing when they find

@@ -52,7 +52,6 @@ public:
     const Element& operator[](int index) const { return elements_[Offset(index)]; }
 
 private:
-
     std::size_t Offset(int index) const {
         if (!created_ || index < lower_ || index > upper_) RaiseError(error::kSubscriptOutOfRange);
         return static_cast<std::size_t>(static_cast<std::int64_t>(index) - lower_);

@@ -20,11 +20,17 @@ std::string KeyAsText(KeyStroke key) {
 bool ActsAsControlCode(char c) {
     using namespace control;
     switch (static_cast<std::uint8_t>(c)) {
-        case kBell: case kTab: case kLineFeed: case kHome: case kClearScreen: case kCarriageReturn:
-        case kCursorRight: case kCursorLeft: case kCursorUp: case kCursorDown:
-            return true;
-        default:
-            return false;
+        case kBell:
+        case kTab:
+        case kLineFeed:
+        case kHome:
+        case kClearScreen:
+        case kCarriageReturn:
+        case kCursorRight:
+        case kCursorLeft:
+        case kCursorUp:
+        case kCursorDown: return true;
+        default: return false;
     }
 }
 
@@ -150,11 +156,17 @@ void Console::ActOnControlCode(std::uint8_t character) {
             do PutCharacter(' ');
             while ((cursor.column - 1) % kTabWidth != 0);
             break;
-        case kLineFeed: case kCarriageReturn: LineEnd(); break;
-        case kHome: cursor.row = 1; cursor.column = 1; break;
+        case kLineFeed:
+        case kCarriageReturn: LineEnd(); break;
+        case kHome:
+            cursor.row = 1;
+            cursor.column = 1;
+            break;
         case kClearScreen: ClearScreen(); break;
         case kCursorRight: cursor.column = std::min(cursor.column + 1, kScreenColumns); break;
-        case kCursorLeft: cursor.column = std::max(std::min(cursor.column, kScreenColumns) - 1, 1); break;
+        case kCursorLeft:
+            cursor.column = std::max(std::min(cursor.column, kScreenColumns) - 1, 1);
+            break;
         case kCursorUp: cursor.row = std::clamp(cursor.row - 1, 1, kTextViewBottom); break;
         case kCursorDown: cursor.row = std::min(cursor.row + 1, kTextViewBottom); break;
         default: break;

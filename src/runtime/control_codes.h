@@ -8,8 +8,8 @@
 namespace quol::control {
 
 constexpr std::uint8_t kNul = 0;
-constexpr std::uint8_t kWordLeft = 2;  // Ctrl+B
-constexpr std::uint8_t kBreak = 3;     // Ctrl+C
+constexpr std::uint8_t kWordLeft = 2;     // Ctrl+B
+constexpr std::uint8_t kBreak = 3;        // Ctrl+C
 constexpr std::uint8_t kDeleteToEnd = 5;  // Ctrl+E
 constexpr std::uint8_t kWordRight = 6;    // Ctrl+F
 constexpr std::uint8_t kBell = 7;

@@ -28,8 +28,7 @@ std::string_view FileStem(std::string_view path) {
 
 }  // namespace
 
-RuntimeError::RuntimeError(int number, RaisedAt where)
-    : number_(number), where_(where) {}
+RuntimeError::RuntimeError(int number, RaisedAt where) : number_(number), where_(where) {}
 
 const char* RuntimeError::what() const noexcept { return ErrorMessage(number_); }
 

@@ -75,8 +75,7 @@ std::int16_t ErrorNumberOfFailedOpen(int hostError, const std::string& path) {
 }
 
 bool IsValidName(const std::string& name) {
-    return !name.empty() && name.size() <= kMaxNameLength &&
-           name.find('\0') == std::string::npos;
+    return !name.empty() && name.size() <= kMaxNameLength && name.find('\0') == std::string::npos;
 }
 
 int OpenFlags(std::int16_t access) {

@@ -25,7 +25,8 @@ std::filesystem::path MatchEntry(const std::filesystem::path& folder, const std:
     std::optional<std::filesystem::path> match;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
         const std::filesystem::path& candidate = entry.path();
-        if (UpperCase(candidate.filename().string()) == upperName && (!match || candidate < *match)) {
+        if (UpperCase(candidate.filename().string()) == upperName &&
+            (!match || candidate < *match)) {
             match = candidate;
         }
     }

@@ -17,7 +17,8 @@ bool IsWordCharacter(char c) {
 }
 
 // Ctrl+A, D, O, P, Q, S and V to Z have no editing use: they are typed as glyphs.
-constexpr std::array<std::uint8_t, 11> kTypedControlCodes = {1, 4, 15, 16, 17, 19, 22, 23, 24, 25, 26};
+constexpr std::array<std::uint8_t, 11> kTypedControlCodes = {1,  4,  15, 16, 17, 19,
+                                                             22, 23, 24, 25, 26};
 
 bool IsTypedCharacter(std::uint8_t code) {
     if (code >= control::kFirstPrintable) return code != control::kDelete;
@@ -26,8 +27,24 @@ bool IsTypedCharacter(std::uint8_t code) {
 
 // The keys the editor knows, whether they come as a control code or a scan code.
 enum class EditKey {
-    Type, Enter, Backspace, Delete, Left, Right, Home, End, WordLeft, WordRight,
-    DeleteToEnd, Erase, Tab, ToggleInsert, Break, LineFeed, Ignore, Refuse
+    Type,
+    Enter,
+    Backspace,
+    Delete,
+    Left,
+    Right,
+    Home,
+    End,
+    WordLeft,
+    WordRight,
+    DeleteToEnd,
+    Erase,
+    Tab,
+    ToggleInsert,
+    Break,
+    LineFeed,
+    Ignore,
+    Refuse
 };
 
 EditKey Classify(KeyStroke key) {
@@ -42,7 +59,8 @@ EditKey Classify(KeyStroke key) {
             case scan::kCtrlRight: return EditKey::WordRight;
             case scan::kCtrlEnd: return EditKey::DeleteToEnd;
             case scan::kInsert: return EditKey::ToggleInsert;
-            case scan::kF11: case scan::kF12: return EditKey::Ignore;
+            case scan::kF11:
+            case scan::kF12: return EditKey::Ignore;
             default:
                 return key.scan >= scan::kF1 && key.scan <= scan::kF10 ? EditKey::Ignore
                                                                        : EditKey::Refuse;
@@ -60,7 +78,8 @@ EditKey Classify(KeyStroke key) {
         case kWordLeft: return EditKey::WordLeft;
         case kWordRight: return EditKey::WordRight;
         case kDeleteToEnd: return EditKey::DeleteToEnd;
-        case kEscape: case kEraseLine: return EditKey::Erase;
+        case kEscape:
+        case kEraseLine: return EditKey::Erase;
         case kTab: return EditKey::Tab;
         case kToggleInsert: return EditKey::ToggleInsert;
         case kBreak: return EditKey::Break;
@@ -71,12 +90,17 @@ EditKey Classify(KeyStroke key) {
 
 bool SwitchesInsertOff(EditKey key) {
     switch (key) {
-        case EditKey::Left: case EditKey::Right: case EditKey::Home: case EditKey::End:
-        case EditKey::WordLeft: case EditKey::WordRight: case EditKey::DeleteToEnd:
-        case EditKey::Erase: case EditKey::LineFeed: case EditKey::Enter:
-            return true;
-        default:
-            return false;
+        case EditKey::Left:
+        case EditKey::Right:
+        case EditKey::Home:
+        case EditKey::End:
+        case EditKey::WordLeft:
+        case EditKey::WordRight:
+        case EditKey::DeleteToEnd:
+        case EditKey::Erase:
+        case EditKey::LineFeed:
+        case EditKey::Enter: return true;
+        default: return false;
     }
 }
 
@@ -130,7 +154,10 @@ private:
             case EditKey::WordLeft: position_ = PreviousWordStart(); break;
             case EditKey::WordRight: position_ = NextWordStart(); break;
             case EditKey::DeleteToEnd: text_.erase(position_); break;
-            case EditKey::Erase: text_.clear(); position_ = 0; break;
+            case EditKey::Erase:
+                text_.clear();
+                position_ = 0;
+                break;
             case EditKey::Tab:
                 // Stops at the first refused space: a full line in insert mode never moves on.
                 while (Type(' ') && position_ % kTabWidth != 0) {
@@ -138,7 +165,8 @@ private:
                 break;
             case EditKey::ToggleInsert: insert_ = !insert_; break;
             case EditKey::Break: BreakProgram(console_);
-            case EditKey::LineFeed: case EditKey::Ignore: break;
+            case EditKey::LineFeed:
+            case EditKey::Ignore: break;
             case EditKey::Refuse: console_.Bell(); break;
             case EditKey::Enter: break;
         }

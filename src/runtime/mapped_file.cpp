@@ -61,7 +61,8 @@ void OnBusError(int signo, siginfo_t* info, void* context) {
 // then nothing is mapped.
 bool GuardInstalled() {
     static const bool installed = [] {
-        if (const long size = ::sysconf(_SC_PAGESIZE); size > 0) gPageSize = static_cast<std::uintptr_t>(size);
+        if (const long size = ::sysconf(_SC_PAGESIZE); size > 0)
+            gPageSize = static_cast<std::uintptr_t>(size);
         struct sigaction action;
         std::memset(&action, 0, sizeof action);
         action.sa_sigaction = OnBusError;
@@ -106,8 +107,7 @@ std::optional<MappedFile> MappedFile::Map(int fd, std::size_t size) {
 }
 
 MappedFile::MappedFile(MappedFile&& other) noexcept
-    : data_(std::exchange(other.data_, nullptr)),
-      size_(std::exchange(other.size_, 0)),
+    : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)),
       slot_(other.slot_) {}
 
 MappedFile& MappedFile::operator=(MappedFile&& other) noexcept {

@@ -28,9 +28,9 @@ constexpr std::uint8_t kAltHome = 151, kAltUp = 152, kAltPageUp = 153, kAltLeft 
 constexpr std::uint8_t kAltRight = 157, kAltEnd = 159, kAltDown = 160, kAltPageDown = 161;
 constexpr std::uint8_t kAltInsert = 162, kAltDelete = 163, kAltTab = 165;
 // Alt with a letter: each keyboard row's letters have consecutive codes.
-constexpr std::uint8_t kAltQ = 16;  // Alt+Q W E R T Y U I O P: 16-25
-constexpr std::uint8_t kAltA = 30;  // Alt+A S D F G H J K L: 30-38
-constexpr std::uint8_t kAltZ = 44;  // Alt+Z X C V B N M: 44-50
+constexpr std::uint8_t kAltQ = 16;   // Alt+Q W E R T Y U I O P: 16-25
+constexpr std::uint8_t kAltA = 30;   // Alt+A S D F G H J K L: 30-38
+constexpr std::uint8_t kAltZ = 44;   // Alt+Z X C V B N M: 44-50
 constexpr std::uint8_t kAlt1 = 120;  // Alt+1-9: 120-128
 constexpr std::uint8_t kAlt0 = 129, kAltMinus = 130, kAltEquals = 131;
 constexpr std::uint8_t kAltLeftBracket = 26, kAltRightBracket = 27;

@@ -42,7 +42,8 @@ void Put(Screen& screen, int row, int column, std::uint8_t character, int attrib
 void PutHorizontalEdge(Screen& screen, int row, int left, int right, std::uint8_t first,
                        std::uint8_t middle, std::uint8_t last, int attribute) {
     Put(screen, row, left, first, attribute);
-    for (int column = left + 1; column < right; ++column) Put(screen, row, column, middle, attribute);
+    for (int column = left + 1; column < right; ++column)
+        Put(screen, row, column, middle, attribute);
     Put(screen, row, right, last, attribute);
 }
 
@@ -59,7 +60,8 @@ void CopyRowPart(Screen& screen, int from, int to, int left, int right) {
 // its first cell and their number: the rectangle is cut to the screen once,
 // not checked a cell at a time.
 template <typename Change>
-void ForEachRowPartOnScreen(Screen& screen, int top, int left, int bottom, int right, Change change) {
+void ForEachRowPartOnScreen(Screen& screen, int top, int left, int bottom, int right,
+                            Change change) {
     const int first = std::max(left, 1);
     const int count = std::min(right, kScreenColumns) - first + 1;
     if (count <= 0) return;
@@ -107,7 +109,8 @@ void PaintRectangle(Screen& screen, int top, int left, int bottom, int right, in
 void PrintAtCursor(Screen& screen, const std::string& text, int attribute) {
     attribute &= 0xFF;
     const int column = std::min(screen.cursor.column, kScreenColumns);
-    std::size_t index = static_cast<std::size_t>((screen.cursor.row - 1) * kScreenColumns + column - 1);
+    std::size_t index =
+        static_cast<std::size_t>((screen.cursor.row - 1) * kScreenColumns + column - 1);
     for (unsigned char c : text) {
         if (index >= static_cast<std::size_t>(kScreenCells)) return;
         const int row = static_cast<int>(index) / kScreenColumns + 1;
@@ -139,7 +142,8 @@ void RestoreRectangle(Screen& screen, int top, int left, int bottom, int right,
         if (rowStart >= size) return;
         if (row < 1 || row > kScreenRows) continue;
         const std::int64_t lastInBuffer = left + size - rowStart - 1;
-        const auto last = static_cast<int>(std::min<std::int64_t>({right, kScreenColumns, lastInBuffer}));
+        const auto last =
+            static_cast<int>(std::min<std::int64_t>({right, kScreenColumns, lastInBuffer}));
         const int first = std::max(left, 1);
         if (last < first) continue;
         const auto saved = buffer.begin() + rowStart + (first - left);
@@ -150,20 +154,23 @@ void RestoreRectangle(Screen& screen, int top, int left, int bottom, int right,
 void ShiftRowsDown(Screen& screen, int top, int left, int bottom, int right, int count) {
     count = std::min(count & 0xFF, bottom - top + 1);
     if (count <= 0) return;
-    for (int row = bottom; row >= top + count; --row) CopyRowPart(screen, row - count, row, left, right);
+    for (int row = bottom; row >= top + count; --row)
+        CopyRowPart(screen, row - count, row, left, right);
     ClearRectangle(screen, top, left, top + count - 1, right, kKeepAttribute);
 }
 
 void ShiftRowsUp(Screen& screen, int top, int left, int bottom, int right, int count) {
     count = std::min(count & 0xFF, bottom - top + 1);
     if (count <= 0) return;
-    for (int row = top; row <= bottom - count; ++row) CopyRowPart(screen, row + count, row, left, right);
+    for (int row = top; row <= bottom - count; ++row)
+        CopyRowPart(screen, row + count, row, left, right);
     ClearRectangle(screen, bottom - count + 1, left, bottom, right, kKeepAttribute);
 }
 
 CursorState GetCursorState(const Screen& screen) {
     const Cursor& cursor = screen.cursor;
-    std::uint16_t shape = cursor.shape == CursorShape::Insert ? kInsertCursorShape : kNormalCursorShape;
+    std::uint16_t shape =
+        cursor.shape == CursorShape::Insert ? kInsertCursorShape : kNormalCursorShape;
     if (!cursor.visible) shape |= kHiddenCursorBit;
     const int column = std::min(cursor.column, kScreenColumns);
     return {shape, static_cast<std::uint16_t>(((cursor.row - 1) << 8) | (column - 1))};

@@ -95,7 +95,8 @@ int CompareText(const std::string& a, const std::string& b) {
 }
 
 void OverwriteSubstring(std::string& d, int start, int n, const std::string& s) {
-    if (start < 1 || static_cast<std::size_t>(start) > d.size()) RaiseError(error::kIllegalFunctionCall);
+    if (start < 1 || static_cast<std::size_t>(start) > d.size())
+        RaiseError(error::kIllegalFunctionCall);
     RequireNotNegative(n);
     auto from = static_cast<std::size_t>(start - 1);
     std::size_t count = std::min({static_cast<std::size_t>(n), s.size(), d.size() - from});

@@ -27,9 +27,7 @@ using control::kEndOfFile;
 using control::kLineFeed;
 using control::kNul;
 
-bool IsLineControl(unsigned char c) {
-    return c == kCarriageReturn || c == kNul || c == kEndOfFile;
-}
+bool IsLineControl(unsigned char c) { return c == kCarriageReturn || c == kNul || c == kEndOfFile; }
 
 constexpr std::size_t kBaseNameLength = 8;
 constexpr std::size_t kExtensionLength = 3;
@@ -141,8 +139,9 @@ std::vector<std::string> ResolveParts(const std::vector<std::string>& parts) {
 std::vector<std::string> StoredPathParts(const std::string& name) {
     std::string path = PathOnCurrentDrive(UpperCase(name));
     // A colon past the drive letter is among the forbidden characters.
-    if (std::any_of(path.begin(), path.end(),
-                    [](char c) { return IsForbiddenNameCharacter(static_cast<unsigned char>(c)); })) {
+    if (std::any_of(path.begin(), path.end(), [](char c) {
+            return IsForbiddenNameCharacter(static_cast<unsigned char>(c));
+        })) {
         RaiseError(error::kBadFileName);
     }
     std::vector<std::string> parts = SplitParts(path);
@@ -155,8 +154,11 @@ int OpenRefusal(int systemError) {
     switch (systemError) {
         case ENOENT: return error::kFileNotFound;
         case ENOTDIR: return error::kPathNotFound;
-        case EMFILE: case ENFILE: return error::kTooManyFiles;
-        case EACCES: case EPERM: case EISDIR: return error::kPathFileAccessError;
+        case EMFILE:
+        case ENFILE: return error::kTooManyFiles;
+        case EACCES:
+        case EPERM:
+        case EISDIR: return error::kPathFileAccessError;
         default: return error::kFileNotFound;
     }
 }

@@ -11,7 +11,8 @@ namespace quol::sounds {
 
 template <typename Element, std::size_t Capacity>
 class FixedList {
-    static_assert(std::is_trivially_copyable_v<Element> && std::is_trivially_destructible_v<Element>);
+    static_assert(std::is_trivially_copyable_v<Element> &&
+                  std::is_trivially_destructible_v<Element>);
 
 public:
     // The room is left as it is, not filled with elements made for nothing:

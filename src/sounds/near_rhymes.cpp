@@ -116,9 +116,12 @@ void AddPairsOfSplit(std::string_view word, const std::vector<Candidate>& firsts
             const auto key = std::make_pair(first.word, second.word);
             const auto known = pairs.find(key);
             if (known != pairs.end() && known->second.cost <= cost) continue;
-            pairs[key] = {first.word, second.word, cost,
+            pairs[key] = {first.word,
+                          second.word,
+                          cost,
                           Joined(first.match.differences, second.match.differences),
-                          std::max(first.rank, second.rank), std::min(first.rank, second.rank)};
+                          std::max(first.rank, second.rank),
+                          std::min(first.rank, second.rank)};
         }
     }
 }

@@ -91,8 +91,7 @@ int ConsonantCost(const Phone& ours, const Phone& theirs) {
     const Sound& a = kSounds[ours.sound];
     const Sound& b = kSounds[theirs.sound];
     const int places = Distance(a.heightOrPlace, b.heightOrPlace);
-    return std::min(places, 2) +
-           MannerCost(a.backnessOrManner, b.backnessOrManner) +
+    return std::min(places, 2) + MannerCost(a.backnessOrManner, b.backnessOrManner) +
            (a.glideOrVoiced != b.glideOrVoiced ? 1 : 0);
 }
 
@@ -129,7 +128,8 @@ bool ReadPhone(const char*& at, const char* end, Phone& phone) {
     const std::uint8_t sound = kByName[first][second];
     if (sound == kNoSound) return false;
     std::int8_t stress = Phone::kConsonant;
-    if (next != end && *next >= '0' && *next <= '2') stress = static_cast<std::int8_t>(*next++ - '0');
+    if (next != end && *next >= '0' && *next <= '2')
+        stress = static_cast<std::int8_t>(*next++ - '0');
     if ((kSounds[sound].kind == Kind::kVowel) != (stress != Phone::kConsonant)) return false;
     at = next;
     phone = Phone{sound, stress};

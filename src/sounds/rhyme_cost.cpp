@@ -146,8 +146,8 @@ int LeastRhymeCost(RhymeKey ours, RhymeKey theirs) {
     };
     const int vowels = std::min(SubstitutionCost(vowel(ours, 0), vowel(theirs, 0)),
                                 SubstitutionCost(vowel(ours, 1), vowel(theirs, 1)));
-    const int lengths = std::abs(ours % static_cast<int>(kKeyedLengths) -
-                                 theirs % static_cast<int>(kKeyedLengths));
+    const int lengths =
+        std::abs(ours % static_cast<int>(kKeyedLengths) - theirs % static_cast<int>(kKeyedLengths));
     return kStressedVowelWeight * vowels + lengths * AddOrDropCost(Phone{});
 }
 

@@ -39,7 +39,8 @@ bool IsComment(std::string_view line) { return line.empty() || line.front() == '
 int CompareWithLine(std::string_view word, std::string_view text) {
     using Traits = std::string_view::traits_type;
     const std::size_t common = std::min(word.size(), text.size());
-    if (const int order = Traits::compare(word.data(), text.data(), common); order != 0) return order;
+    if (const int order = Traits::compare(word.data(), text.data(), common); order != 0)
+        return order;
     if (text.size() <= word.size()) return 1;
     return text[word.size()] == '\t' ? 0 : -1;
 }
@@ -257,10 +258,10 @@ SoundsFile SoundsFile::Read(const std::filesystem::path& path) {
 
 std::optional<WordSounds> SoundsFile::Find(std::string_view word) const {
     // The last mark whose word is not after the one looked for.
-    const auto after = std::upper_bound(
-        marks_.begin(), marks_.end(), word, [&](std::string_view key, std::uint32_t start) {
-            return CompareWithLine(key, bytes_.substr(start)) < 0;
-        });
+    const auto after = std::upper_bound(marks_.begin(), marks_.end(), word,
+                                        [&](std::string_view key, std::uint32_t start) {
+                                            return CompareWithLine(key, bytes_.substr(start)) < 0;
+                                        });
     if (after == marks_.begin()) return std::nullopt;
     std::string_view rest = bytes_.substr(*(after - 1));
     for (std::size_t read = 0; read < kWordsAMark && !rest.empty();) {

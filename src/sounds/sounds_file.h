@@ -72,8 +72,8 @@ private:
     void Check(const std::string& where);
 
     std::optional<MappedFile> mapped_;
-    std::vector<char> copy_;   // the text given, or read where it could not be mapped
-    std::string_view bytes_;   // the file's text; empty when it cannot be used
+    std::vector<char> copy_;  // the text given, or read where it could not be mapped
+    std::string_view bytes_;  // the file's text; empty when it cannot be used
     // Where every kWordsAMark'th word's line starts, for Find's binary search.
     std::vector<std::uint32_t> marks_;
     // Each word's key: its pronunciations' rhymes', or kAnyRhyme where they differ.

@@ -111,7 +111,8 @@ char32_t Cp437ToUnicode(std::uint8_t code) { return kGlyphs[code]; }
 std::optional<std::uint8_t> UnicodeToCp437(char32_t codePoint) {
     static const auto* const reverse = [] {
         auto* map = new std::unordered_map<char32_t, std::uint8_t>;
-        for (int code = 255; code >= 1; --code) (*map)[kGlyphs[code]] = static_cast<std::uint8_t>(code);
+        for (int code = 255; code >= 1; --code)
+            (*map)[kGlyphs[code]] = static_cast<std::uint8_t>(code);
         return map;
     }();
     auto found = reverse->find(codePoint);
@@ -189,7 +190,8 @@ Glyph GlyphOf(std::uint8_t code, bool utf8Locale) {
         return {Glyph::Kind::Unicode, u};
     }
     if (code >= 0x20 && code < 0x7F) return {Glyph::Kind::Ascii, code};
-    if (kLineDrawing[code] != 0) return {Glyph::Kind::LineDrawing, static_cast<char32_t>(kLineDrawing[code])};
+    if (kLineDrawing[code] != 0)
+        return {Glyph::Kind::LineDrawing, static_cast<char32_t>(kLineDrawing[code])};
     return {Glyph::Kind::Ascii, static_cast<char32_t>(kAsciiLookAlikes[code])};
 }
 

@@ -54,9 +54,15 @@ void KeyDecoder::Process(bool flushing) {
         if (discarding_) {
             // Inside an over-long sequence: drop its parameter bytes up to and
             // including its final byte; anything else ends it and is read anew.
-            if (byte >= 0x20 && byte <= 0x3F) { ++at; continue; }
+            if (byte >= 0x20 && byte <= 0x3F) {
+                ++at;
+                continue;
+            }
             discarding_ = false;
-            if (byte >= 0x40 && byte <= 0x7E) { ++at; continue; }
+            if (byte >= 0x40 && byte <= 0x7E) {
+                ++at;
+                continue;
+            }
         }
         std::size_t consumed = 1;
         if (byte == kEscape) {
@@ -73,7 +79,8 @@ void KeyDecoder::Process(bool flushing) {
     held_.erase(0, at);
 }
 
-KeyDecoder::Step KeyDecoder::DecodeUtf8(std::string_view bytes, bool flushing, std::size_t& consumed) {
+KeyDecoder::Step KeyDecoder::DecodeUtf8(std::string_view bytes, bool flushing,
+                                        std::size_t& consumed) {
     const Utf8Character character = quol::DecodeUtf8(bytes);
     // Invalid bytes are dropped, and so is a character cut off when the input stops.
     if (character.kind == Utf8Character::Kind::CutOff && !flushing) return Step::NeedMore;
@@ -95,7 +102,8 @@ void KeyDecoder::EscapeAnd(unsigned char c, std::size_t& consumed) {
     consumed = 1;
 }
 
-KeyDecoder::Step KeyDecoder::DecodeEscape(std::string_view bytes, bool flushing, std::size_t& consumed) {
+KeyDecoder::Step KeyDecoder::DecodeEscape(std::string_view bytes, bool flushing,
+                                          std::size_t& consumed) {
     if (bytes.size() == 1) {
         if (!flushing) return Step::NeedMore;
         Emit(kEscKey);
@@ -114,7 +122,8 @@ KeyDecoder::Step KeyDecoder::DecodeEscape(std::string_view bytes, bool flushing,
 }
 
 // bytes: ESC, '[' or 'O', and what follows.
-KeyDecoder::Step KeyDecoder::DecodeControlSequence(std::string_view bytes, bool flushing, std::size_t& consumed) {
+KeyDecoder::Step KeyDecoder::DecodeControlSequence(std::string_view bytes, bool flushing,
+                                                   std::size_t& consumed) {
     const char introducer = bytes[1];
     // Cut off before its end: Esc, then the rest read as ordinary characters.
     auto cutOff = [&] {
@@ -132,7 +141,8 @@ KeyDecoder::Step KeyDecoder::DecodeControlSequence(std::string_view bytes, bool 
         // Linux console F1-F5: ESC [ [ A..E; anything else after ESC [ [ is swallowed.
         if (bytes.size() == 3) return cutOff();
         const char f = bytes[3];
-        if (f >= 'A' && f <= 'E') Emit(KeyStroke{0, static_cast<std::uint8_t>(scan::kF1 + (f - 'A'))});
+        if (f >= 'A' && f <= 'E')
+            Emit(KeyStroke{0, static_cast<std::uint8_t>(scan::kF1 + (f - 'A'))});
         consumed = 4;
         return Step::Done;
     }

@@ -47,11 +47,16 @@ std::uint8_t NavScan(const NavKey& key, int modifiers) {
 std::uint8_t FunctionScan(int number, int modifiers) {
     const bool alt = HasAlt(modifiers), ctrl = modifiers & kCtrl, shift = modifiers & kShift;
     if (number >= 1 && number <= 10) {
-        const int base = alt ? scan::kAltF1 : ctrl ? scan::kCtrlF1 : shift ? scan::kShiftF1 : scan::kF1;
+        const int base = alt     ? scan::kAltF1
+                         : ctrl  ? scan::kCtrlF1
+                         : shift ? scan::kShiftF1
+                                 : scan::kF1;
         return static_cast<std::uint8_t>(base + number - 1);
     }
-    if (number == 11) return alt ? scan::kAltF11 : ctrl ? scan::kCtrlF11 : shift ? scan::kShiftF11 : scan::kF11;
-    if (number == 12) return alt ? scan::kAltF12 : ctrl ? scan::kCtrlF12 : shift ? scan::kShiftF12 : scan::kF12;
+    if (number == 11)
+        return alt ? scan::kAltF11 : ctrl ? scan::kCtrlF11 : shift ? scan::kShiftF11 : scan::kF11;
+    if (number == 12)
+        return alt ? scan::kAltF12 : ctrl ? scan::kCtrlF12 : shift ? scan::kShiftF12 : scan::kF12;
     return 0;
 }
 
@@ -165,11 +170,13 @@ std::optional<KeyStroke> ModifiedCharacterKey(int code, int modifiers) {
         return KeyStroke{'\t', 0};
     }
     if (code < 0x80 && HasAlt(modifiers)) {
-        if (code == control::kDelete || code == control::kBackspace) return Extended(scan::kAltBackspace);
+        if (code == control::kDelete || code == control::kBackspace)
+            return Extended(scan::kAltBackspace);
         if (std::uint8_t alt = AltScanCode(static_cast<char>(code))) return Extended(alt);
     }
     if (code < 0x80 && (modifiers & kCtrl)) {
-        if (IsAlpha(code) || (code >= '@' && code <= '_')) return ControlByteKey(static_cast<unsigned char>(code & 0x1F));
+        if (IsAlpha(code) || (code >= '@' && code <= '_'))
+            return ControlByteKey(static_cast<unsigned char>(code & 0x1F));
         if (code == ' ') return ControlByteKey(0);
     }
     if (code >= 0xE000 && code <= 0xF8FF) return std::nullopt;  // kitty's private-use function keys
@@ -178,9 +185,12 @@ std::optional<KeyStroke> ModifiedCharacterKey(int code, int modifiers) {
 
 std::optional<KeyStroke> LetterKey(char introducer, const Parameters& p, char final) {
     // "CSI 1 ; m X", the older "CSI m X", plain "CSI X"; the same after SS3.
-    const int modifiers = p.count >= 2 ? ModifierBits(p.At(1, 1)) : p.count == 1 ? ModifierBits(p.At(0, 1)) : 0;
+    const int modifiers = p.count >= 2   ? ModifierBits(p.At(1, 1))
+                          : p.count == 1 ? ModifierBits(p.At(0, 1))
+                                         : 0;
     for (const LetterFinal& letter : kLetterFinals) {
-        if (letter.final == final) return WithModifiers(introducer == '[' ? letter.afterCsi : letter.afterSs3, modifiers);
+        if (letter.final == final)
+            return WithModifiers(introducer == '[' ? letter.afterCsi : letter.afterSs3, modifiers);
     }
     return std::nullopt;
 }
@@ -196,7 +206,8 @@ std::optional<KeyStroke> TildeFamilyKey(const Parameters& p, char final) {
 }
 
 bool IsPrivateOrIntermediate(std::string_view text) {
-    if (!text.empty() && (text[0] == '<' || text[0] == '=' || text[0] == '>' || text[0] == '?')) return true;
+    if (!text.empty() && (text[0] == '<' || text[0] == '=' || text[0] == '>' || text[0] == '?'))
+        return true;
     for (char c : text) {
         if (static_cast<unsigned char>(c) < 0x30) return true;
     }
@@ -211,9 +222,12 @@ std::uint8_t AltScanCode(char character) {
     static constexpr std::string_view kBottomRow = "zxcvbnm";
     char c = character;
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (auto at = kTopRow.find(c); at != std::string_view::npos) return static_cast<std::uint8_t>(scan::kAltQ + at);
-    if (auto at = kHomeRow.find(c); at != std::string_view::npos) return static_cast<std::uint8_t>(scan::kAltA + at);
-    if (auto at = kBottomRow.find(c); at != std::string_view::npos) return static_cast<std::uint8_t>(scan::kAltZ + at);
+    if (auto at = kTopRow.find(c); at != std::string_view::npos)
+        return static_cast<std::uint8_t>(scan::kAltQ + at);
+    if (auto at = kHomeRow.find(c); at != std::string_view::npos)
+        return static_cast<std::uint8_t>(scan::kAltA + at);
+    if (auto at = kBottomRow.find(c); at != std::string_view::npos)
+        return static_cast<std::uint8_t>(scan::kAltZ + at);
     if (c >= '1' && c <= '9') return static_cast<std::uint8_t>(scan::kAlt1 + (c - '1'));
     switch (c) {
         case '0': return scan::kAlt0;
@@ -235,7 +249,8 @@ std::uint8_t AltScanCode(char character) {
 KeyStroke ControlByteKey(unsigned char byte) {
     if (byte == 0x00) return Extended(scan::kCtrlAt);
     // Backspace, whichever byte the terminal sends.
-    if (byte == control::kDelete || byte == control::kBackspace) return KeyStroke{control::kBackspace, 0};
+    if (byte == control::kDelete || byte == control::kBackspace)
+        return KeyStroke{control::kBackspace, 0};
     return KeyStroke{byte, 0};
 }
 
@@ -253,7 +268,8 @@ std::optional<KeyStroke> SequenceKey(char introducer, std::string_view parameter
     if (introducer == '[' && IsPrivateOrIntermediate(parameters)) return std::nullopt;
     const Parameters p = ParseParameters(parameters);
     if (introducer == '[') {
-        if (final == '~' || final == '^' || final == '$' || final == '@') return TildeFamilyKey(p, final);
+        if (final == '~' || final == '^' || final == '$' || final == '@')
+            return TildeFamilyKey(p, final);
         if (final == 'u') return ModifiedCharacterKey(p.At(0, -1), ModifierBits(p.At(1, 1)));
     }
     return LetterKey(introducer, p, final);

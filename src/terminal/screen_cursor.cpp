@@ -21,7 +21,9 @@ struct Priced {
 };
 
 // The shorter of two ways, the first on a tie.
-Priced Shorter(const Priced& first, const Priced& second) { return second.size < first.size ? second : first; }
+Priced Shorter(const Priced& first, const Priced& second) {
+    return second.size < first.size ? second : first;
+}
 
 std::size_t StepsSize(const std::string& step, int count) {
     return step.empty() ? kImpossible : step.size() * static_cast<std::size_t>(count);
@@ -35,7 +37,8 @@ std::size_t FilledSize(const SizedCapability& capability, int first, int second 
 
 // `way`, or a capability filled in where it is shorter; its size is worked
 // out only where it may be, as `way` wins a tie.
-Priced OrFilled(const Priced& way, Way filled, const SizedCapability& capability, int first, int second = 0) {
+Priced OrFilled(const Priced& way, Way filled, const SizedCapability& capability, int first,
+                int second = 0) {
     if (capability.LeastSize() >= way.size) return way;
     return Shorter(way, {filled, FilledSize(capability, first, second)});
 }
@@ -50,7 +53,8 @@ void AppendSteps(std::string& out, const std::string& step, int count) {
     for (int i = 0; i < count; ++i) out += step;
 }
 
-void AppendStepsOrJump(std::string& out, Way way, const std::string& step, const SizedCapability& jump, int count) {
+void AppendStepsOrJump(std::string& out, Way way, const std::string& step,
+                       const SizedCapability& jump, int count) {
     if (way == Way::Steps) AppendSteps(out, step, count);
     else if (way == Way::Jump) jump.AppendTo(out, count);
 }
@@ -68,7 +72,8 @@ Priced Vertical(int rows, int toRow, const CursorMotions& motions) {
 Priced AfterReturn(int toColumn, const CursorMotions& motions) {
     const Priced fromZero = StepsOrJumpPriced(motions.caps.cuf1, motions.cuf, toColumn);
     constexpr Way kAfterReturn[] = {Way::Return, Way::ReturnSteps, Way::ReturnJump};
-    return {kAfterReturn[static_cast<int>(fromZero.way)], StepsSize(motions.caps.cr, 1) + fromZero.size};
+    return {kAfterReturn[static_cast<int>(fromZero.way)],
+            StepsSize(motions.caps.cr, 1) + fromZero.size};
 }
 
 // Along the row by `columns`: from the cursor's column, from column 0 after a
@@ -121,8 +126,14 @@ void Motion::AppendHorizontal(std::string& out) const {
     switch (horizontal_) {
         case Way::Straight: m.hpa.AppendTo(out, to_.column); break;
         case Way::Return: out += caps.cr; break;
-        case Way::ReturnSteps: out += caps.cr; AppendSteps(out, caps.cuf1, to_.column); break;
-        case Way::ReturnJump: out += caps.cr; m.cuf.AppendTo(out, to_.column); break;
+        case Way::ReturnSteps:
+            out += caps.cr;
+            AppendSteps(out, caps.cuf1, to_.column);
+            break;
+        case Way::ReturnJump:
+            out += caps.cr;
+            m.cuf.AppendTo(out, to_.column);
+            break;
         default:
             if (columns > 0) AppendStepsOrJump(out, horizontal_, caps.cuf1, m.cuf, columns);
             else AppendStepsOrJump(out, horizontal_, caps.cub1, m.cub, -columns);
@@ -149,16 +160,18 @@ std::size_t LeastRightward(const CursorMotions& motions) {
     };
     const std::size_t steps = caps.cuf1.empty() ? kImpossible : caps.cuf1.size();
     const std::size_t along = std::min(steps, least(motions.cuf));
-    const std::size_t afterReturn = caps.cr.empty() || along >= kImpossible ? kImpossible : caps.cr.size() + along;
-    const std::size_t fewest = std::min({along, afterReturn, least(motions.hpa), least(motions.cup)});
+    const std::size_t afterReturn =
+        caps.cr.empty() || along >= kImpossible ? kImpossible : caps.cr.size() + along;
+    const std::size_t fewest =
+        std::min({along, afterReturn, least(motions.hpa), least(motions.cup)});
     return fewest >= kImpossible ? 0 : fewest;
 }
 
 }  // namespace
 
 CursorMotions::CursorMotions(const TerminalCapabilities& entry)
-    : caps(entry), cup(entry.cup), cud(entry.cud), cuu(entry.cuu), cuf(entry.cuf), cub(entry.cub), hpa(entry.hpa),
-      vpa(entry.vpa), leastRightward(LeastRightward(*this)) {}
+    : caps(entry), cup(entry.cup), cud(entry.cud), cuu(entry.cuu), cuf(entry.cuf), cub(entry.cub),
+      hpa(entry.hpa), vpa(entry.vpa), leastRightward(LeastRightward(*this)) {}
 
 Motion ShortestMotion(std::optional<Position> from, Position to, const CursorMotions& motions) {
     if (from == to) return Motion{};
@@ -171,8 +184,9 @@ Motion ShortestMotion(std::optional<Position> from, Position to, const CursorMot
         relative = vertical.size + horizontal.size;
     }
     // A relative motion shorter than any cup needs no cup worked out.
-    const std::size_t absolute =
-        relative < motions.cup.LeastSize() ? kImpossible : FilledSize(motions.cup, to.row, to.column);
+    const std::size_t absolute = relative < motions.cup.LeastSize()
+                                     ? kImpossible
+                                     : FilledSize(motions.cup, to.row, to.column);
     // cup on a tie, and nothing at all where neither way is possible.
     const bool straight = relative >= absolute;
     const std::size_t size = straight ? absolute : relative;
@@ -180,19 +194,23 @@ Motion ShortestMotion(std::optional<Position> from, Position to, const CursorMot
     return Motion(motions, from, to, vertical.way, horizontal.way, straight, size);
 }
 
-std::string CursorLook(const Cursor& cursor, const ShownState& before, const TerminalCapabilities& caps,
-                       ShownState& after) {
+std::string CursorLook(const Cursor& cursor, const ShownState& before,
+                       const TerminalCapabilities& caps, ShownState& after) {
     std::string out;
     CursorMode wanted = CursorMode::Hidden;
     if (cursor.visible) {
-        const bool insertWithoutShapes = caps.setShape.empty() && cursor.shape == CursorShape::Insert;
+        const bool insertWithoutShapes =
+            caps.setShape.empty() && cursor.shape == CursorShape::Insert;
         wanted = insertWithoutShapes ? CursorMode::VeryVisible : CursorMode::Normal;
     }
     if (wanted != before.cursorMode) {
         // From hidden to very visible through the normal cursor: some
         // terminals keep a hidden cursor hidden on cvvis alone.
-        if (wanted == CursorMode::VeryVisible && before.cursorMode == CursorMode::Hidden) out += caps.cnorm;
-        out += wanted == CursorMode::Hidden ? caps.civis : wanted == CursorMode::Normal ? caps.cnorm : caps.cvvis;
+        if (wanted == CursorMode::VeryVisible && before.cursorMode == CursorMode::Hidden)
+            out += caps.cnorm;
+        out += wanted == CursorMode::Hidden   ? caps.civis
+               : wanted == CursorMode::Normal ? caps.cnorm
+                                              : caps.cvvis;
     }
     after.cursorMode = wanted;
     after.shapeSent = before.shapeSent;

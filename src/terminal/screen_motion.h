@@ -47,10 +47,10 @@ public:
     enum class Way : std::uint8_t { None, Steps, Jump, Return, ReturnSteps, ReturnJump, Straight };
 
     Motion() = default;
-    Motion(const CursorMotions& motions, std::optional<Position> from, Position to, Way vertical, Way horizontal,
-           bool absolute, std::size_t size)
-        : motions_(&motions), from_(from.value_or(to)), to_(to), vertical_(vertical), horizontal_(horizontal),
-          absolute_(absolute), size_(size) {}
+    Motion(const CursorMotions& motions, std::optional<Position> from, Position to, Way vertical,
+           Way horizontal, bool absolute, std::size_t size)
+        : motions_(&motions), from_(from.value_or(to)), to_(to), vertical_(vertical),
+          horizontal_(horizontal), absolute_(absolute), size_(size) {}
     // Its bytes' size; 0 when the entry has no way there, as it then sends nothing.
     std::size_t Size() const { return size_; }
     void AppendTo(std::string& out) const;

@@ -27,20 +27,26 @@ CellCosts CostsOfCells(const ScreenGrid& next, bool utf8) {
 #if defined(__SSE2__)
     // Sixteen cells at a time: their codes, the low bytes of the cells.
     static_assert(kScreenCells % 16 == 0);
-    const __m128i low = _mm_set1_epi16(0xFF), space = _mm_set1_epi8(' '), zero = _mm_setzero_si128();
+    const __m128i low = _mm_set1_epi16(0xFF), space = _mm_set1_epi8(' '),
+                  zero = _mm_setzero_si128();
     const __m128i one = _mm_set1_epi8(1), wide = _mm_set1_epi8(utf8 ? 2 : 0);
-    const __m128i printable = _mm_set1_epi8(0x7F - 0x20 - 1);  // 0x7E, the last printable ASCII code, less 0x20
+    const __m128i printable =
+        _mm_set1_epi8(0x7F - 0x20 - 1);  // 0x7E, the last printable ASCII code, less 0x20
     const Cell* cells = next.Cells().data();
     for (int i = 0; i < kScreenCells; i += 16) {
-        const __m128i first = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + i)), low);
-        const __m128i second = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + i + 8)), low);
+        const __m128i first =
+            _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + i)), low);
+        const __m128i second =
+            _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + i + 8)), low);
         const __m128i codes = _mm_packus_epi16(first, second);
-        const __m128i blank = _mm_or_si128(_mm_cmpeq_epi8(codes, zero), _mm_cmpeq_epi8(codes, space));
+        const __m128i blank =
+            _mm_or_si128(_mm_cmpeq_epi8(codes, zero), _mm_cmpeq_epi8(codes, space));
         // Outside ASCII's printable codes: code - 0x20, unsigned, above the last.
         const __m128i fromSpace = _mm_sub_epi8(codes, space);
         const __m128i ascii = _mm_cmpeq_epi8(_mm_min_epu8(fromSpace, printable), fromSpace);
         const __m128i cost = _mm_add_epi8(one, _mm_andnot_si128(ascii, wide));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(costs.data() + i), _mm_andnot_si128(blank, cost));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(costs.data() + i),
+                         _mm_andnot_si128(blank, cost));
     }
 #else
     for (std::size_t i = 0; i < costs.size(); ++i) {
@@ -54,24 +60,30 @@ CellCosts CostsOfCells(const ScreenGrid& next, bool utf8) {
 // About the bytes that turn shown's row `from` into next's row `row`: each
 // changed cell, and a move to each run of them. The search weighs every row
 // at every shift, so it counts sixteen cells at a time where it can.
-int RowCost(const ScreenGrid& shown, int from, const ScreenGrid& next, int row, const CellCosts& cellCosts) {
+int RowCost(const ScreenGrid& shown, int from, const ScreenGrid& next, int row,
+            const CellCosts& cellCosts) {
     const Cell* was = shown.Cells().data() + Index(from, 1);
     const Cell* now = next.Cells().data() + Index(row, 1);
     const std::uint8_t* price = cellCosts.data() + Index(row, 1);
 #if defined(__SSE2__)
     static_assert(kScreenColumns % 16 == 0);
-    const auto load = [](const void* at) { return _mm_loadu_si128(static_cast<const __m128i*>(at)); };
+    const auto load = [](const void* at) {
+        return _mm_loadu_si128(static_cast<const __m128i*>(at));
+    };
     const __m128i all = _mm_set1_epi8(-1), move = _mm_set1_epi8(kMoveCost);
     __m128i changedBefore = _mm_setzero_si128(), sums = _mm_setzero_si128();
     for (int c = 0; c < kScreenColumns; c += 16) {
         // A byte a cell: all ones where it changes.
         const __m128i equal =
-            _mm_packs_epi16(_mm_cmpeq_epi16(load(was + c), load(now + c)), _mm_cmpeq_epi16(load(was + c + 8), load(now + c + 8)));
+            _mm_packs_epi16(_mm_cmpeq_epi16(load(was + c), load(now + c)),
+                            _mm_cmpeq_epi16(load(was + c + 8), load(now + c + 8)));
         const __m128i changed = _mm_xor_si128(equal, all);
-        const __m128i left = _mm_or_si128(_mm_slli_si128(changed, 1), _mm_srli_si128(changedBefore, 15));
+        const __m128i left =
+            _mm_or_si128(_mm_slli_si128(changed, 1), _mm_srli_si128(changedBefore, 15));
         const __m128i startsRun = _mm_andnot_si128(left, changed);
         // At most 3 + 6 a byte, summed eight bytes at a time.
-        const __m128i cost = _mm_add_epi8(_mm_and_si128(changed, load(price + c)), _mm_and_si128(startsRun, move));
+        const __m128i cost =
+            _mm_add_epi8(_mm_and_si128(changed, load(price + c)), _mm_and_si128(startsRun, move));
         sums = _mm_add_epi64(sums, _mm_sad_epu8(cost, _mm_setzero_si128()));
         changedBefore = changed;
     }
@@ -130,7 +142,7 @@ int CostFromBlankRow(const ScreenGrid& next, int row, const CellCosts& cellCosts
 // What each row of next costs where it stands and from a blank row: the same
 // for every shift, so worked out once; and their sums over rows 1 to r.
 struct RowCosts {
-    std::array<int, kScreenRows + 1> inPlace{}, fromBlank{};  // by 1-based row
+    std::array<int, kScreenRows + 1> inPlace{}, fromBlank{};               // by 1-based row
     std::array<int, kScreenRows + 1> inPlaceUpTo{}, scrolledInLossUpTo{};  // [0]: none
 };
 
@@ -141,7 +153,8 @@ RowCosts CostsOfRows(const ScreenGrid& shown, const ScreenGrid& next, const Cell
         costs.inPlace[r] = RowCost(shown, row, next, row, cellCosts);
         costs.fromBlank[r] = CostFromBlankRow(next, row, cellCosts);
         costs.inPlaceUpTo[r] = costs.inPlaceUpTo[r - 1] + costs.inPlace[r];
-        costs.scrolledInLossUpTo[r] = costs.scrolledInLossUpTo[r - 1] + costs.fromBlank[r] - costs.inPlace[r];
+        costs.scrolledInLossUpTo[r] =
+            costs.scrolledInLossUpTo[r - 1] + costs.fromBlank[r] - costs.inPlace[r];
     }
     return costs;
 }
@@ -164,8 +177,9 @@ int SavingBound(const RowCosts& costs, int by) {
     } else {
         // Blocks to the bottom row save most; the rows scrolled in come before the block's first.
         for (int first = 1 - by; first <= kScreenRows; ++first)
-            bound = std::max(bound, RowsSum(costs.inPlaceUpTo, first, kScreenRows) - kScrollOverhead -
-                                        RowsSum(costs.scrolledInLossUpTo, first + by, first - 1));
+            bound =
+                std::max(bound, RowsSum(costs.inPlaceUpTo, first, kScreenRows) - kScrollOverhead -
+                                    RowsSum(costs.scrolledInLossUpTo, first + by, first - 1));
     }
     return bound;
 }
@@ -182,15 +196,19 @@ bool Beats(int saving, int by, const Candidate& best) {
 }
 
 // The best block of rows for a shift of `by` (next row r shows shown row r + by).
-Candidate BestBlock(const ScreenGrid& shown, const ScreenGrid& next, int by, const CellCosts& cellCosts,
-                    const RowCosts& costs) {
+Candidate BestBlock(const ScreenGrid& shown, const ScreenGrid& next, int by,
+                    const CellCosts& cellCosts, const RowCosts& costs) {
     const int first = by > 0 ? 1 : 1 - by;
     const int last = by > 0 ? kScreenRows - by : kScreenRows;
     Candidate best;
     int sum = 0, start = first;
     for (int row = first; row <= last; ++row) {
-        const int gain = costs.inPlace[static_cast<std::size_t>(row)] - RowCost(shown, row + by, next, row, cellCosts);
-        if (sum <= 0) { sum = 0; start = row; }
+        const int gain = costs.inPlace[static_cast<std::size_t>(row)] -
+                         RowCost(shown, row + by, next, row, cellCosts);
+        if (sum <= 0) {
+            sum = 0;
+            start = row;
+        }
         sum += gain;
         if (sum <= best.saving) continue;
         // The rows scrolled in: below the block when moving up, above it when moving down.
@@ -207,8 +225,8 @@ Candidate BestBlock(const ScreenGrid& shown, const ScreenGrid& next, int by, con
 
 }  // namespace
 
-std::optional<Scroll> FindScroll(const ScreenGrid& shown, const ScreenGrid& next, const TerminalCapabilities& caps,
-                                 const WriterSetup& setup) {
+std::optional<Scroll> FindScroll(const ScreenGrid& shown, const ScreenGrid& next,
+                                 const TerminalCapabilities& caps, const WriterSetup& setup) {
     const bool up = !caps.ind.empty() || !caps.indn.empty();
     const bool down = !caps.ri.empty() || !caps.rin.empty();
     const CellCosts cellCosts = CostsOfCells(next, setup.utf8);
@@ -223,17 +241,20 @@ std::optional<Scroll> FindScroll(const ScreenGrid& shown, const ScreenGrid& next
     Candidate best;
     for (int distance = 1; distance < kScreenRows; ++distance) {
         for (const int by : {distance, -distance}) {
-            if ((by > 0 && !up) || (by < 0 && !down) || !Beats(SavingBound(costs, by), by, best)) continue;
+            if ((by > 0 && !up) || (by < 0 && !down) || !Beats(SavingBound(costs, by), by, best))
+                continue;
             const Candidate candidate = BestBlock(shown, next, by, cellCosts, costs);
             if (candidate.saving > 0 && Beats(candidate.saving, by, best)) best = candidate;
         }
     }
     // Scrolling the whole terminal would push its top row into the scrollback.
-    if (best.saving <= 0 || (best.scroll.top == 1 && best.scroll.bottom >= setup.rows)) return std::nullopt;
+    if (best.saving <= 0 || (best.scroll.top == 1 && best.scroll.bottom >= setup.rows))
+        return std::nullopt;
     return best.scroll;
 }
 
-std::string ScrollBytes(const Scroll& scroll, const TerminalCapabilities& caps, const WriterSetup& setup) {
+std::string ScrollBytes(const Scroll& scroll, const TerminalCapabilities& caps,
+                        const WriterSetup& setup) {
     const int count = scroll.by > 0 ? scroll.by : -scroll.by;
     std::string bytes = Parameterized(caps.csr, scroll.top - 1, scroll.bottom - 1);
     if (scroll.by > 0) {
@@ -250,13 +271,16 @@ std::string ScrollBytes(const Scroll& scroll, const TerminalCapabilities& caps, 
 void ShiftRows(const Scroll& scroll, KnownCells& shown, int fill) {
     auto copyRow = [&](int to, int from) {
         for (int column = 1; column <= kScreenColumns; ++column)
-            shown[static_cast<std::size_t>(Index(to, column))] = shown[static_cast<std::size_t>(Index(from, column))];
+            shown[static_cast<std::size_t>(Index(to, column))] =
+                shown[static_cast<std::size_t>(Index(from, column))];
     };
     auto fillRow = [&](int row) {
-        for (int column = 1; column <= kScreenColumns; ++column) shown[static_cast<std::size_t>(Index(row, column))] = fill;
+        for (int column = 1; column <= kScreenColumns; ++column)
+            shown[static_cast<std::size_t>(Index(row, column))] = fill;
     };
     if (scroll.by > 0) {
-        for (int row = scroll.top; row <= scroll.bottom - scroll.by; ++row) copyRow(row, row + scroll.by);
+        for (int row = scroll.top; row <= scroll.bottom - scroll.by; ++row)
+            copyRow(row, row + scroll.by);
         for (int row = scroll.bottom - scroll.by + 1; row <= scroll.bottom; ++row) fillRow(row);
     } else {
         const int count = -scroll.by;

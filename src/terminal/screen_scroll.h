@@ -23,10 +23,11 @@ struct Scroll {
 };
 
 // The scroll of one block of rows that saves most, if any saves anything.
-std::optional<Scroll> FindScroll(const ScreenGrid& shown, const ScreenGrid& next, const TerminalCapabilities& caps,
-                                 const WriterSetup& setup);
+std::optional<Scroll> FindScroll(const ScreenGrid& shown, const ScreenGrid& next,
+                                 const TerminalCapabilities& caps, const WriterSetup& setup);
 // The bytes of the scroll; they leave the cursor's position unknown.
-std::string ScrollBytes(const Scroll& scroll, const TerminalCapabilities& caps, const WriterSetup& setup);
+std::string ScrollBytes(const Scroll& scroll, const TerminalCapabilities& caps,
+                        const WriterSetup& setup);
 // Moves the rows of `shown` as the scroll does; the rows scrolled in get `fill`.
 void ShiftRows(const Scroll& scroll, KnownCells& shown, int fill);
 

@@ -33,7 +33,8 @@ bool IsBlankCode(std::uint8_t code) { return code == 0 || code == ' '; }
 bool TakesReset(const Pen& from, const Pen& to) {
     const auto off = [](bool then, bool now) { return then && !now; };
     return off(from.bold, to.bold) || off(from.blink, to.blink) || off(from.reverse, to.reverse) ||
-           (to.foreground == -1 && from.foreground != -1) || (to.background == -1 && from.background != -1);
+           (to.foreground == -1 && from.foreground != -1) ||
+           (to.background == -1 && from.background != -1);
 }
 
 // setaf or setab filled in for a colour, kept from one update to the next:
@@ -72,7 +73,8 @@ public:
         : caps_(caps), utf8_(setup.utf8), motions_(caps) {
         for (int attribute = 0; attribute < 256; ++attribute) {
             // Without colours, black on black shows as a blank whatever the character.
-            blankAttributes_[static_cast<std::size_t>(attribute)] = caps.colors < 8 && (attribute & 0x7F) == 0;
+            blankAttributes_[static_cast<std::size_t>(attribute)] =
+                caps.colors < 8 && (attribute & 0x7F) == 0;
         }
         blankLooks_.fill(kLookNotWorkedOut);
         for (std::size_t rowStart = 0; rowStart < next.Cells().size(); rowStart += kScreenColumns) {
@@ -86,7 +88,9 @@ public:
         }
     }
 
-    bool Blank(Cell cell) const { return IsBlankCode(CellCharacter(cell)) || blankAttributes_[CellAttribute(cell)]; }
+    bool Blank(Cell cell) const {
+        return IsBlankCode(CellCharacter(cell)) || blankAttributes_[CellAttribute(cell)];
+    }
     // What a blank of the cell's attribute looks like: its background, reversed or not.
     // Worked out for the attributes that occur.
     std::int16_t BlankLook(Cell cell) {
@@ -108,20 +112,27 @@ public:
     // Of the next screen's cell at a CellIndex: the glyph it shows (a blank's
     // is a space), its LookOf, and a key equal for cells that take one pen:
     // their attribute, blankness and set.
-    const GlyphText& NextGlyph(int index) const { return *glyphs_[nextGlyphCodes_[static_cast<std::size_t>(index)]]; }
+    const GlyphText& NextGlyph(int index) const {
+        return *glyphs_[nextGlyphCodes_[static_cast<std::size_t>(index)]];
+    }
     std::int32_t NextLook(int index) const { return nextLooks_[static_cast<std::size_t>(index)]; }
     int NextPenKey(int index) const { return nextPenKeys_[static_cast<std::size_t>(index)]; }
     // The bytes of its glyph; 0 for a blank.
-    std::uint8_t NextGlyphSize(int index) const { return nextTolls_[static_cast<std::size_t>(index)]; }
+    std::uint8_t NextGlyphSize(int index) const {
+        return nextTolls_[static_cast<std::size_t>(index)];
+    }
     // The first of the rows at the bottom of the next screen whose cells all
     // look like its last row's first (26 when none): the same for every pass.
     int FirstOfRowsLikeTheLastCell() {
         if (rowsLikeTheLastCellFrom_ != 0) return rowsLikeTheLastCellFrom_;
-        const std::int32_t look = nextLooks_[static_cast<std::size_t>(kScreenCells - kScreenColumns)];
+        const std::int32_t look =
+            nextLooks_[static_cast<std::size_t>(kScreenCells - kScreenColumns)];
         int first = kScreenRows + 1;
         for (int row = kScreenRows; row >= 1; --row) {
             const auto start = nextLooks_.begin() + (row - 1) * kScreenColumns;
-            if (!std::all_of(start, start + kScreenColumns, [&](std::int32_t cell) { return cell == look; })) break;
+            if (!std::all_of(start, start + kScreenColumns,
+                             [&](std::int32_t cell) { return cell == look; }))
+                break;
             first = row;
         }
         return rowsLikeTheLastCellFrom_ = first;
@@ -150,7 +161,8 @@ public:
     const std::string& Colour(bool foreground, int colour) {
         const std::string& capability = foreground ? caps_.setaf : caps_.setab;
         KeptColours& kept = foreground ? foregrounds_ : backgrounds_;
-        if (colour < 0 || colour >= static_cast<int>(kept.size())) return otherColour_ = Parameterized(capability, colour);
+        if (colour < 0 || colour >= static_cast<int>(kept.size()))
+            return otherColour_ = Parameterized(capability, colour);
         std::optional<std::string>& filled = kept[static_cast<std::size_t>(colour)];
         if (!filled) filled = KeptColour(capability, colour);
         return *filled;
@@ -165,7 +177,8 @@ private:
         const GlyphText& glyph = TextOf(code);
         nextGlyphCodes_[i] = code;
         nextLooks_[i] = blank ? kBlankLook | BlankLook(cell) : cell;
-        nextPenKeys_[i] = static_cast<std::int16_t>(attribute | (blank ? kBlankKey : 0) | (glyph.lineDrawing ? kLineDrawingKey : 0));
+        nextPenKeys_[i] = static_cast<std::int16_t>(attribute | (blank ? kBlankKey : 0) |
+                                                    (glyph.lineDrawing ? kLineDrawingKey : 0));
         const std::uint8_t size = blank ? 0 : glyph.size;
         nextTolls_[i] = size;
         glyphBytes_ += size;
@@ -186,11 +199,13 @@ private:
         std::string bytes;
         if (glyph.kind == Glyph::Kind::Unicode) {
             AppendUtf8(bytes, glyph.value);
-        } else if (glyph.kind == Glyph::Kind::LineDrawing && caps_.lineDrawing[glyph.value & 0x7F] != 0) {
+        } else if (glyph.kind == Glyph::Kind::LineDrawing &&
+                   caps_.lineDrawing[glyph.value & 0x7F] != 0) {
             text.lineDrawing = true;
             bytes += caps_.lineDrawing[glyph.value & 0x7F];
         } else {
-            bytes += glyph.kind == Glyph::Kind::Ascii ? static_cast<char>(glyph.value) : AsciiLookAlike(code);
+            bytes += glyph.kind == Glyph::Kind::Ascii ? static_cast<char>(glyph.value)
+                                                      : AsciiLookAlike(code);
         }
         text.size = static_cast<std::uint8_t>(std::min(bytes.size(), text.bytes.size()));
         std::copy_n(bytes.begin(), text.size, text.bytes.begin());
@@ -230,10 +245,13 @@ private:
 // which may go unwritten, counts nothing.
 class LeastBytes {
 public:
-    LeastBytes(Looks& looks, const ScreenGrid& next, const TerminalCapabilities& caps, const WriterSetup& setup)
-        : looks_(looks), next_(next), caps_(caps), moveByte_(caps.cup.empty() ? 0 : 1),  // without cup a move may send nothing
+    LeastBytes(Looks& looks, const ScreenGrid& next, const TerminalCapabilities& caps,
+               const WriterSetup& setup)
+        : looks_(looks), next_(next), caps_(caps),
+          moveByte_(caps.cup.empty() ? 0 : 1),  // without cup a move may send nothing
           repeats_(!caps.rep.empty()) {
-        const bool lastCellInGrid = setup.rows > 0 && setup.rows <= kScreenRows && setup.columns > 0 && setup.columns <= kScreenColumns;
+        const bool lastCellInGrid = setup.rows > 0 && setup.rows <= kScreenRows &&
+                                    setup.columns > 0 && setup.columns <= kScreenColumns;
         lastCell_ = lastCellInGrid ? (setup.rows - 1) * kScreenColumns + setup.columns - 1 : -1;
     }
 
@@ -249,7 +267,8 @@ public:
             if (toll == 0) continue;
             least += toll;
             if (last >= 0 && i != last + 1) least += moveByte_;
-            if (last >= 0 && looks_.NextPenKey(i) != looks_.NextPenKey(last)) least += PenChange(last, i);
+            if (last >= 0 && looks_.NextPenKey(i) != looks_.NextPenKey(last))
+                least += PenChange(last, i);
             last = i;
         }
         return least >= bytes;
@@ -261,8 +280,9 @@ private:
         if (size != 1 || repeats_ == 0) return i == lastCell_ ? 0 : size;
         const int column = i % kScreenColumns;
         const Cell cell = next_.Cells()[static_cast<std::size_t>(i)];
-        const bool likeNeighbour = (column > 0 && next_.Cells()[static_cast<std::size_t>(i - 1)] == cell) ||
-                                   (column + 1 < kScreenColumns && next_.Cells()[static_cast<std::size_t>(i + 1)] == cell);
+        const bool likeNeighbour =
+            (column > 0 && next_.Cells()[static_cast<std::size_t>(i - 1)] == cell) ||
+            (column + 1 < kScreenColumns && next_.Cells()[static_cast<std::size_t>(i + 1)] == cell);
         return likeNeighbour || i == lastCell_ ? 0 : 1;
     }
 
@@ -270,15 +290,19 @@ private:
     // is sent, one turned off or a colour back to the default only by a reset,
     // and a colour only by its own string. The sets are left out.
     std::size_t PenChange(int from, int to) {
-        const Pen was = looks_.PenOfAttribute(CellAttribute(next_.Cells()[static_cast<std::size_t>(from)]));
-        const Pen now = looks_.PenOfAttribute(CellAttribute(next_.Cells()[static_cast<std::size_t>(to)]));
+        const Pen was =
+            looks_.PenOfAttribute(CellAttribute(next_.Cells()[static_cast<std::size_t>(from)]));
+        const Pen now =
+            looks_.PenOfAttribute(CellAttribute(next_.Cells()[static_cast<std::size_t>(to)]));
         const auto on = [](bool then, bool wanted) { return wanted && !then; };
         std::size_t bytes = TakesReset(was, now) ? caps_.sgr0.size() : 0;
         if (on(was.bold, now.bold)) bytes += caps_.bold.size();
         if (on(was.blink, now.blink)) bytes += caps_.blink.size();
         if (on(was.reverse, now.reverse)) bytes += caps_.rev.size();
-        if (now.foreground != was.foreground && now.foreground != -1) bytes += looks_.Colour(true, now.foreground).size();
-        if (now.background != was.background && now.background != -1) bytes += looks_.Colour(false, now.background).size();
+        if (now.foreground != was.foreground && now.foreground != -1)
+            bytes += looks_.Colour(true, now.foreground).size();
+        if (now.background != was.background && now.background != -1)
+            bytes += looks_.Colour(false, now.background).size();
         return bytes;
     }
 
@@ -308,7 +332,7 @@ struct RowStart {
 // whole instead of writing it again: rows outside a scroll's region are the
 // same with and without it.
 struct RowLog {
-    KnownCells shown;                               // as the pass began its rows
+    KnownCells shown;                              // as the pass began its rows
     std::array<RowStart, kScreenRows + 2> starts;  // by 1-based row; [rowsEnd]: after the last
     int rowsEnd = 0;
     const std::string* bytes = nullptr;  // the pass's, kept while the later pass runs
@@ -316,12 +340,14 @@ struct RowLog {
 
 class Writer {
 public:
-    Writer(const ShownState& before, const Screen& next, const TerminalCapabilities& caps, const WriterSetup& setup,
-           Looks& looks)
+    Writer(const ShownState& before, const Screen& next, const TerminalCapabilities& caps,
+           const WriterSetup& setup, Looks& looks)
         : next_(next), caps_(caps), setup_(setup), looks_(looks), pen_(before.pen) {
         out_.reserve(kUsualUpdateSize);
         if (before.grid) {
-            for (int i = 0; i < kScreenCells; ++i) shown_[static_cast<std::size_t>(i)] = before.grid->Cells()[static_cast<std::size_t>(i)];
+            for (int i = 0; i < kScreenCells; ++i)
+                shown_[static_cast<std::size_t>(i)] =
+                    before.grid->Cells()[static_cast<std::size_t>(i)];
             position_ = Position{std::clamp(before.cursor.row, 1, kScreenRows) - 1,
                                  std::clamp(before.cursor.column, 1, kScreenColumns) - 1};
         } else {
@@ -355,7 +381,8 @@ public:
 
     void PlaceCursor(const Cursor& cursor, ShownState& after) {
         // Column 81 (pending wrap) shows on column 80.
-        const Position wanted{std::clamp(cursor.row, 1, kScreenRows) - 1, std::clamp(cursor.column, 1, kScreenColumns) - 1};
+        const Position wanted{std::clamp(cursor.row, 1, kScreenRows) - 1,
+                              std::clamp(cursor.column, 1, kScreenColumns) - 1};
         ShortestMotion(position_, wanted, looks_.Motions()).AppendTo(out_);
         after.cursor = cursor;
     }
@@ -366,14 +393,17 @@ public:
 private:
     Cell Next(int row, int column) const { return next_.grid.At(row, column); }
     static int CellIndex(int row, int column) { return (row - 1) * kScreenColumns + column - 1; }
-    int& Shown(int row, int column) { return shown_[static_cast<std::size_t>(CellIndex(row, column))]; }
+    int& Shown(int row, int column) {
+        return shown_[static_cast<std::size_t>(CellIndex(row, column))];
+    }
 
     bool Blank(Cell cell) const { return looks_.Blank(cell); }
 
     // The terminal's cell at a CellIndex already looks like the next screen's.
     bool ShownLooksAlike(int i) {
         const int shown = shown_[static_cast<std::size_t>(i)];
-        if (shown == static_cast<int>(next_.grid.Cells()[static_cast<std::size_t>(i)])) return true;  // most cells: the same
+        if (shown == static_cast<int>(next_.grid.Cells()[static_cast<std::size_t>(i)]))
+            return true;  // most cells: the same
         return looks_.LookOf(shown) == looks_.NextLook(i);
     }
 
@@ -390,7 +420,8 @@ private:
     }
 
     void ResetPen() {
-        const bool shiftsIn = pen_ && pen_->lineDrawing && caps_.sgr0.find(caps_.rmacs) == std::string::npos;
+        const bool shiftsIn =
+            pen_ && pen_->lineDrawing && caps_.sgr0.find(caps_.rmacs) == std::string::npos;
         out_ += caps_.sgr0;
         if (!pen_ && caps_.sgr0.find(caps_.rmacs) == std::string::npos) out_ += caps_.rmacs;
         pen_ = Pen{};
@@ -407,11 +438,14 @@ private:
         if (wanted.reverse && !pen.reverse) out_ += caps_.rev;
         if (wanted.foreground != pen.foreground) out_ += looks_.Colour(true, wanted.foreground);
         if (wanted.background != pen.background) out_ += looks_.Colour(false, wanted.background);
-        if (wanted.lineDrawing != pen.lineDrawing) out_ += wanted.lineDrawing ? caps_.smacs : caps_.rmacs;
+        if (wanted.lineDrawing != pen.lineDrawing)
+            out_ += wanted.lineDrawing ? caps_.smacs : caps_.rmacs;
         pen = wanted;
     }
 
-    const GlyphText& GlyphAt(int row, int column) const { return looks_.NextGlyph(CellIndex(row, column)); }
+    const GlyphText& GlyphAt(int row, int column) const {
+        return looks_.NextGlyph(CellIndex(row, column));
+    }
 
     void MoveTo(int row, int column) {
         const Position target{row - 1, column - 1};
@@ -421,16 +455,20 @@ private:
     // Out of line: most cells follow the one written before, and inlined it
     // would give every cell's MoveTo its frame.
     [[gnu::noinline]] void MoveElsewhere(Position target) {
-        const std::size_t gap = position_ && position_->row == target.row && position_->column < target.column &&
-                                        target.column - position_->column <= kLongestRewrittenGap
-                                    ? GapRewritten(target.row + 1, position_->column + 1, target.column + 1)
-                                    : kNoGap;
+        const std::size_t gap =
+            position_ && position_->row == target.row && position_->column < target.column &&
+                    target.column - position_->column <= kLongestRewrittenGap
+                ? GapRewritten(target.row + 1, position_->column + 1, target.column + 1)
+                : kNoGap;
         // Most gaps are a cell or two, fewer bytes than any motion: then the
         // motion is not worked out.
-        const Motion motion = gap < looks_.Motions().leastRightward ? Motion{} : ShortestMotion(position_, target, looks_.Motions());
+        const Motion motion = gap < looks_.Motions().leastRightward
+                                  ? Motion{}
+                                  : ShortestMotion(position_, target, looks_.Motions());
         if (gap < looks_.Motions().leastRightward || gap < motion.Size()) {
             // Writing the cells in between again is shorter than moving over them.
-            for (int c = position_->column + 1; c <= target.column; ++c) out_ += GlyphAt(target.row + 1, c).View();
+            for (int c = position_->column + 1; c <= target.column; ++c)
+                out_ += GlyphAt(target.row + 1, c).View();
         } else {
             motion.AppendTo(out_);
         }
@@ -468,16 +506,21 @@ private:
     // A character written at a pending wrap goes to the next row's first column:
     // a cell there needs no move. Not on the last row, which it would scroll.
     bool WrapsTo(int row, int column) const {
-        return position_ && position_->wrapPending && column == 1 && row - 1 == position_->row + 1 &&
-               row <= setup_.rows;
+        return position_ && position_->wrapPending && column == 1 &&
+               row - 1 == position_->row + 1 && row <= setup_.rows;
     }
 
-    bool LastCellOfTerminal(int row, int column) const { return row == setup_.rows && column == setup_.columns; }
+    bool LastCellOfTerminal(int row, int column) const {
+        return row == setup_.rows && column == setup_.columns;
+    }
 
     // A blank takes the pen set for a glyph of its attribute outside the
     // line-drawing set as it is: the spaces between a line's words need no
     // pen worked out.
-    bool BlankTakesPen(int key) const { return penKey_ >= 0 && (penKey_ & (kBlankKey | kLineDrawingKey)) == 0 && key == (penKey_ | kBlankKey); }
+    bool BlankTakesPen(int key) const {
+        return penKey_ >= 0 && (penKey_ & (kBlankKey | kLineDrawingKey)) == 0 &&
+               key == (penKey_ | kBlankKey);
+    }
 
     // The cell at (row, column), whose CellIndex is `i`.
     void WriteCell(int row, int column, int i) {
@@ -548,7 +591,8 @@ private:
     int WorthwhileRun(int column, int i, bool blanks) const {
         const Cell* cells = next_.grid.Cells().data() + i;  // from the run's first
         const auto alike = [&](int end) {
-            return blanks ? looks_.NextLook(i) == looks_.NextLook(i + end - column) : cells[end - column] == cells[0];
+            return blanks ? looks_.NextLook(i) == looks_.NextLook(i + end - column)
+                          : cells[end - column] == cells[0];
         };
         // Most changed cells start no run worth erasing or repeating: one look tells.
         const int shortestEnd = column + kShortestRun - 1;
@@ -566,12 +610,14 @@ private:
         const bool erases = CanErase(cell);
         const int run = WorthwhileRun(column, i, erases);
         if (run == 0) return 0;
-        const bool toRowEnd = column + run - 1 == kScreenColumns && setup_.columns == kScreenColumns;
+        const bool toRowEnd =
+            column + run - 1 == kScreenColumns && setup_.columns == kScreenColumns;
         const GlyphText& glyph = GlyphAt(row, column);
         std::string bytes;
         if (erases) {
             bytes = toRowEnd && !caps_.el.empty() ? caps_.el : Parameterized(caps_.ech, run);
-        } else if (glyph.size == 1 && !caps_.rep.empty() && !LastCellOfTerminal(row, column + run - 1)) {
+        } else if (glyph.size == 1 && !caps_.rep.empty() &&
+                   !LastCellOfTerminal(row, column + run - 1)) {
             bytes = Parameterized(caps_.rep, static_cast<unsigned char>(glyph.bytes[0]), run);
         }
         if (bytes.empty()) {
@@ -594,23 +640,27 @@ private:
     int EraseBlankRowsAtTheBottom() {
         const Cell blank = Next(kScreenRows, 1);
         int first = kScreenRows + 1;
-        if (caps_.ed.empty() || setup_.rows != kScreenRows || setup_.columns != kScreenColumns || !CanErase(blank))
+        if (caps_.ed.empty() || setup_.rows != kScreenRows || setup_.columns != kScreenColumns ||
+            !CanErase(blank))
             return first;
         first = looks_.FirstOfRowsLikeTheLastCell();
         int changed = 0;
         for (int row = first; row <= kScreenRows; ++row)
-            for (int column = 1; column <= kScreenColumns; ++column) changed += !ShownLooksAlike(CellIndex(row, column));
+            for (int column = 1; column <= kScreenColumns; ++column)
+                changed += !ShownLooksAlike(CellIndex(row, column));
         if (changed < kScreenColumns) return kScreenRows + 1;  // a few cells: written one by one
         MoveTo(first, 1);
         SetPen(PenFor(blank, false));
         out_ += caps_.ed;
         for (int row = first; row <= kScreenRows; ++row)
-            for (int column = 1; column <= kScreenColumns; ++column) Shown(row, column) = Next(row, column);
+            for (int column = 1; column <= kScreenColumns; ++column)
+                Shown(row, column) = Next(row, column);
         return first;
     }
 
     RowStart Start(int row) const {
-        return RowStart{position_, pen_, penKey_, std::max(noRunBefore_, CellIndex(row, 1)), out_.size()};
+        return RowStart{position_, pen_, penKey_, std::max(noRunBefore_, CellIndex(row, 1)),
+                        out_.size()};
     }
 
     // Takes the row's bytes from the earlier pass where they would come out
@@ -620,11 +670,12 @@ private:
         if (row + 1 > taken.rowsEnd) return false;
         const RowStart& start = taken.starts[static_cast<std::size_t>(row)];
         const RowStart here = Start(row);
-        if (here.position != start.position || here.pen != start.pen || here.penKey != start.penKey ||
-            here.noRunBefore != start.noRunBefore)
+        if (here.position != start.position || here.pen != start.pen ||
+            here.penKey != start.penKey || here.noRunBefore != start.noRunBefore)
             return false;
         const auto first = shown_.begin() + CellIndex(row, 1);
-        if (!std::equal(first, first + kScreenColumns, taken.shown.begin() + CellIndex(row, 1))) return false;
+        if (!std::equal(first, first + kScreenColumns, taken.shown.begin() + CellIndex(row, 1)))
+            return false;
         const RowStart& end = taken.starts[static_cast<std::size_t>(row + 1)];
         out_.append(*taken.bytes, start.offset, end.offset - start.offset);
         position_ = end.position;
@@ -638,8 +689,14 @@ private:
         const int first = CellIndex(row, 1);
         for (int column = 1; column <= kScreenColumns;) {
             const int i = first + column - 1;
-            if (ShownLooksAlike(i)) { ++column; continue; }
-            if (const int covered = WriteRun(row, column, i)) { column += covered; continue; }
+            if (ShownLooksAlike(i)) {
+                ++column;
+                continue;
+            }
+            if (const int covered = WriteRun(row, column, i)) {
+                column += covered;
+                continue;
+            }
             WriteCell(row, column, i);
             ++column;
         }
@@ -715,9 +772,11 @@ constexpr std::size_t kNoLimit = std::numeric_limits<std::size_t>::max();
 // (when `mayScroll`); `scrolled` tells whether it did. Nothing once its bytes
 // reach `limit`: it would lose to the update it is weighed against, so the
 // rest of it is not worth building.
-std::optional<ScreenUpdate> UpdateFrom(const ShownState& before, const Screen& next, const TerminalCapabilities& caps,
-                                       const WriterSetup& setup, Looks& looks, bool mayScroll, bool& scrolled,
-                                       std::size_t limit, RowLog* log = nullptr, const RowLog* taken = nullptr) {
+std::optional<ScreenUpdate> UpdateFrom(const ShownState& before, const Screen& next,
+                                       const TerminalCapabilities& caps, const WriterSetup& setup,
+                                       Looks& looks, bool mayScroll, bool& scrolled,
+                                       std::size_t limit, RowLog* log = nullptr,
+                                       const RowLog* taken = nullptr) {
     ScreenUpdate update;
     Writer writer(before, next, caps, setup, looks);
     scrolled = mayScroll && writer.ScrollMovedRows(before);
@@ -735,7 +794,8 @@ std::optional<ScreenUpdate> UpdateFrom(const ShownState& before, const Screen& n
 std::size_t ChangedCells(const ScreenGrid& shown, const ScreenGrid& next) {
     std::size_t changed = 0;
     for (int i = 0; i < kScreenCells; ++i)
-        changed += shown.Cells()[static_cast<std::size_t>(i)] != next.Cells()[static_cast<std::size_t>(i)];
+        changed +=
+            shown.Cells()[static_cast<std::size_t>(i)] != next.Cells()[static_cast<std::size_t>(i)];
     return changed;
 }
 
@@ -747,12 +807,13 @@ void KeepShorter(ScreenUpdate& kept, std::optional<ScreenUpdate>&& other) {
 
 // The scroll search prices rows roughly, so a scroll it finds is kept only if
 // the update it starts is shorter than changing the rows where they stand.
-ScreenUpdate UpdateScreen(const ShownState& before, const Screen& next, const TerminalCapabilities& caps,
-                          const WriterSetup& setup) {
+ScreenUpdate UpdateScreen(const ShownState& before, const Screen& next,
+                          const TerminalCapabilities& caps, const WriterSetup& setup) {
     Looks looks(caps, setup, next.grid);
     bool scrolled = false, unused = false;
     RowLog log;
-    ScreenUpdate update = *UpdateFrom(before, next, caps, setup, looks, true, scrolled, kNoLimit, &log);
+    ScreenUpdate update =
+        *UpdateFrom(before, next, caps, setup, looks, true, scrolled, kNoLimit, &log);
     log.bytes = &update.bytes;
     const std::size_t changed = before.grid ? ChangedCells(*before.grid, next.grid) : 0;
     // Where more than a third of the cells change, clearing and drawing the
@@ -767,14 +828,17 @@ ScreenUpdate UpdateScreen(const ShownState& before, const Screen& next, const Te
     LeastBytes least(looks, next.grid, caps, setup);
     const std::size_t shortest = update.bytes.size();
     if (scrolled && !(changed >= shortest && least.Reach(&*before.grid, shortest))) {
-        KeepShorter(update, UpdateFrom(before, next, caps, setup, looks, false, unused, update.bytes.size(), nullptr, &log));
+        KeepShorter(update, UpdateFrom(before, next, caps, setup, looks, false, unused,
+                                       update.bytes.size(), nullptr, &log));
     }
     const std::size_t clear = caps.clear.size();
-    if (mayClear && !(clear + looks.GlyphBytes() + looks.GlyphRuns() >= update.bytes.size() &&
-                      (clear >= update.bytes.size() || least.Reach(nullptr, update.bytes.size() - clear)))) {
+    if (mayClear &&
+        !(clear + looks.GlyphBytes() + looks.GlyphRuns() >= update.bytes.size() &&
+          (clear >= update.bytes.size() || least.Reach(nullptr, update.bytes.size() - clear)))) {
         ShownState cleared = before;
         cleared.grid.reset();
-        KeepShorter(update, UpdateFrom(cleared, next, caps, setup, looks, false, unused, update.bytes.size()));
+        KeepShorter(update, UpdateFrom(cleared, next, caps, setup, looks, false, unused,
+                                       update.bytes.size()));
     }
     return update;
 }

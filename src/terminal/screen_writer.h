@@ -47,8 +47,8 @@ struct ScreenUpdate {
     ShownState after;
 };
 
-ScreenUpdate UpdateScreen(const ShownState& before, const Screen& next, const TerminalCapabilities& caps,
-                          const WriterSetup& setup);
+ScreenUpdate UpdateScreen(const ShownState& before, const Screen& next,
+                          const TerminalCapabilities& caps, const WriterSetup& setup);
 
 // The pen that shows a PC attribute (bits 0-3 foreground, 4-6 background, 7
 // blink) on a terminal with this many colours: 16 or more as they are, 8 with
@@ -56,7 +56,7 @@ ScreenUpdate UpdateScreen(const ShownState& before, const Screen& next, const Te
 Pen PenOf(std::uint8_t attribute, int colors);
 
 // The bytes that give the cursor its visibility and shape; sets them in `after`.
-std::string CursorLook(const Cursor& cursor, const ShownState& before, const TerminalCapabilities& caps,
-                       ShownState& after);
+std::string CursorLook(const Cursor& cursor, const ShownState& before,
+                       const TerminalCapabilities& caps, ShownState& after);
 
 }  // namespace quol

@@ -112,21 +112,29 @@ std::string Parameterized(const std::string& capability, int first, int second) 
         AppendDecimal(plain, (parameter == 0 ? first : second) + increment);
         return true;
     };
-    if (WalkPlainForm(capability, [&](char c) { plain += c; }, number)) return plain;
-    const char* filled = tparm(capability.c_str(), static_cast<long>(first), static_cast<long>(second));
+    if (WalkPlainForm(
+            capability, [&](char c) { plain += c; }, number))
+        return plain;
+    const char* filled =
+        tparm(capability.c_str(), static_cast<long>(first), static_cast<long>(second));
     return filled == nullptr ? std::string{} : WithoutPadding(filled);
 }
 
 SizedCapability::SizedCapability(const std::string& capability) : text_(&capability) {
     const auto number = [&](int parameter, int increment) {
-        if (numberCount_ == static_cast<int>(numbers_.size())) return false;  // filled in through Parameterized
-        numbers_[static_cast<std::size_t>(numberCount_++)] = Number{parameter, increment, literal_.size()};
+        if (numberCount_ == static_cast<int>(numbers_.size()))
+            return false;  // filled in through Parameterized
+        numbers_[static_cast<std::size_t>(numberCount_++)] =
+            Number{parameter, increment, literal_.size()};
         return true;
     };
-    plain_ = WalkPlainForm(capability, [&](char c) { literal_ += c; }, number);
+    plain_ = WalkPlainForm(
+        capability, [&](char c) { literal_ += c; }, number);
 }
 
-std::size_t SizedCapability::FilledSize(int first, int second) const { return Parameterized(*text_, first, second).size(); }
+std::size_t SizedCapability::FilledSize(int first, int second) const {
+    return Parameterized(*text_, first, second).size();
+}
 
 std::size_t SizedCapability::LongNumberSize(int value) { return std::to_string(value).size(); }
 
@@ -149,7 +157,9 @@ void SizedCapability::AppendTo(std::string& out, int first, int second) const {
         const Number& number = numbers_[static_cast<std::size_t>(i)];
         at = std::copy(literal_.begin() + static_cast<std::ptrdiff_t>(from),
                        literal_.begin() + static_cast<std::ptrdiff_t>(number.at), at);
-        at = std::to_chars(at, filled.data() + filled.size(), (number.parameter == 0 ? first : second) + number.increment).ptr;
+        at = std::to_chars(at, filled.data() + filled.size(),
+                           (number.parameter == 0 ? first : second) + number.increment)
+                 .ptr;
         from = number.at;
     }
     at = std::copy(literal_.begin() + static_cast<std::ptrdiff_t>(from), literal_.end(), at);
@@ -217,7 +227,8 @@ TerminalCapabilities LoadTerminalEntry() {
         throw std::runtime_error("cannot use the terminal type " + QuotedTermName(name));
     TerminalCapabilities caps = LoadedCapabilities();
     if (caps.cup.empty())
-        throw std::runtime_error("the terminal type " + QuotedTermName(name) + " cannot place the cursor");
+        throw std::runtime_error("the terminal type " + QuotedTermName(name) +
+                                 " cannot place the cursor");
     return caps;
 }
 

@@ -66,7 +66,9 @@ public:
     void AppendTo(std::string& out, int first, int second = 0) const;
     // No parameters give fewer bytes than this: a plain form's text and a
     // digit a number; nothing known (0) of the others.
-    std::size_t LeastSize() const { return plain_ ? literal_.size() + static_cast<std::size_t>(numberCount_) : 0; }
+    std::size_t LeastSize() const {
+        return plain_ ? literal_.size() + static_cast<std::size_t>(numberCount_) : 0;
+    }
 
 private:
     std::size_t FilledSize(int first, int second) const;

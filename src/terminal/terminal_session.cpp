@@ -23,9 +23,9 @@ namespace {
 
 // The signals that end the process by default without a core dump or that a
 // user sends to stop it: the program ends through its normal way out.
-constexpr int kTerminationSignals[] = {SIGTERM, SIGHUP,    SIGINT,  SIGQUIT,   SIGPIPE, SIGUSR1,
-                                       SIGUSR2, SIGALRM,   SIGXCPU, SIGXFSZ,   SIGVTALRM, SIGPROF,
-                                       SIGSTKFLT, SIGIO,   SIGPWR};
+constexpr int kTerminationSignals[] = {SIGTERM,   SIGHUP,  SIGINT,    SIGQUIT, SIGPIPE,
+                                       SIGUSR1,   SIGUSR2, SIGALRM,   SIGXCPU, SIGXFSZ,
+                                       SIGVTALRM, SIGPROF, SIGSTKFLT, SIGIO,   SIGPWR};
 // Faults in the program itself: the terminal is restored and the signal raised again.
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
 constexpr int kMaxSignal = 65;
@@ -57,7 +57,8 @@ std::string gFarewells[2];
 volatile sig_atomic_t gFarewellInUse = 0;
 
 // Async-signal-safe: writes what the terminal takes within `patience`.
-void WriteWithoutBlocking(const char* bytes, std::size_t length, std::chrono::milliseconds patience) {
+void WriteWithoutBlocking(const char* bytes, std::size_t length,
+                          std::chrono::milliseconds patience) {
     const int flags = ::fcntl(STDOUT_FILENO, F_GETFL);
     // Without the flags the write may block, but at most as long as the terminal takes to read.
     if (flags >= 0) ::fcntl(STDOUT_FILENO, F_SETFL, flags | O_NONBLOCK);
@@ -70,7 +71,9 @@ void WriteWithoutBlocking(const char* bytes, std::size_t length, std::chrono::mi
         }
         if (n < 0 && errno == EINTR) continue;
         struct pollfd out = {STDOUT_FILENO, POLLOUT, 0};
-        if (n < 0 && errno == EAGAIN && ::poll(&out, 1, static_cast<int>(patience.count())) > 0 && (out.revents & POLLOUT)) continue;
+        if (n < 0 && errno == EAGAIN && ::poll(&out, 1, static_cast<int>(patience.count())) > 0 &&
+            (out.revents & POLLOUT))
+            continue;
         break;
     }
     if (flags >= 0) ::fcntl(STDOUT_FILENO, F_SETFL, flags);
@@ -123,7 +126,8 @@ void OnCrashSignal(int signo) {
     ::raise(signo);
 }
 
-void Install(int signo, void (*handler)(int), int flags, ReplacedActions& actions = gSessionActions) {
+void Install(int signo, void (*handler)(int), int flags,
+             ReplacedActions& actions = gSessionActions) {
     struct sigaction action;
     std::memset(&action, 0, sizeof action);
     action.sa_handler = handler;
@@ -149,7 +153,8 @@ void RestoreHandlers(ReplacedActions& actions = gSessionActions) {
 void InstallHandlers() {
     // Without SA_RESTART, so that a write blocked on the terminal returns to the main flow.
     for (int signo : kTerminationSignals) Install(signo, OnTerminationSignal, 0);
-    for (int signo = SIGRTMIN; signo <= SIGRTMAX && signo < kMaxSignal; ++signo) Install(signo, OnTerminationSignal, 0);
+    for (int signo = SIGRTMIN; signo <= SIGRTMAX && signo < kMaxSignal; ++signo)
+        Install(signo, OnTerminationSignal, 0);
     for (int signo : kCrashSignals) Install(signo, OnCrashSignal, SA_RESETHAND | SA_NODEFER);
     Install(SIGWINCH, OnFlagSignal<gResized>, SA_RESTART);
     Install(SIGTSTP, OnFlagSignal<gStopAsked>, SA_RESTART);
@@ -172,7 +177,8 @@ void StopAsTheDefaultDoes() {
 }
 
 struct termios RawSettings(struct termios settings) {
-    settings.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+    settings.c_iflag &=
+        ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
     settings.c_oflag &= ~static_cast<tcflag_t>(OPOST);
     settings.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
     settings.c_cflag |= CS8;
@@ -220,7 +226,9 @@ void LockTerminal() {
     }
     const bool taken = errno == EWOULDBLOCK;
     ::close(fd);  // never written: its close cannot lose anything
-    if (taken) throw std::runtime_error("another copy of the program is using this terminal (a stopped one: fg)");
+    if (taken)
+        throw std::runtime_error(
+            "another copy of the program is using this terminal (a stopped one: fg)");
 }
 
 // Blocking descriptors and raw mode, from the settings saved at the start;
@@ -250,13 +258,16 @@ void EndSession() {
 
 TerminalSession::TerminalSession() {
     if (gAlive) throw std::logic_error("only one terminal session at a time");
-    if (!StandardStreamsAreTerminals()) throw std::runtime_error("standard input and output must be a terminal");
+    if (!StandardStreamsAreTerminals())
+        throw std::runtime_error("standard input and output must be a terminal");
     if (!StandardStreamsAreOneTerminal())
         throw std::runtime_error("standard input and output must be the same terminal");
-    if (::tcgetattr(STDIN_FILENO, &gSavedSettings) != 0) throw SystemFailure("cannot read the terminal's settings");
+    if (::tcgetattr(STDIN_FILENO, &gSavedSettings) != 0)
+        throw SystemFailure("cannot read the terminal's settings");
     gSavedInputFlags = ::fcntl(STDIN_FILENO, F_GETFL);
     gSavedOutputFlags = ::fcntl(STDOUT_FILENO, F_GETFL);
-    if (gSavedInputFlags < 0 || gSavedOutputFlags < 0) throw SystemFailure("cannot read the terminal's flags");
+    if (gSavedInputFlags < 0 || gSavedOutputFlags < 0)
+        throw SystemFailure("cannot read the terminal's flags");
     LockTerminal();
     try {
         MakePipe();
@@ -289,7 +300,9 @@ int PollTimeout(std::optional<Elapsed> wait) {
     return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(bounded).count());
 }
 
-bool TerminalSession::StandardStreamsAreTerminals() { return ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO); }
+bool TerminalSession::StandardStreamsAreTerminals() {
+    return ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO);
+}
 
 void TerminalSession::Write(std::string_view bytes) {
     while (!bytes.empty()) {
@@ -305,7 +318,8 @@ void TerminalSession::Write(std::string_view bytes) {
             DrainWake();
             continue;
         }
-        if (fds[0].revents & (POLLERR | POLLHUP | POLLNVAL)) throw ProgramEnd{exit_status::kTerminalGone};
+        if (fds[0].revents & (POLLERR | POLLHUP | POLLNVAL))
+            throw ProgramEnd{exit_status::kTerminalGone};
         const ssize_t n = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
         if (n > 0) {
             bytes.remove_prefix(static_cast<std::size_t>(n));
@@ -359,9 +373,11 @@ void SessionClock::SleepUntil(Elapsed when) {
         struct pollfd fds[2] = {{STDIN_FILENO, 0, 0}, {session_.WakeDescriptor(), POLLIN, 0}};
         if (::poll(fds, 2, PollTimeout(left)) < 0) {
             if (errno == EINTR || errno == EAGAIN) continue;
-            throw ProgramEnd{exit_status::kTerminalGone};  // as every other wait on the terminal that cannot wait
+            throw ProgramEnd{exit_status::kTerminalGone};  // as every other wait on the terminal
+                                                           // that cannot wait
         }
-        if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) throw ProgramEnd{exit_status::kTerminalGone};
+        if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL))
+            throw ProgramEnd{exit_status::kTerminalGone};
         if (fds[1].revents & POLLIN) session_.DrainWake();
     }
 }
@@ -374,14 +390,16 @@ ReplacedActions gStartUpActions;
 void OnStartUpSignal(int signo) {
     // Nothing to restore yet: the terminal is not taken over. A failed write
     // cannot be reported anywhere else.
-    [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, gStartUpMessage.data(), gStartUpMessage.size());
+    [[maybe_unused]] const ssize_t n =
+        ::write(STDERR_FILENO, gStartUpMessage.data(), gStartUpMessage.size());
     ::_exit(exit_status::BySignal(signo));
 }
 
 }  // namespace
 
 StartUpSignals::StartUpSignals(std::string_view doing) {
-    gStartUpMessage = std::string(program_invocation_short_name) + ": " + std::string(doing) + ": interrupted\n";
+    gStartUpMessage =
+        std::string(program_invocation_short_name) + ": " + std::string(doing) + ": interrupted\n";
     for (int signo : kTerminationSignals) Install(signo, OnStartUpSignal, 0, gStartUpActions);
 }
 

@@ -27,20 +27,24 @@ TerminalSize ChooseSize(int reportedRows, int reportedColumns, const char* lines
 
 std::vector<std::string> SmallTerminalNotice(int rows, int columns) {
     const std::string size = std::to_string(columns) + " x " + std::to_string(rows);
-    std::vector<std::string> lines = {"Please make this window at least 80 x 25 (it is " + size + ").",
-                                      "Or press Ctrl+C to quit."};
+    std::vector<std::string> lines = {
+        "Please make this window at least 80 x 25 (it is " + size + ").",
+        "Or press Ctrl+C to quit."};
     if (static_cast<int>(lines[0].size()) > columns) {
         lines = {"Needs 80x25 (now " + std::to_string(columns) + "x" + std::to_string(rows) + ")",
                  "press Ctrl+C to quit"};
     }
     if (rows < 2) lines.resize(1);
     for (std::string& line : lines) {
-        if (columns >= 0 && static_cast<int>(line.size()) > columns) line.resize(static_cast<std::size_t>(columns));
+        if (columns >= 0 && static_cast<int>(line.size()) > columns)
+            line.resize(static_cast<std::size_t>(columns));
     }
     return lines;
 }
 
-std::string AssumedSizeNote() { return "The terminal did not tell its size: it was taken to be 80 x 25."; }
+std::string AssumedSizeNote() {
+    return "The terminal did not tell its size: it was taken to be 80 x 25.";
+}
 
 int LastDrawnRow(const ScreenGrid& grid) {
     for (int row = kScreenRows; row >= 1; --row) {

@@ -47,8 +47,10 @@ bool TtyTerminal::ReadInput(std::optional<Elapsed> wait) {
     }
     if (n == 0) throw ProgramEnd{exit_status::kTerminalGone};  // end of input: the terminal is gone
     if (errno == EINTR || errno == EAGAIN) return false;
-    if (errno == EIO || (fds[0].revents & (POLLHUP | POLLERR))) throw ProgramEnd{exit_status::kTerminalGone};
-    if (++consecutiveReadErrors_ >= kMaxConsecutiveReadErrors) throw ProgramEnd{exit_status::kTerminalGone};
+    if (errno == EIO || (fds[0].revents & (POLLHUP | POLLERR)))
+        throw ProgramEnd{exit_status::kTerminalGone};
+    if (++consecutiveReadErrors_ >= kMaxConsecutiveReadErrors)
+        throw ProgramEnd{exit_status::kTerminalGone};
     return false;
 }
 

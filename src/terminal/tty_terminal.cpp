@@ -19,14 +19,15 @@ bool LocaleIsUtf8() {
         std::setlocale(LC_CTYPE, "");
     }
     const char* codeset = nl_langinfo(CODESET);
-    return codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+    return codeset != nullptr &&
+           (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
 }
 
 TerminalSize QuerySize(const TerminalCapabilities& caps) {
     struct winsize reported {};
     if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &reported) != 0) reported = {};
-    return ChooseSize(reported.ws_row, reported.ws_col, std::getenv("LINES"), std::getenv("COLUMNS"), caps.rows,
-                      caps.columns);
+    return ChooseSize(reported.ws_row, reported.ws_col, std::getenv("LINES"),
+                      std::getenv("COLUMNS"), caps.rows, caps.columns);
 }
 
 TerminalCapabilities LoadEntryEndingOnSignal() {
@@ -69,7 +70,9 @@ void TtyTerminal::Show(const Screen& screen) {
 }
 
 void TtyTerminal::Draw() {
-    ScreenUpdate update = UpdateScreen(shown_, wanted_, caps_, WriterSetup{.utf8 = utf8_, .rows = size_.rows, .columns = size_.columns});
+    ScreenUpdate update =
+        UpdateScreen(shown_, wanted_, caps_,
+                     WriterSetup{.utf8 = utf8_, .rows = size_.rows, .columns = size_.columns});
     shown_ = std::move(update.after);
     UpdateFarewell();
     session_.Write(update.bytes);
@@ -94,8 +97,9 @@ void TtyTerminal::UpdateFarewell() {
     std::string bytes = caps_.sgr0 + caps_.cnorm;
     if (shown_.shapeSent >= 0) bytes += caps_.resetShape.empty() ? "\033[0 q" : caps_.resetShape;
     bytes += caps_.rmkx;
-    const int lastRow = size_.TooSmall() ? static_cast<int>(SmallTerminalNotice(size_.rows, size_.columns).size())
-                                         : (shown_.grid ? LastDrawnRow(*shown_.grid) : 0);
+    const int lastRow =
+        size_.TooSmall() ? static_cast<int>(SmallTerminalNotice(size_.rows, size_.columns).size())
+                         : (shown_.grid ? LastDrawnRow(*shown_.grid) : 0);
     bytes += Parameterized(caps_.cup, std::min(lastRow, std::max(size_.rows - 1, 0)), 0);
     if (lastRow >= size_.rows) bytes += "\r\n";  // below the bottom row: scroll one line
     if (size_.assumed) bytes += AssumedSizeNote() + "\r\n";

@@ -50,7 +50,9 @@ public:
 
     // True when both standard input and standard output are terminals; main
     // says so on stderr and exits with status 1 when they are not.
-    static bool StandardStreamsAreTerminals() { return TerminalSession::StandardStreamsAreTerminals(); }
+    static bool StandardStreamsAreTerminals() {
+        return TerminalSession::StandardStreamsAreTerminals();
+    }
 
 private:
     void TakeNewSize();
@@ -65,7 +67,8 @@ private:
     // ProgramEnd{129} when the terminal is gone.
     bool ReadInput(std::optional<Elapsed> wait);
 
-    TerminalCapabilities caps_;  // loaded first: a start that hangs there leaves the terminal as it was
+    TerminalCapabilities
+        caps_;  // loaded first: a start that hangs there leaves the terminal as it was
     TerminalSession session_;
     SessionClock clock_{session_, [this] { TakeOverAgain(); }};
     bool utf8_ = true;  // the locale's character set is UTF-8

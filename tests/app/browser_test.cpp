@@ -10,8 +10,8 @@
 #include "runtime/scan_codes.h"
 #include "support/golden_screen.h"
 #include "support/raised_error.h"
-#include "support/temp_folder.h"
 #include "support/scripted_terminal.h"
+#include "support/temp_folder.h"
 
 namespace quol {
 namespace {
@@ -26,8 +26,7 @@ using test::ScreenView;
 using test::TempFolder;
 
 // Frame in 12 on 1, text in 15 on 1, white (7) and bright white (15) on black.
-const Legend kLegend = {
-    {0x1C, 'F'}, {0x1F, 'T'}, {0x07, '.'}, {0x0F, 'W'}};
+const Legend kLegend = {{0x1C, 'F'}, {0x1F, 'T'}, {0x07, '.'}, {0x0F, 'W'}};
 
 const char kSmallFile[] =
     "-OW  cow words\r\n"
@@ -239,9 +238,11 @@ TEST_F(BrowserTest, AnEmptyFileShowsOnlyTheTitleAndFindsNothing) {
 // Groups of a file with a one-line group at its end and groups of 21 to 26 lines.
 std::string GroupSizesFile() {
     std::string file = "-T21  \r\n";
-    for (int i = 1; i <= 20; ++i) file += "w" + std::string(i < 10 ? "0" : "") + std::to_string(i) + "\r\n";
+    for (int i = 1; i <= 20; ++i)
+        file += "w" + std::string(i < 10 ? "0" : "") + std::to_string(i) + "\r\n";
     file += "-T22  \r\n";
-    for (int i = 1; i <= 21; ++i) file += "x" + std::string(i < 10 ? "0" : "") + std::to_string(i) + "\r\n";
+    for (int i = 1; i <= 21; ++i)
+        file += "x" + std::string(i < 10 ? "0" : "") + std::to_string(i) + "\r\n";
     file += "-T23  \r\n";
     for (int i = 1; i <= 22; ++i) file += "y" + std::to_string(i) + "\r\n";
     file += "-T26  \r\n";
@@ -362,8 +363,8 @@ protected:
 };
 
 std::string QuestionRow(const std::string& hint) {
-    const std::string text = std::string(23, ' ') + "Search for another group? Y/N" +
-                             (hint.empty() ? "" : " " + hint);
+    const std::string text =
+        std::string(23, ' ') + "Search for another group? Y/N" + (hint.empty() ? "" : " " + hint);
     return "║" + text + std::string(78 - text.size(), ' ') + "║";
 }
 
@@ -379,22 +380,22 @@ TEST_P(PagingTest, KeysTurnThePagesOfASplitGroupAndRingPastItsEnds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Browser, PagingTest,
-    testing::Values(
-        PageCase{"p\r", "-P  as in a (1 of 3)", 5, "PgDn: part 2 of 3", 0},
-        PageCase{"p\r\x01", "-P2  as in b (2 of 3)", 4, "PgUp: 1, PgDn: 3 of 3", 0},
-        PageCase{"p\r\x03 ", "-P3  as in c (3 of 3)", 6, "PgUp: part 2 of 3", 0},
-        PageCase{"p\r\x01\x01\x01\x03 ", "-P3  as in c (3 of 3)", 6, "PgUp: part 2 of 3", 3},
-        PageCase{"p\r\x02\x04", "-P  as in a (1 of 3)", 5, "PgDn: part 2 of 3", 2},
-        PageCase{"p\r  \x02\x04", "-P  as in a (1 of 3)", 5, "PgDn: part 2 of 3", 0},
-        // Letters of a later part open that part.
-        PageCase{"p3\r\x02", "-P2  as in b (2 of 3)", 4, "PgUp: 1, PgDn: 3 of 3", 0},
-        // A part the file lacks ends the paging with its notice, either way.
-        PageCase{"m\r\x01", "No group -M2 in OW.1", 3, "PgUp: part 1 of 3", 0},
-        PageCase{"m\r\x01\x01", "No group -M2 in OW.1", 3, "PgUp: part 1 of 3", 1},
-        PageCase{"m3\r\x02\x02", "No group -M2 in OW.1", 3, "PgDn: part 3 of 3", 1},
-        // 25 of its lines are kept: a header and 21 of them, then the header and 3.
-        PageCase{"tall\r", "-TALL", 24, "PgDn: part 2 of 2", 0},
-        PageCase{"tall\r\x01", "-TALL", 6, "PgUp: part 1 of 2", 0}));
+    testing::Values(PageCase{"p\r", "-P  as in a (1 of 3)", 5, "PgDn: part 2 of 3", 0},
+                    PageCase{"p\r\x01", "-P2  as in b (2 of 3)", 4, "PgUp: 1, PgDn: 3 of 3", 0},
+                    PageCase{"p\r\x03 ", "-P3  as in c (3 of 3)", 6, "PgUp: part 2 of 3", 0},
+                    PageCase{"p\r\x01\x01\x01\x03 ", "-P3  as in c (3 of 3)", 6,
+                             "PgUp: part 2 of 3", 3},
+                    PageCase{"p\r\x02\x04", "-P  as in a (1 of 3)", 5, "PgDn: part 2 of 3", 2},
+                    PageCase{"p\r  \x02\x04", "-P  as in a (1 of 3)", 5, "PgDn: part 2 of 3", 0},
+                    // Letters of a later part open that part.
+                    PageCase{"p3\r\x02", "-P2  as in b (2 of 3)", 4, "PgUp: 1, PgDn: 3 of 3", 0},
+                    // A part the file lacks ends the paging with its notice, either way.
+                    PageCase{"m\r\x01", "No group -M2 in OW.1", 3, "PgUp: part 1 of 3", 0},
+                    PageCase{"m\r\x01\x01", "No group -M2 in OW.1", 3, "PgUp: part 1 of 3", 1},
+                    PageCase{"m3\r\x02\x02", "No group -M2 in OW.1", 3, "PgDn: part 3 of 3", 1},
+                    // 25 of its lines are kept: a header and 21 of them, then the header and 3.
+                    PageCase{"tall\r", "-TALL", 24, "PgDn: part 2 of 2", 0},
+                    PageCase{"tall\r\x01", "-TALL", 6, "PgUp: part 1 of 2", 0}));
 
 TEST_F(PagingTest, ATallGroupShowsEveryLineKeptOnceOverItsPages) {
     folder.Write("OW.1", PagedFile());

@@ -51,7 +51,8 @@ protected:
 
     // After the keys, the good lookup still works.
     void ExpectNextLookupWorks(const std::string& keys) {
-        EXPECT_EQ(ProgramRun(folder, keys + std::string(kGoodLookup)).View().Text(3), GroupPageRow("cow"));
+        EXPECT_EQ(ProgramRun(folder, keys + std::string(kGoodLookup)).View().Text(3),
+                  GroupPageRow("cow"));
     }
 
     TempFolder folder;
@@ -95,7 +96,8 @@ TEST_F(HostileFilesTest, TheErrorPageOfALineOverTheLimitNamesTheFileAndTheLimit)
     EXPECT_EQ(page.View().Text(1), "***** ERROR *****  Illegal function call");
     EXPECT_EQ(page.View().Text(10), "The lookup in the rhyme file OW.1 was abandoned.");
     EXPECT_EQ(page.View().Text(11), "OW.1 has a line over 32767 bytes.");
-    EXPECT_EQ(page.View().Text(13), "The program goes on: the main menu follows, ready for another lookup.");
+    EXPECT_EQ(page.View().Text(13),
+              "The program goes on: the main menu follows, ready for another lookup.");
 }
 
 // Pipes and devices could keep the load waiting or reading NULs for ever. The
@@ -159,7 +161,8 @@ TEST_F(HostileFilesTest, OnlyTheFirst1000LinesOf5000AreRead) {
 
 TEST_F(HostileFilesTest, ThreeHundredHeadersIndexTheFirst100AndAllCanBeFound) {
     std::string file;
-    for (int g = 1; g <= 300; ++g) file += "-G" + std::to_string(g) + "  \r\nw" + std::to_string(g) + "\r\n";
+    for (int g = 1; g <= 300; ++g)
+        file += "-G" + std::to_string(g) + "  \r\nw" + std::to_string(g) + "\r\n";
     folder.Write("OW.1", file);
     std::string keys = std::string(kPastTitles) + "1ow\r";
     const ProgramRun index(folder, keys);
@@ -220,14 +223,18 @@ TEST_F(HostileFilesTest, ControlCodesInHeadersAndLinesAreHeldAsTheirCodes) {
     EXPECT_EQ(index.View().Text(1), "╔════════════════════════════╗");
     EXPECT_EQ(index.View().Codes(3, 3, 6), "-c  ");
     // Lower-cased like any entry: the H of the cursor move becomes h.
-    EXPECT_EQ(index.View().Codes(4, 3, 2 + static_cast<int>(kControlEntry.size())), "-\x1b[1;1h\x0b\x0c ");
-    EXPECT_EQ(index.View().Text(23), "║                            ║    Enter search letter group: -");
+    EXPECT_EQ(index.View().Codes(4, 3, 2 + static_cast<int>(kControlEntry.size())),
+              "-\x1b[1;1h\x0b\x0c ");
+    EXPECT_EQ(index.View().Text(23),
+              "║                            ║    Enter search letter group: -");
 
     keys += "c\r";
     const ProgramRun group(folder, keys);
     EXPECT_EQ(group.View().Text(1), test::kGroupPageTop);
-    EXPECT_EQ(group.View().Codes(2, 2, 1 + static_cast<int>(kControlHeader.size())), kControlHeader);
-    EXPECT_EQ(group.View().Codes(3, 2, 1 + static_cast<int>(EveryControlCode().size())), EveryControlCode());
+    EXPECT_EQ(group.View().Codes(2, 2, 1 + static_cast<int>(kControlHeader.size())),
+              kControlHeader);
+    EXPECT_EQ(group.View().Codes(3, 2, 1 + static_cast<int>(EveryControlCode().size())),
+              EveryControlCode());
     // Nothing moved the cursor: the next line and the frame's edges are in place.
     EXPECT_EQ(group.View().Codes(3, 80, 80), "\xba");
     EXPECT_EQ(group.View().Text(4), GroupPageRow("end"));
@@ -374,16 +381,21 @@ std::string Around(const std::string& out, std::size_t at) {
 // would act on: no title change, no cursor report, no screen switch, no bell.
 TEST(HostileFilesInATerminal, ControlCodesFromAFileNeverReachTheTerminal) {
     TempFolder folder;
-    const std::string attacks = "\x1b]0;PWNED\x07\x1b[6n\x1b[?1049h\x1bP+q\x1b\\\x1b" "c";
-    folder.Write("OW.1", "-C  " + attacks + "\r\n" + EveryControlCode() + "\r\n" +
-                             kControlEntry + " \r\n");
+    const std::string attacks =
+        "\x1b]0;PWNED\x07\x1b[6n\x1b[?1049h\x1bP+q\x1b\\\x1b"
+        "c";
+    folder.Write("OW.1",
+                 "-C  " + attacks + "\r\n" + EveryControlCode() + "\r\n" + kControlEntry + " \r\n");
     TerminalRun run(folder.Path());
     ASSERT_TRUE(run.Started());
     ASSERT_TRUE(run.ReadUntil("THE QUOLVANTESSA", 10s)) << run.Output();
-    for (const auto& [keys, shown] : std::vector<std::pair<std::string, std::string>>{
-             {" ", "chime"}, {" ", "1 - Single"}, {"1", "vowel sound desired"},
-             {"ow\r", "Enter search letter group"}, {"c\r", "Search for another group?"},
-             {"n", "1 - Single"}}) {
+    for (const auto& [keys, shown] :
+         std::vector<std::pair<std::string, std::string>>{{" ", "chime"},
+                                                          {" ", "1 - Single"},
+                                                          {"1", "vowel sound desired"},
+                                                          {"ow\r", "Enter search letter group"},
+                                                          {"c\r", "Search for another group?"},
+                                                          {"n", "1 - Single"}}) {
         run.Type(keys);
         ASSERT_TRUE(run.ReadUntil(shown, 10s)) << "after " << keys;
     }
@@ -393,7 +405,9 @@ TEST(HostileFilesInATerminal, ControlCodesFromAFileNeverReachTheTerminal) {
     const std::string& out = run.Output();
     // The header's free text, shown as the glyphs of ESC and BEL.
     EXPECT_NE(out.find("←]0;PWNED•←[6n←[?1049h←P+q←\\←c"), std::string::npos);
-    for (const char* attack : {"\x1b]", "PWNED\x07", "\x1b[6n", "\x1b[?1049h", "\x1bP", "\x1b" "c"}) {
+    for (const char* attack : {"\x1b]", "PWNED\x07", "\x1b[6n", "\x1b[?1049h", "\x1bP",
+                               "\x1b"
+                               "c"}) {
         EXPECT_EQ(out.find(attack), std::string::npos) << Around(out, out.find(attack));
     }
     const std::size_t foreign = FirstForeignControl(out);

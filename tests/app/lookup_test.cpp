@@ -11,8 +11,8 @@
 #include "runtime/main_loop.h"
 #include "support/golden_screen.h"
 #include "support/program_run.h"
-#include "support/temp_folder.h"
 #include "support/scripted_terminal.h"
+#include "support/temp_folder.h"
 
 namespace quol {
 namespace {
@@ -26,10 +26,7 @@ using test::TempFolder;
 using test::kPastTitles;
 
 const RowsAt kMainMenu = {
-    {1, ""},
-    {8, "╔═══════════════╗"},
-    {9, "║ Enter number  ║"},
-    {19, "╚═══════════════╝"},
+    {1, ""},  {8, "╔═══════════════╗"}, {9, "║ Enter number  ║"}, {19, "╚═══════════════╝"},
     {23, ""},
 };
 
@@ -138,7 +135,8 @@ TEST_F(LookupTest, ALookupAbandonedByAnErrorLeavesNoFileOpen) {
 
     keys += " 3ow\r";
     const ProgramRun next(folder, keys);
-    ExpectRows(next.View(), {{2, "║   Search Letters for (ow)  ║"}, {3, "║ -owt                       ║"}});
+    ExpectRows(next.View(),
+               {{2, "║   Search Letters for (ow)  ║"}, {3, "║ -owt                       ║"}});
 }
 
 // The page holds a header and 21 word lines: the rest follows on the next page.

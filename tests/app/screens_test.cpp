@@ -32,7 +32,6 @@ std::string Edge(const char* left, const char* right, int inside) {
     return edge + right;
 }
 
-
 // ---- The vowel-sound menu's example words ----
 
 // Each example stands in its sound's single-rhyme file of the shipped word
@@ -130,7 +129,8 @@ TEST_F(GroupPromptTest, TypingPastTheRowIsRefusedAndTheFrameKeepsItsEdge) {
         std::string row23;
     };
     const Case cases[] = {
-        {19, "║                            ║    Enter search letter group: -" + std::string(17, 'g')},
+        {19,
+         "║                            ║    Enter search letter group: -" + std::string(17, 'g')},
         // The wide frame of five columns has the prompt right of it.
         {80, "║                                   ║    Enter search letter group: -" +
                  std::string(10, 'g')},
@@ -185,20 +185,19 @@ TEST_P(TypedLettersTest, FindTheirGroupOrSaySoAndAskAsEver) {
     EXPECT_EQ(again.View().Text(2), "║   Search Letters for (at)  ║");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Screens, TypedLettersTest,
-    testing::Values(
-        // The group the letters name, not the earlier -CHT that ends in them.
-        TypedLetters{"t", {"-T  as in that", "at, cat, that"}},
-        TypedLetters{"  T  ", {"-T  as in that", "at, cat, that"}},
-        // Spelled as words spell them: the files write K+S as X, DGE as J.
-        TypedLetters{"ks", {"-X  as in relax", "tax, relax"}},
-        TypedLetters{"dge", {"-J  as in badge", "badge"}},
-        // Then any line with the letters and two blanks.
-        TypedLetters{"st", {"-NST  as in danced", "danced, glanced"}},
-        // No group: the page says so.
-        TypedLetters{"zzz", {"No group -ZZZ in AT.1"}},
-        TypedLetters{" q u", {"No group -Q U in AT.1"}}));
+INSTANTIATE_TEST_SUITE_P(Screens, TypedLettersTest,
+                         testing::Values(
+                             // The group the letters name, not the earlier -CHT that ends in them.
+                             TypedLetters{"t", {"-T  as in that", "at, cat, that"}},
+                             TypedLetters{"  T  ", {"-T  as in that", "at, cat, that"}},
+                             // Spelled as words spell them: the files write K+S as X, DGE as J.
+                             TypedLetters{"ks", {"-X  as in relax", "tax, relax"}},
+                             TypedLetters{"dge", {"-J  as in badge", "badge"}},
+                             // Then any line with the letters and two blanks.
+                             TypedLetters{"st", {"-NST  as in danced", "danced, glanced"}},
+                             // No group: the page says so.
+                             TypedLetters{"zzz", {"No group -ZZZ in AT.1"}},
+                             TypedLetters{" q u", {"No group -Q U in AT.1"}}));
 
 // ---- Instructions page ----
 
@@ -226,8 +225,9 @@ TEST(InstructionsPage, SaysWhatItMeansInTheFrameAsEver) {
 // as its glyph.
 TEST(FileNotFoundPage, NamesTheFileAndAFolderTooLongForTheRowByItsEnd) {
     const TempFolder root;
-    const std::filesystem::path deep =
-        root.Path() / std::string(60, 'd') / ("end\x1b" "folder");
+    const std::filesystem::path deep = root.Path() / std::string(60, 'd') /
+                                       ("end\x1b"
+                                        "folder");
     std::filesystem::create_directories(deep);
     const ProgramRun run(deep, std::string(kPastTitles) + "1ow\r");
     EXPECT_EQ(run.View().Text(1), "***** ERROR *****  File not found");

@@ -14,8 +14,8 @@
 #include "runtime/errors.h"
 #include "support/golden_screen.h"
 #include "support/program_run.h"
-#include "support/temp_folder.h"
 #include "support/scripted_terminal.h"
+#include "support/temp_folder.h"
 
 namespace quol {
 namespace {
@@ -29,8 +29,7 @@ using test::TempFolder;
 using Rows = test::RowsAt;
 
 // White on black, frame (12 on 1), text (15 on 1), black on white.
-const Legend kLegend = {
-    {0x07, '.'}, {0x1C, 'F'}, {0x1F, 'T'}, {0x70, 'P'}};
+const Legend kLegend = {{0x07, '.'}, {0x1C, 'F'}, {0x1F, 'T'}, {0x70, 'P'}};
 
 std::chrono::nanoseconds AfterTicks(std::int64_t ticks) {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(Ticks{ticks});
@@ -159,12 +158,12 @@ TEST_P(UnusableMenuKeyTest, OnlyRedrawsTheMainMenu) {
     ExpectScreen(kMainMenu);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shell, UnusableMenuKeyTest,
-    ::testing::Values(MenuKey{"Enter", "\r"}, MenuKey{"Escape", "\x1B"}, MenuKey{"Digit0", "0"},
-                      MenuKey{"Digit4", "4"}, MenuKey{"LetterQ", "q"}, MenuKey{"Blank", " "},
-                      MenuKey{"ExtendedKey", std::string(1, '\0')}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Shell, UnusableMenuKeyTest,
+                         ::testing::Values(MenuKey{"Enter", "\r"}, MenuKey{"Escape", "\x1B"},
+                                           MenuKey{"Digit0", "0"}, MenuKey{"Digit4", "4"},
+                                           MenuKey{"LetterQ", "q"}, MenuKey{"Blank", " "},
+                                           MenuKey{"ExtendedKey", std::string(1, '\0')}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class HelpKeyTest : public ShellTest, public ::testing::WithParamInterface<const char*> {};
 
@@ -179,7 +178,8 @@ TEST_F(ShellTest, AfterTheInstructionsTheMainMenuIsOnABlackScreen) {
     EXPECT_EQ(Run(std::string(kPastTitles) + "hq"), std::nullopt);
     ExpectScreen(kMainMenu);
     for (int row = 1; row <= kScreenRows; ++row) {
-        EXPECT_EQ(View().Attributes(row).find_first_not_of(".TF"), std::string::npos) << "row " << row;
+        EXPECT_EQ(View().Attributes(row).find_first_not_of(".TF"), std::string::npos)
+            << "row " << row;
     }
     EXPECT_EQ(View().Attributes(1), Runs({{80, '.'}}));
 }
@@ -217,7 +217,8 @@ TEST_F(ShellTest, VowelSoundMenuCoversTheMainMenu) {
     });
     EXPECT_EQ(View().Attributes(3), Runs({{1, 'F'}, {15, 'T'}, {1, 'F'}, {63, '.'}}));
     // The examples in white on black beside the frame, the prompt in the text colours.
-    EXPECT_EQ(View().Attributes(22), Runs({{5, 'F'}, {6, 'T'}, {6, 'F'}, {5, '.'}, {36, 'T'}, {22, '.'}}));
+    EXPECT_EQ(View().Attributes(22),
+              Runs({{5, 'F'}, {6, 'T'}, {6, 'F'}, {5, '.'}, {36, 'T'}, {22, '.'}}));
     EXPECT_EQ(View().Attributes(23), Runs({{17, 'F'}, {5, '.'}, {34, 'T'}, {24, '.'}}));
     EXPECT_EQ(View().Attributes(24), Runs({{22, '.'}, {43, 'T'}, {15, '.'}}));
     EXPECT_EQ(View().Attributes(25), Runs({{22, '.'}, {44, 'T'}, {14, '.'}}));
@@ -272,14 +273,14 @@ TEST_P(VowelCodeTest, AcceptsOnlyTheCodesInEitherCase) {
     EXPECT_EQ(View().Text(1) == "***** ERROR *****  File not found", accepted);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shell, VowelCodeTest,
-    ::testing::Values(CodeCase{"ah", "AH"}, CodeCase{"AH", "AH"}, CodeCase{"aH", "AH"},
-                      CodeCase{"a", "A"}, CodeCase{"ur", "UR"}, CodeCase{"Oy", "OY"},
-                      CodeCase{" ah", "AH"}, CodeCase{"ah ", "AH"}, CodeCase{"  ur   ", "UR"},
-                      CodeCase{"a h", ""},
-                      CodeCase{"", ""}, CodeCase{"ahh", ""}, CodeCase{"y", ""},
-                      CodeCase{"\x83h", ""}));
+INSTANTIATE_TEST_SUITE_P(Shell, VowelCodeTest,
+                         ::testing::Values(CodeCase{"ah", "AH"}, CodeCase{"AH", "AH"},
+                                           CodeCase{"aH", "AH"}, CodeCase{"a", "A"},
+                                           CodeCase{"ur", "UR"}, CodeCase{"Oy", "OY"},
+                                           CodeCase{" ah", "AH"}, CodeCase{"ah ", "AH"},
+                                           CodeCase{"  ur   ", "UR"}, CodeCase{"a h", ""},
+                                           CodeCase{"", ""}, CodeCase{"ahh", ""}, CodeCase{"y", ""},
+                                           CodeCase{"\x83h", ""}));
 
 // ---- Error pages ----
 
@@ -346,7 +347,8 @@ TEST_P(ErrorPageTest, ShowsItsPageInWhiteOnBlackAndWaitsForAKey) {
     ShowErrorPage(app);
     console.Present();
     ExpectScreen(Expected());
-    for (int row = 1; row <= kScreenRows; ++row) EXPECT_EQ(View().Attributes(row), Runs({{80, '.'}}));
+    for (int row = 1; row <= kScreenRows; ++row)
+        EXPECT_EQ(View().Attributes(row), Runs({{80, '.'}}));
     EXPECT_EQ(app.shell.TrappedError, GetParam().number);
     EXPECT_FALSE(terminal.KeysLeft());
 }

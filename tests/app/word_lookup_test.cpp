@@ -14,10 +14,10 @@
 #include "rhymes/word_finder.h"
 #include "runtime/console.h"
 #include "runtime/scan_codes.h"
-#include "support/scripted_terminal.h"
 #include "runtime/strings.h"
 #include "support/golden_screen.h"
 #include "support/program_run.h"
+#include "support/scripted_terminal.h"
 #include "support/temp_folder.h"
 
 namespace quol {
@@ -54,7 +54,9 @@ protected:
         folder.Write("E.1", "-D  as in read\r\nbead, read\r\n");
         folder.Write("EH.1", "-D  as in red\r\nbed, read, red\r\n");
         folder.Write("O.1", "-T  as in alphabet\r\nabcdefghijklmnopqrstu\r\n");
-        folder.Write("O.2", "-P  as in alphabet\r\nabcdefghijklmnopq, abcdefghijklmnopr, abcdefghijklmnops\r\n");
+        folder.Write(
+            "O.2",
+            "-P  as in alphabet\r\nabcdefghijklmnopq, abcdefghijklmnopr, abcdefghijklmnops\r\n");
     }
 
     // Every list of the set is there, as in the bundled folder, so that none
@@ -137,16 +139,16 @@ std::string BottomEdge(const std::string& note) {
 // A, pressed again and again, goes on to each other group and back to the first.
 TEST_F(WordLookupTest, AWordInTwoGroupsNamesTheOtherOnTheAKeyWhichOpensIt) {
     ExpectRows(Run("1read\r").View(), {
-                                   {2, Framed("-D  as in read")},
-                                   {3, Framed("bead, read")},
-                                   {4, kQuestionRow},
-                                   {5, BottomEdge("A: also in EH.1, group -D")},
-                               });
+                                          {2, Framed("-D  as in read")},
+                                          {3, Framed("bead, read")},
+                                          {4, kQuestionRow},
+                                          {5, BottomEdge("A: also in EH.1, group -D")},
+                                      });
     ExpectRows(Run("1read\ra").View(), {
-                                    {2, Framed("-D  as in red")},
-                                    {3, Framed("bed, read, red")},
-                                    {5, BottomEdge("A: also in E.1, group -D")},
-                                });
+                                           {2, Framed("-D  as in red")},
+                                           {3, Framed("bed, read, red")},
+                                           {5, BottomEdge("A: also in E.1, group -D")},
+                                       });
     ExpectRows(Run("1read\raA").View(), {{2, Framed("-D  as in read")}});
     // Y searches the file of the group shown.
     ExpectRows(Run("1read\ray").View(), {{2, "║   Search Letters for (eh)  ║"}});
@@ -158,10 +160,10 @@ TEST_F(WordLookupTest, AGroupOf22LinesNamesTheOtherGroupOnItsBottomEdge) {
     for (int i = 1; i < 21; ++i) full += "w" + std::to_string(i) + "\r\n";
     folder.Write("E.1", full + "read\r\n");
     ExpectRows(Run("1read\r").View(), {
-                                   {23, Framed("read")},
-                                   {24, kQuestionRow},
-                                   {25, BottomEdge("A: also in EH.1, group -D")},
-                               });
+                                          {23, Framed("read")},
+                                          {24, kQuestionRow},
+                                          {25, BottomEdge("A: also in EH.1, group -D")},
+                                      });
 }
 
 TEST_F(WordLookupTest, YAfterAFoundGroupShowsThatFilesIndexAndItsSearchGoesOn) {
@@ -172,7 +174,8 @@ TEST_F(WordLookupTest, YAfterAFoundGroupShowsThatFilesIndexAndItsSearchGoesOn) {
                    {4, "║ -b                         ║"},
                    {23, "║                            ║    Enter search letter group: -"},
                });
-    ExpectRows(Run("1hub\rYv\r").View(), {{2, Framed("-V  as in love")}, {4, test::kGroupPageQuestion}});
+    ExpectRows(Run("1hub\rYv\r").View(),
+               {{2, Framed("-V  as in love")}, {4, test::kGroupPageQuestion}});
     ExpectRows(Run("1hub\rN").View(), kMainMenu);
 }
 
@@ -196,15 +199,16 @@ TEST_F(WordLookupTest, TheGroupShownIsTheOneTheFinderRead) {
         return ScreenView(terminal.Shown()).Text(2) + "|" + ScreenView(terminal.Shown()).Text(3);
     };
     EXPECT_EQ(shownAfterAChange("1hub\r"), Framed("-B  as in club") + "|" + Framed("club, hub"));
-    EXPECT_EQ(shownAfterAChange("1hub\ryv\r"), Framed("-V  as in love") + "|" + Framed("dove, love"));
+    EXPECT_EQ(shownAfterAChange("1hub\ryv\r"),
+              Framed("-V  as in love") + "|" + Framed("dove, love"));
 }
 
 // A word typed with the other rhyme type opens its group at once and says so.
 TEST_F(WordLookupTest, AWordOfAnotherRhymeTypeOpensItsGroupWithANotice) {
     ExpectRows(Run("2love\r").View(), {
-                                   {1, TopEdge("love is a single rhyme")},
-                                   {2, Framed("-V  as in love")},
-                               });
+                                          {1, TopEdge("love is a single rhyme")},
+                                          {2, Framed("-V  as in love")},
+                                      });
     ExpectRows(Run("1Hap'py\r").View(), {{1, TopEdge("happy is a double rhyme")}});
     // Y goes on in the file of the group shown, of its rhyme type.
     ExpectRows(Run("2love\ry").View(), {{2, "║   Search Letters for (up)  ║"}});
@@ -215,22 +219,24 @@ TEST_F(WordLookupTest, AWordOfAnotherRhymeTypeOpensItsGroupWithANotice) {
 TEST_F(WordLookupTest, WhereTheWordHasGroupsOfSeveralTypesTheChosenTypeComesFirst) {
     folder.Write("UP.2", "-V  as in lovey\r\nlove'y, dove'y\r\n");
     folder.Write("UP.1", "-V  as in love\r\ndove, love, lovey\r\n");
-    ExpectRows(Run("2lovey\r").View(), {{2, Framed("-V  as in lovey")},
-                                       {5, BottomEdge("A: also in UP.1, group -V")}});
-    ExpectRows(Run("2lovey\ra").View(), {{1, TopEdge("lovey is a single rhyme")},
-                                        {2, Framed("-V  as in love")}});
+    ExpectRows(Run("2lovey\r").View(),
+               {{2, Framed("-V  as in lovey")}, {5, BottomEdge("A: also in UP.1, group -V")}});
+    ExpectRows(Run("2lovey\ra").View(),
+               {{1, TopEdge("lovey is a single rhyme")}, {2, Framed("-V  as in love")}});
 }
 
 TEST_F(WordLookupTest, AWordAloneOnItsLineSaysItHasNoPerfectRhyme) {
     folder.Write("O.2", "-R  as in story\r\nglo'ry, sto'ry\r\no'range\r\nfo'reign, war'ren\r\n");
-    ExpectRows(Run("2orange\r").View(),
-               {{1, TopEdge("orange has no perfect rhyme: the words below share its vowel and consonant")},
-                {2, Framed("-R  as in story")}});
+    ExpectRows(
+        Run("2orange\r").View(),
+        {{1, TopEdge("orange has no perfect rhyme: the words below share its vowel and consonant")},
+         {2, Framed("-R  as in story")}});
     ExpectRows(Run("2story\r").View(), {{1, kFrameTop}});
     // Both notices together are wider than the frame: the rhyme type goes below.
-    ExpectRows(Run("1orange\r").View(),
-               {{1, TopEdge("orange has no perfect rhyme: the words below share its vowel and consonant")},
-                {7, BottomEdge("orange is a double rhyme")}});
+    ExpectRows(
+        Run("1orange\r").View(),
+        {{1, TopEdge("orange has no perfect rhyme: the words below share its vowel and consonant")},
+         {7, BottomEdge("orange is a double rhyme")}});
 }
 
 // Frame 12 on 1, text 15 on 1: the word's own set stands in the frame's colour.
@@ -249,9 +255,10 @@ class MarkedSetTest : public WordLookupTest, public testing::WithParamInterface<
 protected:
     MarkedSetTest() {
         // A set goes on in rows that begin with a blank, past the end of a part too.
-        folder.Write("A.1",
-                     "-T  as in wait (1 of 2)\r\nbait, wait\r\n weight\r\nate, eight\r\n"
-                     "crate, date\r\n freight\r\n-T2  as in gate (2 of 2)\r\n gate\r\nlate, plate\r\n");
+        folder.Write(
+            "A.1",
+            "-T  as in wait (1 of 2)\r\nbait, wait\r\n weight\r\nate, eight\r\n"
+            "crate, date\r\n freight\r\n-T2  as in gate (2 of 2)\r\n gate\r\nlate, plate\r\n");
     }
 };
 
@@ -291,27 +298,27 @@ protected:
 
 TEST_F(PointedGroupTest, AGoesOnToEachGroupTheHeaderPointsToAndBack) {
     const std::string very = "-R  as in very; also AT.2 -R, A.2 -R";
-    ExpectRows(Run("2very\r").View(), {{1, kFrameTop},
-                                 {2, Framed(very)},
-                                 {3, Framed("mer'ry, ver'y")},
-                                 {5, BottomEdge("A: also, for many speakers: AT.2 -R, A.2 -R")}});
+    ExpectRows(Run("2very\r").View(),
+               {{1, kFrameTop},
+                {2, Framed(very)},
+                {3, Framed("mer'ry, ver'y")},
+                {5, BottomEdge("A: also, for many speakers: AT.2 -R, A.2 -R")}});
     const ProgramRun marry = Run("2very\ra");
     ExpectRows(marry.View(), {{1, TopEdge("Also, for many speakers: AT.2 -R")},
-                       {2, Framed("-R  as in marry")},
-                       {3, Framed("mar'ry, car'ry")},
-                       {4, kQuestionRow},
-                       {5, BottomEdge("A: also, for many speakers: A.2 -R")}});
+                              {2, Framed("-R  as in marry")},
+                              {3, Framed("mar'ry, car'ry")},
+                              {4, kQuestionRow},
+                              {5, BottomEdge("A: also, for many speakers: A.2 -R")}});
     // The word is not among these words: nothing is marked.
-    EXPECT_EQ(marry.View(kLegend).Attributes(3),
-              test::Runs({{1, 'F'}, {14, 'T'}, {65, 'F'}}));
+    EXPECT_EQ(marry.View(kLegend).Attributes(3), test::Runs({{1, 'F'}, {14, 'T'}, {65, 'F'}}));
     // A.2 lacks the group: its notice, and the way on.
     ExpectRows(Run("2very\raa").View(), {{1, TopEdge("Also, for many speakers: A.2 -R")},
-                                   {2, Framed("No group -R in A.2")},
-                                   {4, BottomEdge("A: also in EH.2, group -R")}});
+                                         {2, Framed("No group -R in A.2")},
+                                         {4, BottomEdge("A: also in EH.2, group -R")}});
     ExpectRows(Run("2very\raaa").View(), {{2, Framed(very)}});
     // Y searches the file of the group shown.
-    ExpectRows(Run("2very\ray").View(), {{2, "║   Search Letters for (at)  ║"},
-                                        {4, "║ -r                         ║"}});
+    ExpectRows(Run("2very\ray").View(),
+               {{2, "║   Search Letters for (at)  ║"}, {4, "║ -r                         ║"}});
     ExpectRows(Run("2very\rayr\r").View(), {{2, Framed("-R  as in marry")}, {1, kFrameTop}});
 }
 
@@ -322,12 +329,13 @@ TEST_F(PointedGroupTest, EachGroupIsOpenedOnceAndAPointerToNoListIsLeftOut) {
     folder.Write("AT.2", "-R  as in marry; also EH.2 -R, A.2 -R\r\nmar'ry, ver'y\r\n");
     folder.Write("A.2", "-R  as in fairy\r\nfai'ry\r\n");
     ExpectRows(Run("2very\r").View(), {{2, Framed("-R  as in marry; also EH.2 -R, A.2 -R")},
-                                 {5, BottomEdge("A: also in EH.2, group -R")}});
-    ExpectRows(Run("2very\ra").View(), {{2, Framed("-R  as in very; also AT.2 -R, A.2 -R, QQ.2 -R, A.2")},
-                                  {5, BottomEdge("A: also, for many speakers: A.2 -R")}});
+                                       {5, BottomEdge("A: also in EH.2, group -R")}});
+    ExpectRows(Run("2very\ra").View(),
+               {{2, Framed("-R  as in very; also AT.2 -R, A.2 -R, QQ.2 -R, A.2")},
+                {5, BottomEdge("A: also, for many speakers: A.2 -R")}});
     ExpectRows(Run("2very\raa").View(), {{1, TopEdge("Also, for many speakers: A.2 -R")},
-                                   {2, Framed("-R  as in fairy")},
-                                   {5, BottomEdge("A: also in AT.2, group -R")}});
+                                         {2, Framed("-R  as in fairy")},
+                                         {5, BottomEdge("A: also in AT.2, group -R")}});
 }
 
 // A group too tall for one screen opens at the screen that holds the word.
@@ -336,9 +344,9 @@ TEST_F(WordLookupTest, ATallGroupOpensAtTheScreenThatHoldsTheWord) {
     for (char c = 'a'; c <= 'v'; ++c) tall += std::string("w") + c + "\r\n";
     folder.Write("E.1", tall + "read\r\n");
     ExpectRows(Run("1read\r").View(), {{2, Framed("-D  as in read")},
-                                 {3, Framed("wv")},
-                                 {4, Framed("read")},
-                                 {5, test::TypedGroupPageQuestion("PgUp: part 1 of 2")}});
+                                       {3, Framed("wv")},
+                                       {4, Framed("read")},
+                                       {5, test::TypedGroupPageQuestion("PgUp: part 1 of 2")}});
     ExpectRows(Run("1wc\r").View(), {{5, Framed("wc")}, {23, Framed("wu")}});
 }
 
@@ -360,8 +368,9 @@ TEST_F(WordLookupTest, AListThatCannotBeReadIsLeftOutWithoutAnErrorPage) {
 // A word missing because its list could not be read is not reported as in no list.
 TEST_F(WordLookupTest, AWordNotFoundNamesTheListsThatCouldNotBeRead) {
     ReplaceByAFolder("OB.1");
-    ExpectRows(Run("1hot\r").View(), {{22, "║    U (ur)     ║ fur hot is not in the word lists."},
-                               {23, "╚═══════════════╝     OB.1 could not be read: Path/File access error"}});
+    ExpectRows(Run("1hot\r").View(),
+               {{22, "║    U (ur)     ║ fur hot is not in the word lists."},
+                {23, "╚═══════════════╝     OB.1 could not be read: Path/File access error"}});
     folder.Write("OY.1", "-OY  \r\n" + std::string(40000, 'y') + "\r\n");
     ExpectRows(Run("1hot\r").View(), {{23, "╚═══════════════╝     Lists not read: OB.1, OY.1"}});
 }
@@ -369,8 +378,9 @@ TEST_F(WordLookupTest, AWordNotFoundNamesTheListsThatCouldNotBeRead) {
 // A list over a limit of the loader is named with the limit, not an error's name.
 TEST_F(WordLookupTest, AListOverALimitIsNamedWithTheLimit) {
     folder.Write("OY.1", "-OY  \r\n" + std::string(40000, 'y') + "\r\n");
-    ExpectRows(Run("1hot\r").View(),
-               {{23, "╚═══════════════╝     OY.1 could not be read: it has a line over 32767 bytes"}});
+    ExpectRows(
+        Run("1hot\r").View(),
+        {{23, "╚═══════════════╝     OY.1 could not be read: it has a line over 32767 bytes"}});
     std::filesystem::resize_file(folder.Path() / "OY.1", kMaxRhymeFileBytes + 1);
     ExpectRows(Run("1hot\r").View(),
                {{23, "╚═══════════════╝     OY.1 could not be read: it has over 32769000 bytes"}});
@@ -378,7 +388,8 @@ TEST_F(WordLookupTest, AListOverALimitIsNamedWithTheLimit) {
 
 TEST_F(WordLookupTest, AWordNotFoundNamesAListCutForALimitAndTheLimit) {
     std::string many = "-W  as in w\r\n";
-    for (std::size_t i = 0; i <= kMaxWordsOfAList; ++i) many += "w" + std::to_string(i) + (i % 3000 == 2999 ? "\r\n" : ", ");
+    for (std::size_t i = 0; i <= kMaxWordsOfAList; ++i)
+        many += "w" + std::to_string(i) + (i % 3000 == 2999 ? "\r\n" : ", ");
     folder.Write("OW.1", many + "\r\n");
     ExpectRows(Run("1hot\r").View(),
                {{23, "╚═══════════════╝     OW.1: only its first 20000 words are looked up"}});
@@ -415,30 +426,36 @@ TEST_P(NoticeTest, SaysTheWordIsInNoListThenAKeyReturnsToThePrompt) {
 // would pass column 79 is left out.
 INSTANTIATE_TEST_SUITE_P(
     WordLookup, NoticeTest,
-    testing::Values(
-        NoticeCase{"1lov\r",
-                   {"lov is not in the word lists.", "Try: 1 love  2 dove",
-                    "Press 1-2 to open that word, any other key to edit"}},
-        NoticeCase{"1zzzzzz\r", {"zzzzzz is not in the word lists.", "Press any key to edit the word"}},
-        // Only letters and the marks make a word.
-        NoticeCase{"1'\r", {"' is not a word.", "A word has only the letters a-z and ' -.",
-                            "Press any key to edit the word"}},
-        NoticeCase{"1lo ve\r", {"lo ve is not a word.", "A word has only the letters a-z and ' -.",
+    testing::Values(NoticeCase{"1lov\r",
+                               {"lov is not in the word lists.", "Try: 1 love  2 dove",
+                                "Press 1-2 to open that word, any other key to edit"}},
+                    NoticeCase{
+                        "1zzzzzz\r",
+                        {"zzzzzz is not in the word lists.", "Press any key to edit the word"}},
+                    // Only letters and the marks make a word.
+                    NoticeCase{"1'\r",
+                               {"' is not a word.", "A word has only the letters a-z and ' -.",
                                 "Press any key to edit the word"}},
-        NoticeCase{"1b4\r", {"b4 is not a word.", "A word has only the letters a-z and ' -.",
-                             "Press any key to edit the word"}},
-        NoticeCase{"1abcdefghijklmnopqrstv\r",
-                   {"abcdefghijklmnopqrstv is not in the word lists.", "Try: 1 abcdefghijklmnopqrstu",
-                    "Press 1 to open that word, any other key to edit"}},
-        NoticeCase{"1abcdefghijklmnopt\r",
-                   {"abcdefghijklmnopt is not in the word lists.",
-                    "Try: 1 abcdefghijklmnopq  2 abcdefghijklmnopr",
-                    "Press 1-2 to open that word, any other key to edit"}}));
+                    NoticeCase{"1lo ve\r",
+                               {"lo ve is not a word.", "A word has only the letters a-z and ' -.",
+                                "Press any key to edit the word"}},
+                    NoticeCase{"1b4\r",
+                               {"b4 is not a word.", "A word has only the letters a-z and ' -.",
+                                "Press any key to edit the word"}},
+                    NoticeCase{"1abcdefghijklmnopqrstv\r",
+                               {"abcdefghijklmnopqrstv is not in the word lists.",
+                                "Try: 1 abcdefghijklmnopqrstu",
+                                "Press 1 to open that word, any other key to edit"}},
+                    NoticeCase{"1abcdefghijklmnopt\r",
+                               {"abcdefghijklmnopt is not in the word lists.",
+                                "Try: 1 abcdefghijklmnopq  2 abcdefghijklmnopr",
+                                "Press 1-2 to open that word, any other key to edit"}}));
 
 TEST_F(WordLookupTest, ACloseSpellingsNumberOpensThatWordsGroup) {
     ExpectRows(Run("1lov\r2").View(), {{2, Framed("-V  as in love")}, {3, Framed("dove, love")}});
     // A number past the spellings offered edits the word.
-    ExpectRows(Run("1lov\r3").View(), {{23, "╚═══════════════╝     the rhyming vowel sound desired - lov"}});
+    ExpectRows(Run("1lov\r3").View(),
+               {{23, "╚═══════════════╝     the rhyming vowel sound desired - lov"}});
     // The word edited goes on as typed.
     ExpectRows(Run("1lov\rxe\r").View(), {{2, Framed("-V  as in love")}});
 }
@@ -448,18 +465,18 @@ TEST_F(WordLookupTest, ACloseSpellingsNumberOpensThatWordsGroup) {
 // dove and of rhyme and move (a vowel far off) is too far, so all three are
 // left out. read has two pronunciations, each with its own rhymes.
 constexpr std::string_view kSounds =
-        "; sounds\n"
-        "bead\t900\tL\t1 B IY1 D\n"
-        "bed\t800\tL\t1 B EH1 D\n"
-        "beet\t700\tC\t1 B IY1 T\n"
-        "bet\t600\tC\t1 B EH1 T\n"
-        "dove\t500\tL\t1 D AH1 V\n"
-        "love\t100\tL\t1 L AH1 V\n"
-        "loves\t400\tL\t1 L AH1 V Z\n"
-        "move\t300\tC\t1 M UW1 V\n"
-        "of\t10\tC\t1 AH1 V\n"
-        "read\t200\tL\t1 R EH1 D\t1 R IY1 D\n"
-        "rough\t350\tC\t1 R AH1 F\n";
+    "; sounds\n"
+    "bead\t900\tL\t1 B IY1 D\n"
+    "bed\t800\tL\t1 B EH1 D\n"
+    "beet\t700\tC\t1 B IY1 T\n"
+    "bet\t600\tC\t1 B EH1 T\n"
+    "dove\t500\tL\t1 D AH1 V\n"
+    "love\t100\tL\t1 L AH1 V\n"
+    "loves\t400\tL\t1 L AH1 V Z\n"
+    "move\t300\tC\t1 M UW1 V\n"
+    "of\t10\tC\t1 AH1 V\n"
+    "read\t200\tL\t1 R EH1 D\t1 R IY1 D\n"
+    "rough\t350\tC\t1 R AH1 F\n";
 
 class NearRhymePageTest : public WordLookupTest {
 protected:
@@ -468,23 +485,23 @@ protected:
 
 TEST_F(NearRhymePageTest, RShowsTheBandsBestFirstInTheGroupPagesFrame) {
     ExpectRows(Run("1love\rr").View(), {{1, kFrameTop},
-                                  {2, Framed("Near rhymes of love")},
-                                  {3, Framed("cost 1: rough")},
-                                  {4, Framed("cost 3: loves")},
-                                  {5, test::kGroupPageQuestion},
-                                  {6, kFrameBottom},
-                                  {7, ""}});
+                                        {2, Framed("Near rhymes of love")},
+                                        {3, Framed("cost 1: rough")},
+                                        {4, Framed("cost 3: loves")},
+                                        {5, test::kGroupPageQuestion},
+                                        {6, kFrameBottom},
+                                        {7, ""}});
     ExpectRows(Run("1love\rR").View(), {{2, Framed("Near rhymes of love")}});
 }
 
 TEST_F(NearRhymePageTest, AWordWithSeveralPronunciationsGetsLabelledBandsForEach) {
     ExpectRows(Run("1read\rr").View(), {{2, Framed("Near rhymes of read")},
-                                  {3, Framed("read, pronunciation 1 of 2 (R EH1 D):")},
-                                  {4, Framed("cost 1: bet")},
-                                  {5, Framed("cost 4: bead")},
-                                  {6, Framed("read, pronunciation 2 of 2 (R IY1 D):")},
-                                  {7, Framed("cost 1: beet")},
-                                  {8, Framed("cost 4: bed")}});
+                                        {3, Framed("read, pronunciation 1 of 2 (R EH1 D):")},
+                                        {4, Framed("cost 1: bet")},
+                                        {5, Framed("cost 4: bead")},
+                                        {6, Framed("read, pronunciation 2 of 2 (R IY1 D):")},
+                                        {7, Framed("cost 1: beet")},
+                                        {8, Framed("cost 4: bed")}});
 }
 
 // Y searches the file of the group the page came from; any other key leaves
@@ -507,7 +524,8 @@ TEST_F(NearRhymePageTest, TheCodeRoutesGroupPageHasNoNearRhymeKey) {
 TEST_F(NearRhymePageTest, AWideBandContinuesAndATallPagePagesOn) {
     std::string sounds = "love\t1\tL\t1 L AH1 V\n";
     for (char a = 'a'; a <= 'p'; ++a) {
-        for (char b = 'a'; b <= 'z'; ++b) sounds += std::string("ro") + a + b + "\t2\tC\t1 R AH1 F\n";
+        for (char b = 'a'; b <= 'z'; ++b)
+            sounds += std::string("ro") + a + b + "\t2\tC\t1 R AH1 F\n";
     }
     folder.Write("SOUNDS.TXT", sounds);
     const ProgramRun first = Run("1love\rr");
@@ -533,7 +551,9 @@ TEST_F(NearRhymePageTest, AWideBandContinuesAndATallPagePagesOn) {
         return ScreenView(terminal.Shown()).Text(3);
     };
     const std::string second = row3After({scan::kPageDown}, 0);
-    EXPECT_EQ(second, Framed(" rokl, rokm, rokn, roko, rokp, rokq, rokr, roks, rokt, roku, rokv, rokw, rokx,"));
+    EXPECT_EQ(
+        second,
+        Framed(" rokl, rokm, rokn, roko, rokp, rokq, rokr, roks, rokt, roku, rokv, rokw, rokx,"));
     EXPECT_EQ(row3After({scan::kDown}, 0), second);
     ExpectRows(Run("1love\rr ").View(), {{3, second}});
     // Past the last page the bell rings and the page stays; back a page, the first.
@@ -579,7 +599,8 @@ INSTANTIATE_TEST_SUITE_P(
                       "SOUNDS.TXT is damaged at line 2: no near rhymes"},
         NearFaultCase{"OutOfOrder", "love\t1\tL\t1 L AH1 V\ndove\t2\tL\t1 D AH1 V\n", "1love",
                       "SOUNDS.TXT is damaged at line 2: no near rhymes"},
-        NearFaultCase{"WordNotInIt", std::string(kSounds), "1hub", "hub is not in the sounds file: no near rhymes"}),
+        NearFaultCase{"WordNotInIt", std::string(kSounds), "1hub",
+                      "hub is not in the sounds file: no near rhymes"}),
     [](const testing::TestParamInfo<NearFaultCase>& info) { return info.param.name; });
 
 }  // namespace

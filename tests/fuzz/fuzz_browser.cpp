@@ -14,16 +14,16 @@
 #include <vector>
 
 #include "app/browser.h"
-#include "rhymes/rhyme_index.h"
-#include "rhymes/word_finder.h"
 #include "app/pages.h"
 #include "app/shell.h"
+#include "rhymes/rhyme_index.h"
+#include "rhymes/word_finder.h"
 #include "runtime/console.h"
 #include "runtime/errors.h"
 #include "runtime/main_loop.h"
 #include "runtime/strings.h"
-#include "support/temp_folder.h"
 #include "support/scripted_terminal.h"
+#include "support/temp_folder.h"
 
 namespace quol {
 namespace {
@@ -91,13 +91,15 @@ void CheckLines(const std::vector<std::string>& lines, const std::string& file) 
         Require(line.size() <= kMaxStringLength);
         Require(line.find('\0') == std::string::npos);
         Require(line.find(kEndOfFileMark) == std::string::npos);
-        for (std::size_t cr = line.find('\r'); cr != std::string::npos; cr = line.find('\r', cr + 1)) {
+        for (std::size_t cr = line.find('\r'); cr != std::string::npos;
+             cr = line.find('\r', cr + 1)) {
             Require(cr > 0 && line[cr - 1] == '\n');
         }
         joined += line;
     }
     if (lines.size() < kMaxRhymeLines) {
-        Require(WithoutLineCodes(joined) == WithoutLineCodes(file.substr(0, file.find(kEndOfFileMark))));
+        Require(WithoutLineCodes(joined) ==
+                WithoutLineCodes(file.substr(0, file.find(kEndOfFileMark))));
     }
 }
 
@@ -187,7 +189,8 @@ void LookUpAsAWord(const FuzzInput& input, int loadError) {
         finder.UnreadFiles().begin(), finder.UnreadFiles().end(), [](const UnreadFile& file) {
             return file.fileName == RhymeFileName(kVowelCode, kRhymeType);
         });
-    Require(finder.FilesRead() == (loadError == 0 ? 1u : 0u) && (unreadHere == 1) == (loadError != 0));
+    Require(finder.FilesRead() == (loadError == 0 ? 1u : 0u) &&
+            (unreadHere == 1) == (loadError != 0));
     const std::string word = WordKey(input.typed);
     for (const FoundGroup& group : finder.Find(input.typed)) {
         Require(group.part < group.parts.size() && !group.parts[group.part].lines.empty());

@@ -37,7 +37,8 @@ void CheckLineTable(const HelpTopic& topic, const LineTable& lineTable) {
         Require(std::abs(lineTable[n + 1]) >= std::abs(lineTable[n]));
     }
     Require(lineTable[topic.LineCount() + 1] > 0);
-    for (std::size_t n = topic.LineCount() + 2; n < lineTable.size(); ++n) Require(lineTable[n] == 0);
+    for (std::size_t n = topic.LineCount() + 2; n < lineTable.size(); ++n)
+        Require(lineTable[n] == 0);
 }
 
 void CheckLoadedTopic(const HelpTopic& topic, const LineTable& lineTable, const LinkArray& links) {
@@ -50,9 +51,11 @@ void CheckLoadedTopic(const HelpTopic& topic, const LineTable& lineTable, const 
     CheckLineTable(topic, lineTable);
 }
 
-void FetchEveryLine(const HelpDocument& document, const HelpTopic& topic, const LineTable& lineTable) {
+void FetchEveryLine(const HelpDocument& document, const HelpTopic& topic,
+                    const LineTable& lineTable) {
     for (int n = -1; n <= kMaxLines + 2; ++n) {
-        const std::string line = FetchLine(document, topic, static_cast<std::int16_t>(n), lineTable);
+        const std::string line =
+            FetchLine(document, topic, static_cast<std::int16_t>(n), lineTable);
         Require(line.size() <= kMaxStringLength);
         if (n < 1 || n > topic.LineCount()) Require(line.empty());
     }
@@ -65,7 +68,8 @@ void LoadEveryTopic(const HelpDocument& document) {
     const int last = std::min<int>(document.Header.TopicCount, kMaxTopicsPerInput);
     // Topic 0 and the one past the end load topic 1.
     for (int number = 0; number <= last + 1; ++number) {
-        const std::int16_t status = LoadTopic(document, static_cast<std::int16_t>(number), topic, lineTable, links);
+        const std::int16_t status =
+            LoadTopic(document, static_cast<std::int16_t>(number), topic, lineTable, links);
         if (status != kStatusOk) {
             Require(status == kStatusBadTopicHeader || status > 0);
             continue;

@@ -29,7 +29,8 @@ std::vector<KeyStroke> TakeAll(KeyDecoder& decoder) {
 }
 
 // The keys of the bytes fed in chunks of `chunk` bytes, taken after the end and a Flush.
-std::vector<KeyStroke> Decode(KeyDecoder::Charset charset, std::string_view bytes, std::size_t chunk) {
+std::vector<KeyStroke> Decode(KeyDecoder::Charset charset, std::string_view bytes,
+                              std::size_t chunk) {
     KeyDecoder decoder(charset);
     for (std::size_t at = 0; at < bytes.size(); at += chunk) decoder.Feed(bytes.substr(at, chunk));
     decoder.Flush();
@@ -43,11 +44,13 @@ std::vector<KeyStroke> Decode(KeyDecoder::Charset charset, std::string_view byte
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using quol::KeyDecoder;
     if (size == 0) return 0;
-    const KeyDecoder::Charset charset = (data[0] & 1) ? KeyDecoder::Charset::Latin1 : KeyDecoder::Charset::Utf8;
+    const KeyDecoder::Charset charset =
+        (data[0] & 1) ? KeyDecoder::Charset::Latin1 : KeyDecoder::Charset::Utf8;
     const std::size_t chunk = 1 + (data[0] >> 1) % 16;
     const std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
     const auto whole = quol::Decode(charset, bytes, bytes.size() + 1);
     // The buffer's limit drops keys depending on when they are taken: compare below it.
-    if (whole.size() < quol::kKeyboardBufferKeys) quol::Require(quol::Decode(charset, bytes, chunk) == whole);
+    if (whole.size() < quol::kKeyboardBufferKeys)
+        quol::Require(quol::Decode(charset, bytes, chunk) == whole);
     return 0;
 }

@@ -18,7 +18,8 @@ constexpr std::size_t kMostScreens = 8;
 const std::vector<TerminalCapabilities>& Entries() {
     static const std::vector<TerminalCapabilities> entries = [] {
         std::vector<TerminalCapabilities> loaded;
-        for (const OracleTerminal& terminal : OracleTerminals()) loaded.push_back(EntryNamed(terminal.entry));
+        for (const OracleTerminal& terminal : OracleTerminals())
+            loaded.push_back(EntryNamed(terminal.entry));
         return loaded;
     }();
     return entries;
@@ -36,9 +37,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t at = 1;
     ScreenMaker maker([&] { return at < size ? data[at++] : std::uint8_t{0}; });
     std::vector<Screen> screens{maker.First()};
-    while (at < size && screens.size() < kMostScreens) screens.push_back(maker.Edited(screens.back()));
-    const std::vector<std::string> found =
-        DrawnDifferences(Entries()[choice], WriterSetup{terminal.utf8, terminal.rows, terminal.columns}, screens);
+    while (at < size && screens.size() < kMostScreens)
+        screens.push_back(maker.Edited(screens.back()));
+    const std::vector<std::string> found = DrawnDifferences(
+        Entries()[choice], WriterSetup{terminal.utf8, terminal.rows, terminal.columns}, screens);
     if (!found.empty()) {
         std::fprintf(stderr, "%s\n", terminal.Name().c_str());
         for (const std::string& line : found) std::fprintf(stderr, "%s\n", line.c_str());

@@ -44,7 +44,8 @@ void CheckRhymeKeys(const WordSounds& word, const SoundsFile& file) {
             for (const Pronunciation& theirs : other.pronunciations) {
                 const PhoneRun their = RhymingPart(theirs.phones);
                 const std::optional<Match> match = CompareRhymes(rhyme, their, kNearMaxCost);
-                Require(!match || LeastRhymeCost(KeyOfRhyme(rhyme), KeyOfRhyme(their)) <= match->cost);
+                Require(!match ||
+                        LeastRhymeCost(KeyOfRhyme(rhyme), KeyOfRhyme(their)) <= match->cost);
             }
         }
     }

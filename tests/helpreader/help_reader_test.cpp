@@ -81,7 +81,9 @@ protected:
         ASSERT_EQ(status_, kStatusOk);
     }
 
-    void Load(std::int16_t topic) { status_ = LoadTopic(document_, topic, topic_, lineTable_, links_); }
+    void Load(std::int16_t topic) {
+        status_ = LoadTopic(document_, topic, topic_, lineTable_, links_);
+    }
 
     std::string Fetch(int n) const {
         return FetchLine(document_, topic_, static_cast<std::int16_t>(n), lineTable_);
@@ -208,11 +210,16 @@ TEST_F(ReaderTest, LoadUnpacksTheTopicHeader) {
     EXPECT_EQ(topic_.Number, 3);
     const WindowBounds window = topic_.Window();
     const TopicColours colours = topic_.Colours();
-    const std::vector<int> unpacked = {
-        window.top,    window.left,        window.height,        window.width,     window.shadow,
-        topic_.FrameStyle(), colours.frame, colours.text,        colours.link,     colours.focus,
-        topic_.LineCount(),  topic_.LinkCount(), topic_.Overlay(), topic_.ContinuesToNext(), topic_.HistoryMode()};
-    EXPECT_EQ(unpacked, (std::vector<int>{5, 10, 8, 40, 1, 3, 0x4F, 0x70, 0x0E, 0xF1, 1, 0, 1, 1, 2}));
+    const std::vector<int> unpacked = {window.top,          window.left,
+                                       window.height,       window.width,
+                                       window.shadow,       topic_.FrameStyle(),
+                                       colours.frame,       colours.text,
+                                       colours.link,        colours.focus,
+                                       topic_.LineCount(),  topic_.LinkCount(),
+                                       topic_.Overlay(),    topic_.ContinuesToNext(),
+                                       topic_.HistoryMode()};
+    EXPECT_EQ(unpacked,
+              (std::vector<int>{5, 10, 8, 40, 1, 3, 0x4F, 0x70, 0x0E, 0xF1, 1, 0, 1, 1, 2}));
 }
 
 TEST_F(ReaderTest, TopicNumbersOutsideTheDocumentLoadTopicOne) {
@@ -226,8 +233,8 @@ TEST_F(ReaderTest, TopicNumbersOutsideTheDocumentLoadTopicOne) {
 
 TEST_F(ReaderTest, LineTableHoldsPositionsWithTheCompressionSign) {
     CompiledDocument document;
-    document.topics.push_back(MakeTopic({{"Old line", false}, {"x", false}, {"y", false}, {"z", false},
-                                         {"w", false}}));
+    document.topics.push_back(
+        MakeTopic({{"Old line", false}, {"x", false}, {"y", false}, {"z", false}, {"w", false}}));
     document.topics.push_back(TenZeroSevenTopic());
     OpenValid(document);
     Load(1);
@@ -256,10 +263,15 @@ TEST_F(ReaderTest, FetchLineReturnsPlainCompressedEmptyAndOutOfRangeLines) {
 
 TEST_F(ReaderTest, FetchLineKeepsColourCodes) {
     CompiledDocument document;
-    document.topics.push_back(MakeTopic({{"a\0\x1E"s "link\0\x17"s, false}}));
+    document.topics.push_back(
+        MakeTopic({{"a\0\x1E"s
+                    "link\0\x17"s,
+                    false}}));
     OpenValid(document);
     Load(1);
-    EXPECT_EQ(Fetch(1), "a\0\x1E"s "link\0\x17"s);
+    EXPECT_EQ(Fetch(1),
+              "a\0\x1E"s
+              "link\0\x17"s);
 }
 
 // The load reads the topic's text once: its lines no longer come from the
@@ -291,7 +303,8 @@ TEST_F(ReaderTest, ATopicWithoutLinesOrLinks) {
 
 TEST_F(ReaderTest, LinkArrayKeepsEntriesBeyondTheNewLinkCount) {
     std::vector<LinkEntry> five;
-    for (int i = 1; i <= 5; ++i) five.push_back(MakeLink(1, i * 10, i, 4, static_cast<char>('A' + i)));
+    for (int i = 1; i <= 5; ++i)
+        five.push_back(MakeLink(1, i * 10, i, 4, static_cast<char>('A' + i)));
     const std::vector<LinkEntry> two = {MakeLink(1, 0, 7, 3, 'X'), MakeLink(2, 5, 8, 2, 'Y')};
     CompiledDocument document;
     document.topics.push_back(MakeTopic({{"links", false}, {"more", false}}, five));
@@ -329,8 +342,9 @@ protected:
     void LoadChanged(const std::function<void(CompiledTopic&)>& change) {
         CompiledDocument document;
         document.topics.push_back(MakeTopic({{"first", false}}, {MakeLink(1, 0, 1, 5, 'F')}));
-        document.topics.push_back(MakeTopic({{"second", false}, {"two", false}},
-                                            {MakeLink(1, 0, 1, 6, 'S'), MakeLink(2, 0, 1, 3, 'T')}));
+        document.topics.push_back(
+            MakeTopic({{"second", false}, {"two", false}},
+                      {MakeLink(1, 0, 1, 6, 'S'), MakeLink(2, 0, 1, 3, 'T')}));
         change(document.topics[1]);
         OpenValid(document);
         Load(1);
@@ -414,7 +428,8 @@ TEST_F(RejectedTopicTest, ALinkOutsideItsWindowIsRejected) {
     } cases[] = {{0, 74, true}, {70, 4, true}, {70, 5, false}, {-1, 3, false}, {74, 0, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.column) + "+" + std::to_string(c.length));
-        LoadChanged([&](CompiledTopic& t) { t.links[1] = MakeLink(2, c.column, 1, c.length, 'T'); });
+        LoadChanged(
+            [&](CompiledTopic& t) { t.links[1] = MakeLink(2, c.column, 1, c.length, 'T'); });
         if (c.accepted) {
             EXPECT_EQ(status_, kStatusOk);
             EXPECT_EQ(links_[2].LinkColumn, c.column);

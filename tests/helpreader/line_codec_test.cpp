@@ -79,7 +79,9 @@ TEST(CompressLineTest, UsesTheShortestCodeForEachStretch) {
 TEST(CompressLineTest, ExpandLineGivesBackEveryLine) {
     std::mt19937 random(437);
     // Few distinct bytes make runs and spaces common; every byte value occurs.
-    const std::string alphabet = " \0\x7B\x7C\x80\xFC\xFF" "aZ"s;
+    const std::string alphabet =
+        " \0\x7B\x7C\x80\xFC\xFF"
+        "aZ"s;
     for (int i = 0; i < 2000; ++i) {
         std::string shown;
         const int length = static_cast<int>(random() % 300);

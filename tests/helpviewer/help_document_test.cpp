@@ -113,7 +113,8 @@ TEST_F(HelpDocumentTest, LinksAreTheOnlyColouredText) {
             for (std::size_t at = line.find(kColourCode); at != std::string::npos;
                  at = line.find(kColourCode, at + 2)) {
                 ASSERT_LT(at + 1, line.size());
-                const int expected = codes % 2 == 0 ? loaded.header.Colours().link : loaded.header.Colours().text;
+                const int expected =
+                    codes % 2 == 0 ? loaded.header.Colours().link : loaded.header.Colours().text;
                 EXPECT_EQ(static_cast<unsigned char>(line[at + 1]), expected);
                 ++codes;
             }
@@ -157,8 +158,10 @@ TEST_F(HelpDocumentTest, EachLinksHotKeyIsItsFirstLetterAndUniqueInItsTopic) {
         const LoadedTopic loaded = Load(topic);
         std::set<std::uint8_t> keys;
         for (const LinkEntry& link : loaded.links) {
-            const std::string shown = ShownText(loaded.lines[static_cast<std::size_t>(link.LinkLine - 1)]);
-            const std::string text = shown.substr(static_cast<std::size_t>(link.LinkColumn), link.LinkLength);
+            const std::string shown =
+                ShownText(loaded.lines[static_cast<std::size_t>(link.LinkLine - 1)]);
+            const std::string text =
+                shown.substr(static_cast<std::size_t>(link.LinkColumn), link.LinkLength);
             SCOPED_TRACE("topic " + std::to_string(topic) + ": " + text);
             ASSERT_FALSE(text.empty());
             EXPECT_EQ(link.LinkKey, std::toupper(static_cast<unsigned char>(text.front())));

@@ -19,7 +19,8 @@ std::string FixtureWithTopicByte(std::int16_t topic, std::size_t offset, std::ui
     std::string bytes = FixtureBytes();
     const auto data = std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     const std::int32_t table = LoadInt32(data, 58);  // TopicTablePos
-    const std::int32_t block = LoadInt32(data, static_cast<std::size_t>(EntryPosition(table, topic, 10)));
+    const std::int32_t block =
+        LoadInt32(data, static_cast<std::size_t>(EntryPosition(table, topic, 10)));
     bytes[static_cast<std::size_t>(block) + offset] = static_cast<char>(value);
     return bytes;
 }
@@ -33,7 +34,8 @@ protected:
     void PaintCallersScreen() {
         auto& cells = console.screen().grid.Cells();
         for (std::size_t i = 0; i < cells.size(); ++i) {
-            cells[i] = MakeCell(static_cast<std::uint8_t>('A' + i % 26), static_cast<std::uint8_t>(i % 251));
+            cells[i] = MakeCell(static_cast<std::uint8_t>('A' + i % 26),
+                                static_cast<std::uint8_t>(i % 251));
         }
         console.screen().cursor = Cursor{7, 33, false, CursorShape::Insert};
         before = console.screen();
@@ -88,13 +90,13 @@ TEST_P(OpenFailureTest, ReturnsTheStatusWithoutDrawing) {
     EXPECT_EQ(terminal.scripted.ShowCount(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, OpenFailureTest,
-    testing::Values(OpenFailure{"MissingFile", HelpFile::kMissing, 1, 53},
-                    OpenFailure{"NotAHelpFile", HelpFile::kNotHelp, 1, -1},
-                    OpenFailure{"TopicZero", HelpFile::kFixture, 0, -2},
-                    OpenFailure{"TopicAfterTheLast", HelpFile::kFixture, 18, -2}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, OpenFailureTest,
+                         testing::Values(OpenFailure{"MissingFile", HelpFile::kMissing, 1, 53},
+                                         OpenFailure{"NotAHelpFile", HelpFile::kNotHelp, 1, -1},
+                                         OpenFailure{"TopicZero", HelpFile::kFixture, 0, -2},
+                                         OpenFailure{"TopicAfterTheLast", HelpFile::kFixture, 18,
+                                                     -2}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ShowHelpTest, ABadOverlayByteEndsTheViewerWithTheScreenRestored) {
     folder.Write("bad.hlp", FixtureWithTopicByte(topic::kAlpha, kOverlayByte, 2));
@@ -157,8 +159,8 @@ TEST_P(PlacementTest, PutsTheWindowAtTheCursorAsFarAsItFits) {
 
 INSTANTIATE_TEST_SUITE_P(Cursors, PlacementTest,
                          testing::Values(PlacementCase{5, 5, 5, 5}, PlacementCase{20, 60, 15, 47},
-                                         PlacementCase{14, 47, 14, 47}, PlacementCase{25, 80, 15, 47},
-                                         PlacementCase{1, 1, 1, 1}));
+                                         PlacementCase{14, 47, 14, 47},
+                                         PlacementCase{25, 80, 15, 47}, PlacementCase{1, 1, 1, 1}));
 
 }  // namespace
 }  // namespace quol::test

@@ -94,16 +94,16 @@ const Rows kOmegaFrom5 = {
     "         ║omega line 11                 █", "         ║omega line 12                 ↓",
 };
 
-INSTANTIATE_TEST_SUITE_P(
-    Omega, OneLineScrollTest,
-    testing::Values(
-        ScrollCase{"DownOneLine", {key::kDown}, kOmegaFrom2},
-        ScrollCase{"DownThenUp", {key::kDown, key::kUp}, kOmegaFrom1},
-        ScrollCase{"UpStopsAtLineOne", {key::kUp}, kOmegaFrom1},
-        ScrollCase{"DownStopsWithTheLastLineInView",
-                   {key::kDown, key::kDown, key::kDown, key::kDown, key::kDown, key::kDown},
-                   kOmegaFrom5}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Omega, OneLineScrollTest,
+                         testing::Values(ScrollCase{"DownOneLine", {key::kDown}, kOmegaFrom2},
+                                         ScrollCase{
+                                             "DownThenUp", {key::kDown, key::kUp}, kOmegaFrom1},
+                                         ScrollCase{"UpStopsAtLineOne", {key::kUp}, kOmegaFrom1},
+                                         ScrollCase{"DownStopsWithTheLastLineInView",
+                                                    {key::kDown, key::kDown, key::kDown, key::kDown,
+                                                     key::kDown, key::kDown},
+                                                    kOmegaFrom5}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Reading the fixture with the reader, without the viewer loop.
 class LoadedTopicTest : public ViewerSession {

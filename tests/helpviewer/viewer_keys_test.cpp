@@ -29,8 +29,8 @@ INSTANTIATE_TEST_SUITE_P(
     Keys, ViewerKeyCodeTest,
     testing::Values(KeyCodeCase{"", 0}, KeyCodeCase{"a", 65}, KeyCodeCase{"Z", 90},
                     KeyCodeCase{"\t", 9}, KeyCodeCase{"\x1B", 27},
-                    KeyCodeCase{std::string("\0H", 2), -72},      // Up
-                    KeyCodeCase{std::string("\0\x0F", 2), -15},   // Shift+Tab
+                    KeyCodeCase{std::string("\0H", 2), -72},     // Up
+                    KeyCodeCase{std::string("\0\x0F", 2), -15},  // Shift+Tab
                     // Upper-cased before the negation: Ctrl+Left (115) comes out as -83.
                     KeyCodeCase{std::string("\0\x73", 2), -83}));
 

@@ -11,9 +11,8 @@ namespace {
 
 // Caller's screen, the fixture's frame, text, link and focus colours, the
 // shadow, the scroll arrows (frame colours swapped) and the monochrome colours.
-const Legend kLegend = {
-    {0x02, '.'}, {0x1E, 'F'}, {0x17, 't'}, {0x1B, 'L'}, {0x70, 'R'},
-    {0x08, 's'}, {0x61, 'a'}, {0x07, 'm'}, {0x0F, 'W'}};
+const Legend kLegend = {{0x02, '.'}, {0x1E, 'F'}, {0x17, 't'}, {0x1B, 'L'}, {0x70, 'R'},
+                        {0x08, 's'}, {0x61, 'a'}, {0x07, 'm'}, {0x0F, 'W'}};
 
 bool RunUntilEscape(const std::function<void()>& viewer) {
     try {

@@ -34,7 +34,8 @@ TEST(StartLoadedTopicTest, AFreshEntryStartsAtTheInitialLinkAReturnKeepsItsPlace
     topic.Header.TopicSettings[setting::kLinkCount] = 3;
     for (const StartCase& c : cases) {
         SCOPED_TRACE(c.what);
-        topic.Header.TopicSettings[setting::kInitialLink] = static_cast<std::uint8_t>(c.initialLink);
+        topic.Header.TopicSettings[setting::kInitialLink] =
+            static_cast<std::uint8_t>(c.initialLink);
         ViewerState view;
         view.TopicNumber = 2;
         view.Window.top = 1;

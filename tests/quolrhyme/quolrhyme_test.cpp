@@ -102,22 +102,23 @@ TEST_F(QuolrhymeTest, TextGivesEachGroupsHeadingItsRhymesAndItsOtherLinesAsWritt
 
 TEST_F(QuolrhymeTest, JsonGivesOneArrayOfEveryGroupFound) {
     const Outcome outcome = Quolrhyme({"--json", "read", "lover"});
-    EXPECT_EQ(outcome.out,
-              "[\n"
-              "{\"word\": \"read\", \"rhyme_type\": 1, \"vowel\": \"E\", \"file\": \"E.1\", "
-              "\"group\": \"-D\", "
-              "\"example\": \"read\", \"parts\": [\"-D\"], \"lines\": [[\"bead\", \"read\"]], "
-              "\"line\": 0, \"rhymes\": [\"bead\"], \"perfect\": true, \"see_also\": []},\n"
-              "{\"word\": \"read\", \"rhyme_type\": 1, \"vowel\": \"EH\", \"file\": \"EH.1\", "
-              "\"group\": \"-D\", "
-              "\"example\": \"red\", \"parts\": [\"-D\"], \"lines\": [[\"bed\", \"read\", \"red\"]], "
-              "\"line\": 0, \"rhymes\": [\"bed\", \"red\"], \"perfect\": true, \"see_also\": []},\n"
-              "{\"word\": \"lover\", \"rhyme_type\": 2, \"vowel\": \"UP\", \"file\": \"UP.2\", "
-              "\"group\": \"-V\", "
-              "\"example\": \"lovely\", \"parts\": [\"-V\"], "
-              "\"lines\": [[\"love'ly\"], [\"glov'er\", \"lov'er\"]], "
-              "\"line\": 1, \"rhymes\": [\"glov'er\"], \"perfect\": true, \"see_also\": []}\n"
-              "]\n");
+    EXPECT_EQ(
+        outcome.out,
+        "[\n"
+        "{\"word\": \"read\", \"rhyme_type\": 1, \"vowel\": \"E\", \"file\": \"E.1\", "
+        "\"group\": \"-D\", "
+        "\"example\": \"read\", \"parts\": [\"-D\"], \"lines\": [[\"bead\", \"read\"]], "
+        "\"line\": 0, \"rhymes\": [\"bead\"], \"perfect\": true, \"see_also\": []},\n"
+        "{\"word\": \"read\", \"rhyme_type\": 1, \"vowel\": \"EH\", \"file\": \"EH.1\", "
+        "\"group\": \"-D\", "
+        "\"example\": \"red\", \"parts\": [\"-D\"], \"lines\": [[\"bed\", \"read\", \"red\"]], "
+        "\"line\": 0, \"rhymes\": [\"bed\", \"red\"], \"perfect\": true, \"see_also\": []},\n"
+        "{\"word\": \"lover\", \"rhyme_type\": 2, \"vowel\": \"UP\", \"file\": \"UP.2\", "
+        "\"group\": \"-V\", "
+        "\"example\": \"lovely\", \"parts\": [\"-V\"], "
+        "\"lines\": [[\"love'ly\"], [\"glov'er\", \"lov'er\"]], "
+        "\"line\": 1, \"rhymes\": [\"glov'er\"], \"perfect\": true, \"see_also\": []}\n"
+        "]\n");
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(Quolrhyme({"--json", "zzz"}).out, "[]\n");
 }
@@ -152,8 +153,9 @@ TEST_F(QuolrhymeTest, AWordOfAnyPartGivesTheWholeGroupOnce) {
     EXPECT_EQ(FirstLine(outcome.out),
               "wait: single rhyme (1), vowel A, group -T as in wait, parts 1–3 of 3, file A.1\n");
     EXPECT_EQ(outcome.out.find("wait:", 1), std::string::npos) << outcome.out;
-    EXPECT_EQ(FirstLine(Quolrhyme({"straight"}).out),
-              "straight: single rhyme (1), vowel A, group -T as in wait, parts 1–3 of 3, file A.1\n");
+    EXPECT_EQ(
+        FirstLine(Quolrhyme({"straight"}).out),
+        "straight: single rhyme (1), vowel A, group -T as in wait, parts 1–3 of 3, file A.1\n");
 }
 
 TEST_F(QuolrhymeTest, JsonOfASplitGroupNamesItsPartsAndGivesEachSetWhole) {
@@ -182,7 +184,9 @@ TEST_F(QuolrhymeTest, AWordAloneOnItsLineHasNoPerfectRhyme) {
               "rhymes: none; the lines below share its vowel and consonant\n"
               "sto'ry, glo'ry\n");
     const std::string json = Quolrhyme({"--json", "orange"}).out;
-    EXPECT_NE(json.find("\"line\": 1, \"rhymes\": [], \"perfect\": false, \"see_also\": []}"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"line\": 1, \"rhymes\": [], \"perfect\": false, \"see_also\": []}"),
+              std::string::npos)
+        << json;
 }
 
 // The mark that the program's vowel prompt needs is taken here too.
@@ -190,8 +194,9 @@ TEST_F(QuolrhymeTest, AWordSpelledLikeAVowelCodeIsFoundWithOrWithoutItsMark) {
     lists.Write("UP.1", "-P  as in up\r\ncup, up\r\n");
     for (const char* word : {"up", "up!"}) {
         const Outcome outcome = Quolrhyme({word});
-        EXPECT_EQ(outcome.out, std::string(word) + ": single rhyme (1), vowel UP, group -P as in up, "
-                                                   "file UP.1\nrhymes: cup, up\n");
+        EXPECT_EQ(outcome.out, std::string(word) +
+                                   ": single rhyme (1), vowel UP, group -P as in up, "
+                                   "file UP.1\nrhymes: cup, up\n");
         EXPECT_EQ(outcome.status, 0);
     }
 }
@@ -199,8 +204,9 @@ TEST_F(QuolrhymeTest, AWordSpelledLikeAVowelCodeIsFoundWithOrWithoutItsMark) {
 // A set continued on a row that begins with a blank is one set; the groups the
 // header points to follow the rows in text and are listed in JSON.
 TEST_F(QuolrhymeTest, AContinuedSetIsOneAndTheHeadersPointersAreShown) {
-    lists.Write("EH.2", "-R  as in very; also A.2 -R, AT.2 -R\r\nver'y, ber'ry,\r\n cher'ry\r\n"
-                        "ter'ror\r\n");
+    lists.Write("EH.2",
+                "-R  as in very; also A.2 -R, AT.2 -R\r\nver'y, ber'ry,\r\n cher'ry\r\n"
+                "ter'ror\r\n");
     EXPECT_EQ(Quolrhyme({"--json", "terror"}).out,
               "[\n{\"word\": \"terror\", \"rhyme_type\": 2, \"vowel\": \"EH\", \"file\": \"EH.2\", "
               "\"group\": \"-R\", \"example\": \"very\", \"parts\": [\"-R\"], "
@@ -257,34 +263,42 @@ TEST_F(QuolrhymeTest, AMissingOrMalformedFileIsNamedAndTheOtherFilesStillAnswer)
     lists.Write("OY.1", "-OY  \r\n" + std::string(40000, 'y') + "\r\n");
     const Outcome outcome = Quolrhyme({"read"});
     const std::string folder = lists.Path().string();
-    EXPECT_EQ(outcome.err, "quolrhyme: " + folder +
-                               "/E.1: File not found; its words are left out\n"
-                               "quolrhyme: " +
-                               folder + "/OY.1: Illegal function call, a line over 32767 bytes; its words are "
-                                        "left out\n");
+    EXPECT_EQ(outcome.err,
+              "quolrhyme: " + folder +
+                  "/E.1: File not found; its words are left out\n"
+                  "quolrhyme: " +
+                  folder +
+                  "/OY.1: Illegal function call, a line over 32767 bytes; its words are "
+                  "left out\n");
     EXPECT_EQ(outcome.out,
-              "read: single rhyme (1), vowel EH, group -D as in red, file EH.1\nrhymes: bed, read, red\n");
+              "read: single rhyme (1), vowel EH, group -D as in red, file EH.1\nrhymes: bed, read, "
+              "red\n");
     EXPECT_EQ(outcome.status, 0);
 }
 
 TEST_F(QuolrhymeTest, AListCutForALimitIsNamedWithTheLimit) {
     std::string many = "-W  as in w\r\n";
-    for (std::size_t i = 0; i <= kMaxWordsOfAList; ++i) many += "w" + std::to_string(i) + (i % 3000 == 2999 ? "\r\n" : ", ");
+    for (std::size_t i = 0; i <= kMaxWordsOfAList; ++i)
+        many += "w" + std::to_string(i) + (i % 3000 == 2999 ? "\r\n" : ", ");
     lists.Write("OW.1", many + "\r\n");
     const Outcome outcome = Quolrhyme({"read"});
-    EXPECT_EQ(outcome.err, "quolrhyme: " + lists.Path().string() + "/OW.1: only its first 20000 words are looked up\n");
+    EXPECT_EQ(outcome.err, "quolrhyme: " + lists.Path().string() +
+                               "/OW.1: only its first 20000 words are looked up\n");
     EXPECT_EQ(outcome.status, 0);
 }
 
 // The limit is named even where no list is left to read: it may be the reason.
 TEST_F(QuolrhymeTest, AFolderWhoseOnlyListPassesTheBytesOfAllListsNamesItBeforeSayingNoneWasRead) {
-    for (const auto& entry : std::filesystem::directory_iterator(lists.Path())) std::filesystem::remove(entry.path());
+    for (const auto& entry : std::filesystem::directory_iterator(lists.Path()))
+        std::filesystem::remove(entry.path());
     lists.Write("A.1", "");
     std::filesystem::resize_file(lists.Path() / "A.1", kMaxBytesOfAllLists + 1);
     const Outcome outcome = Quolrhyme({"read"});
     const std::string folder = lists.Path().string();
-    EXPECT_EQ(outcome.err, "quolrhyme: " + folder + "/A.1: left out: past the 4194304 bytes all lists may hold\n"
-                           "quolrhyme: the data folder " + folder + " holds no readable word list (A.1 ... UR.3)\n");
+    EXPECT_EQ(outcome.err, "quolrhyme: " + folder +
+                               "/A.1: left out: past the 4194304 bytes all lists may hold\n"
+                               "quolrhyme: the data folder " +
+                               folder + " holds no readable word list (A.1 ... UR.3)\n");
     EXPECT_EQ(outcome.status, 2);
 }
 
@@ -382,7 +396,8 @@ TEST_F(QuolrhymeSoundsTest, EachPronunciationGetsItsOwnLabelledSet) {
 }
 
 TEST_F(QuolrhymeSoundsTest, SyllablesAndCommonFilterAGroupAndNearRhymes) {
-    const std::string heading = "shove: single rhyme (1), vowel UP, group -V as in love, file UP.1\n";
+    const std::string heading =
+        "shove: single rhyme (1), vowel UP, group -V as in love, file UP.1\n";
     EXPECT_EQ(Quolrhyme({"--syllables", "2", "shove"}).out, heading + "rhymes: above, shove\n");
     // The word's own set comes first: above (300) before love (50) of the other line.
     EXPECT_EQ(Quolrhyme({"--common", "1", "shove"}).out, heading + "rhymes: above, shove\n");
@@ -523,7 +538,8 @@ TEST_F(QuolrhymeSoundsTest, AClosedPipeNeverEndsWithStatus0) {
 
 // What a pseudo-terminal of 12 columns shows, line ends as the terminal turns them.
 TEST_F(QuolrhymeTest, OnATerminalEveryLineWrapsAtWholeWords) {
-    lists.Write("O.1", "-T  as in boat\r\ncoat, goat, moat, petticoat-boat\r\nboat, bloat, gloat\r\n");
+    lists.Write("O.1",
+                "-T  as in boat\r\ncoat, goat, moat, petticoat-boat\r\nboat, bloat, gloat\r\n");
     const std::string folder = lists.Path().string();
     winsize size{};
     size.ws_row = 25;

@@ -29,12 +29,14 @@ TEST(ListText, GivesTheLinesTheTextFileReaderReads) {
         {"a\rb\r\r\n\r\n", true},
         {"\r\n", true},
         {std::string(kMaxStringLength, 'x') + "\r\n", true},
-        {"a\nb\r\n", false},   // an LF of its own is text
-        {"a\n\rb\r\n", false}, // and so is the CR after it
+        {"a\nb\r\n", false},    // an LF of its own is text
+        {"a\n\rb\r\n", false},  // and so is the CR after it
         {"\nb\r\n", false},
         {"a\r\n\nb", false},
         {std::string("a\0b\r\n", 5), false},  // NULs are dropped
-        {"a\r\n\x1a" "b\r\n", false},         // Ctrl+Z ends the file
+        {"a\r\n\x1a"
+         "b\r\n",
+         false},  // Ctrl+Z ends the file
     };
     for (const Case& c : cases) {
         EXPECT_EQ(IsPlainText(c.bytes), c.plain) << testing::PrintToString(c.bytes);
@@ -63,8 +65,8 @@ TEST(ListText, KeepsTheFirst1000LinesAndRaisesTheReadersErrors) {
     ASSERT_EQ(lines.size(), kMaxRhymeLines);
     EXPECT_EQ(lines.back(), "999");
     EXPECT_EQ(text.LineBytes(), 10u * 1 + 90 * 2 + 900 * 3);
-    for (const auto& [name, number] : {std::pair{"A.2", error::kIllegalFunctionCall},
-                                       std::pair{"A.3", error::kFileNotFound}}) {
+    for (const auto& [name, number] :
+         {std::pair{"A.2", error::kIllegalFunctionCall}, std::pair{"A.3", error::kFileNotFound}}) {
         try {
             ListText::Load(files, name);
             ADD_FAILURE() << name << " was read";

@@ -142,13 +142,13 @@ TEST(FindTypedGroup, TakesTheFirstLineWithTheLettersAndTheLinesUpToTheNextHeader
     const Case cases[] = {
         {"ow", {"-OW  cow words", "cow", "", "DOG  bow"}},
         {"ow   ", {"-OW  cow words", "cow", "", "DOG  bow"}},
-        {"b", {"-AB  ", "cab"}},             // inside a longer header that comes first
+        {"b", {"-AB  ", "cab"}},  // inside a longer header that comes first
         {" ow", {"-OW  cow words", "cow", "", "DOG  bow"}},
-        {"", {"intro  line"}},               // two blanks: any line with two blanks
-        {"dog", {"DOG  bow"}},               // any line can match
-        {"hum", {"hum  HUM  "}},             // only on the last line: one line
+        {"", {"intro  line"}},                     // two blanks: any line with two blanks
+        {"dog", {"DOG  bow"}},                     // any line can match
+        {"hum", {"hum  HUM  "}},                   // only on the last line: one line
         {"own", {"-OWN  ", "own", "hum  HUM  "}},  // runs to the end of the file
-        {"ez", {}},                           // lower-case letters in the file are never found
+        {"ez", {}},                                // lower-case letters in the file are never found
         {"xyz", {}},
     };
     for (const Case& c : cases) {

@@ -61,7 +61,8 @@ TEST(PerfectRhymes, AreTheWordsOfTheSetButTheWordItself) {
     group.rhymes = {1, 2};
     EXPECT_EQ(PerfectRhymes(group, "Hap'py"), (Lines{"snap'py", "pap-py"}));
     EXPECT_EQ(PerfectRhymes(group, "pappy"), (Lines{"hap'py", "snap'py", "HAPPY", "hap-py!"}));
-    EXPECT_EQ(PerfectRhymes(group, "happ"), (Lines{"hap'py", "snap'py", "HAPPY", "hap-py!", "pap-py"}))
+    EXPECT_EQ(PerfectRhymes(group, "happ"),
+              (Lines{"hap'py", "snap'py", "HAPPY", "hap-py!", "pap-py"}))
         << "a word's first letters are not the word";
     EXPECT_TRUE(HasPerfectRhymes(group, "HAPPY"));
     group.rhymes = {3, 5};
@@ -109,8 +110,9 @@ TEST_F(WordFinderTest, AContinuedSetIsOneSetAndTheHeaderNamesOtherFilesGroups) {
         std::size_t rows;
     };
     const Case cases[] = {{"very", 0, 2}, {"cherry", 0, 2}, {"terror", 2, 1}};
-    folder.Write("EH.2", "-R  as in very; also A.2 -R, AT.2 -R\r\n"
-                         "ver'y, ber'ry,\r\n cher'ry\r\nter'ror\r\n");
+    folder.Write("EH.2",
+                 "-R  as in very; also A.2 -R, AT.2 -R\r\n"
+                 "ver'y, ber'ry,\r\n cher'ry\r\nter'ror\r\n");
     const WordFinder finder = Finder();
     for (const Case& c : cases) {
         const std::vector<FoundGroup> groups = finder.Find(c.word);
@@ -145,7 +147,7 @@ TEST_F(WordFinderTest, WordsTheBrowserCannotShowAreNotFound) {
     folder.Write("O.1",
                  "before, any, header\r\n"
                  "-T  as in boat\r\nboat\r\n"
-                 "-X\r\nboxy\r\n");                            // no two blanks: no letters to type
+                 "-X\r\nboxy\r\n");  // no two blanks: no letters to type
     // Typing T finds the first -T; lower-case letters are never typed.
     folder.Write("OB.1", "-T  \r\nhot\r\n-T  \r\nlot\r\n-t  \r\ncot\r\n");
     std::string big = "-BIG  \r\n";
@@ -163,7 +165,8 @@ TEST_F(WordFinderTest, WordsTheBrowserCannotShowAreNotFound) {
 // The letters are looked for in the file's bytes: only a whole word of a line
 // is the word, in any case and with marks anywhere.
 TEST_F(WordFinderTest, TheLettersInOtherWordsOrAcrossALineEndAreNotTheWord) {
-    folder.Write("U.1", "-V  as in glove\r\ngloves, glo\r\nve, -glo've\r\n-M  as in LOVE\r\nLOVE\r\n");
+    folder.Write("U.1",
+                 "-V  as in glove\r\ngloves, glo\r\nve, -glo've\r\n-M  as in LOVE\r\nLOVE\r\n");
     const WordFinder finder = Finder();
     const std::vector<FoundGroup> love = finder.Find("love");
     ASSERT_EQ(love.size(), 2u);
@@ -189,7 +192,8 @@ TEST_F(WordFinderTest, KeptWordFiltersFindWhatTheBytesHold) {
         }
         return text;
     };
-    for (const char* word : {"love", "gloves", "glove", "hap'py", "READ", "x2y", "glo", "ve", "lov", "zebra"}) {
+    for (const char* word :
+         {"love", "gloves", "glove", "hap'py", "READ", "x2y", "glo", "ve", "lov", "zebra"}) {
         EXPECT_EQ(described(paired.Find(word)), described(plain.Find(word))) << word;
     }
     EXPECT_EQ(described(paired.Find("gloves")), "U.1-V0;");
@@ -212,22 +216,23 @@ TEST_F(WordFinderTest, AListCutShortAfterItWasReadIsNotACrash) {
 }
 
 TEST_F(WordFinderTest, CloseSpellingsAreTheNearestThreeThenThoseOfTheSameFirstLetterAndLength) {
-    folder.Write("I.1", "-D  as in tied\r\ntied\r\n-M  as in time\r\ntime\r\n-R  as in tier\r\ntier\r\n"
-                        "-EM  as in item\r\nitem\r\n");
+    folder.Write("I.1",
+                 "-D  as in tied\r\ntied\r\n-M  as in time\r\ntime\r\n-R  as in tier\r\ntier\r\n"
+                 "-EM  as in item\r\nitem\r\n");
     const WordFinder finder = Finder();
     struct Case {
         std::string typed;
         Lines spellings;
     };
     const Case cases[] = {
-        {"rad", {"red", "read", "bed"}},   // red keeps the length
+        {"rad", {"red", "read", "bed"}},  // red keeps the length
         {"Lov'e", {"dove", "above", "shove"}},
-        {"lvoe", {"love", "dove"}},         // two letters swapped are one slip
+        {"lvoe", {"love", "dove"}},  // two letters swapped are one slip
         // One edit each: the swap that keeps the first letter leads, and item,
         // the same letters from another first letter, comes after tied and tier.
         {"tiem", {"time", "tied", "tier"}},
-        {"sohev", {"shove"}},               // two swaps
-        {"sead", {"seed", "bead", "read"}}, // one edit each: the same first letter leads
+        {"sohev", {"shove"}},                // two swaps
+        {"sead", {"seed", "bead", "read"}},  // one edit each: the same first letter leads
         {"zzzzzz", {}},
     };
     for (const Case& c : cases) EXPECT_EQ(finder.CloseSpellings(c.typed), c.spellings) << c.typed;
@@ -300,7 +305,8 @@ TEST_F(WordFinderTest, AListPastTheBytesAllListsMayHoldIsLeftOutWithANoticeAndSm
     ASSERT_EQ(finder.CutLists().size(), 1u);
     EXPECT_EQ(finder.CutLists()[0].fileName, "A.2");
     EXPECT_EQ(finder.CutLists()[0].notice, "left out: past the 4194304 bytes all lists may hold");
-    for (const UnreadFile& file : finder.UnreadFiles()) EXPECT_NE(file.fileName, "A.2") << "not an unreadable list";
+    for (const UnreadFile& file : finder.UnreadFiles())
+        EXPECT_NE(file.fileName, "A.2") << "not an unreadable list";
 }
 
 }  // namespace

@@ -94,9 +94,9 @@ TEST_P(WordListTest, BlanksPairOnlyAfterHeaderLetters) {
         }
         ASSERT_GT(first, 2) << "header without its two blanks: " << line;
         const std::string letters = HeaderLetters(line);
-        EXPECT_TRUE(std::all_of(letters.begin(), letters.end(),
-                                [](unsigned char c) { return std::isupper(c) || std::isdigit(c); }))
-            << line;
+        EXPECT_TRUE(std::all_of(letters.begin(), letters.end(), [](unsigned char c) {
+            return std::isupper(c) || std::isdigit(c);
+        })) << line;
         // From the second blank on: a third blank or any later pair is found.
         EXPECT_EQ(FindText(first + 1, line, "  "), 0) << "more blanks after the letters: " << line;
     }
@@ -111,7 +111,8 @@ TEST_P(WordListTest, IndexEntriesKeepTheColumnsApart) {
 
 TEST_P(WordListTest, EveryHeaderIsFoundByItsOwnLetters) {
     for (const std::string& header : Headers()) {
-        const std::vector<std::string> group = FindTypedGroup(lines, LowerCase(HeaderLetters(header)));
+        const std::vector<std::string> group =
+            FindTypedGroup(lines, LowerCase(HeaderLetters(header)));
         ASSERT_FALSE(group.empty()) << header;
         EXPECT_EQ(group.front(), header) << "typing " << LowerCase(HeaderLetters(header));
     }

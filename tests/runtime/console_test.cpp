@@ -4,10 +4,10 @@
 #include <ostream>
 #include <string>
 
+#include "console_fixture.h"
 #include "runtime/console.h"
 #include "runtime/errors.h"
 #include "support/raised_error.h"
-#include "console_fixture.h"
 
 namespace quol::test {
 namespace {
@@ -44,12 +44,11 @@ TEST_P(FitRuleTest, TextStartsWhereTheRuleSays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Console, FitRuleTest,
-    ::testing::Values(
-        FitCase{"TooLongMovesToNextRow", 75, 10, 6, 1, 6, 11},
-        FitCase{"ExactFitEndsInPendingWrap", 71, 10, 5, 71, 5, 81},
-        FitCase{"OneCharacterFitsColumn80", 80, 1, 5, 80, 5, 81},
-        FitCase{"TwoCharactersFromColumn80Move", 80, 2, 6, 1, 6, 3},
-        FitCase{"PendingWrapHasNoRoom", 81, 1, 6, 1, 6, 2}),
+    ::testing::Values(FitCase{"TooLongMovesToNextRow", 75, 10, 6, 1, 6, 11},
+                      FitCase{"ExactFitEndsInPendingWrap", 71, 10, 5, 71, 5, 81},
+                      FitCase{"OneCharacterFitsColumn80", 80, 1, 5, 80, 5, 81},
+                      FitCase{"TwoCharactersFromColumn80Move", 80, 2, 6, 1, 6, 3},
+                      FitCase{"PendingWrapHasNoRoom", 81, 1, 6, 1, 6, 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ConsoleTest, TextFromColumn1LongerThanARowWrapsOntoTheNextRow) {
@@ -131,7 +130,8 @@ TEST_P(LineEndScrollTest, ScrollsTheTextViewAndKeepsRow25) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Console, LineEndScrollTest,
-                         ::testing::Values(ScrollCase{"FromRow24", 24}, ScrollCase{"FromRow25", 25}),
+                         ::testing::Values(ScrollCase{"FromRow24", 24},
+                                           ScrollCase{"FromRow25", 25}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ConsoleTest, TextRunningOffRow25ContinuesOnRow24AfterAScroll) {
@@ -161,8 +161,7 @@ struct ControlCase {
     int bells;
 };
 
-class ControlCharacterTest : public ConsoleTest,
-                             public ::testing::WithParamInterface<ControlCase> {
+class ControlCharacterTest : public ConsoleTest, public ::testing::WithParamInterface<ControlCase> {
 protected:
     void SetUp() override {
         for (Cell& cell : console.screen().grid.Cells()) cell = MakeCell('.', 0x07);
@@ -182,21 +181,20 @@ TEST_P(ControlCharacterTest, ActsWithoutWritingItsCode) {
 
 INSTANTIATE_TEST_SUITE_P(
     Console, ControlCharacterTest,
-    ::testing::Values(
-        ControlCase{"Bell", "\x07", 5, 10, 5, 10, 1},
-        ControlCase{"LineFeed", "\x0A", 5, 10, 6, 1, 0},
-        ControlCase{"CarriageReturn", "\x0D", 5, 10, 6, 1, 0},
-        ControlCase{"Home", "\x0B", 5, 10, 1, 1, 0},
-        ControlCase{"Right", "\x1C", 5, 10, 5, 11, 0},
-        ControlCase{"RightStopsAtColumn80", "\x1C", 5, 80, 5, 80, 0},
-        ControlCase{"Left", "\x1D", 5, 10, 5, 9, 0},
-        ControlCase{"LeftStopsAtColumn1", "\x1D", 5, 1, 5, 1, 0},
-        ControlCase{"Up", "\x1E", 5, 10, 4, 10, 0},
-        ControlCase{"UpStopsAtRow1", "\x1E", 1, 10, 1, 10, 0},
-        ControlCase{"UpFromRow25GoesToRow24", "\x1E", 25, 10, 24, 10, 0},
-        ControlCase{"Down", "\x1F", 5, 10, 6, 10, 0},
-        ControlCase{"DownStaysInTheTextView", "\x1F", 24, 10, 24, 10, 0},
-        ControlCase{"DownFromRow25StaysInTheTextView", "\x1F", 25, 10, 24, 10, 0}),
+    ::testing::Values(ControlCase{"Bell", "\x07", 5, 10, 5, 10, 1},
+                      ControlCase{"LineFeed", "\x0A", 5, 10, 6, 1, 0},
+                      ControlCase{"CarriageReturn", "\x0D", 5, 10, 6, 1, 0},
+                      ControlCase{"Home", "\x0B", 5, 10, 1, 1, 0},
+                      ControlCase{"Right", "\x1C", 5, 10, 5, 11, 0},
+                      ControlCase{"RightStopsAtColumn80", "\x1C", 5, 80, 5, 80, 0},
+                      ControlCase{"Left", "\x1D", 5, 10, 5, 9, 0},
+                      ControlCase{"LeftStopsAtColumn1", "\x1D", 5, 1, 5, 1, 0},
+                      ControlCase{"Up", "\x1E", 5, 10, 4, 10, 0},
+                      ControlCase{"UpStopsAtRow1", "\x1E", 1, 10, 1, 10, 0},
+                      ControlCase{"UpFromRow25GoesToRow24", "\x1E", 25, 10, 24, 10, 0},
+                      ControlCase{"Down", "\x1F", 5, 10, 6, 10, 0},
+                      ControlCase{"DownStaysInTheTextView", "\x1F", 24, 10, 24, 10, 0},
+                      ControlCase{"DownFromRow25StaysInTheTextView", "\x1F", 25, 10, 24, 10, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct TabCase {
@@ -279,9 +277,8 @@ INSTANTIATE_TEST_SUITE_P(
     Console, ColourTest,
     ::testing::Values(ColourCase{7, 0, 0x07}, ColourCase{15, 1, 0x1F}, ColourCase{0, 7, 0x70},
                       ColourCase{12, 1, 0x1C},
-                      ColourCase{15, 9, 0x1F},   // background 8-15 look like 0-7
-                      ColourCase{0, 15, 0x70},
-                      ColourCase{16, 0, 0x80},   // 16-31 blink
+                      ColourCase{15, 9, 0x1F},  // background 8-15 look like 0-7
+                      ColourCase{0, 15, 0x70}, ColourCase{16, 0, 0x80},  // 16-31 blink
                       ColourCase{20, 3, 0xB4}, ColourCase{31, 15, 0xFF}));
 
 TEST_F(ConsoleTest, SetColorKeepsAnOmittedArgumentAndTheCellsAlreadyWritten) {
@@ -364,11 +361,10 @@ INSTANTIATE_TEST_SUITE_P(
     Console, BadMoveTest,
     ::testing::Values(BadMove{26, 1, std::nullopt}, BadMove{0, 1, std::nullopt},
                       BadMove{1, 81, std::nullopt}, BadMove{1, 0, std::nullopt},
-                      BadMove{256, 1, std::nullopt}, BadMove{-1, 1, std::nullopt},
-                      BadMove{1, 1, 2}, BadMove{1, 1, -1},
-                      BadMove{5, 81, std::nullopt}, BadMove{30, 5, std::nullopt},
-                      BadMove{5, 5, 3},
-                      BadMove{std::nullopt, 81, 0}, BadMove{26, std::nullopt, 0}));
+                      BadMove{256, 1, std::nullopt}, BadMove{-1, 1, std::nullopt}, BadMove{1, 1, 2},
+                      BadMove{1, 1, -1}, BadMove{5, 81, std::nullopt}, BadMove{30, 5, std::nullopt},
+                      BadMove{5, 5, 3}, BadMove{std::nullopt, 81, 0},
+                      BadMove{26, std::nullopt, 0}));
 
 // ---- Keys ----
 

@@ -25,7 +25,8 @@ TEST(Errors, ModuleNameIsTheOneNamedForTheFoldersElseTheFileStem) {
         {"/home/src/layer/shell.cpp", "SHELL   "},
         {"/src/layers/shell.cpp", "SHELL   "},
     };
-    for (const Row& row : rows) EXPECT_EQ(ModuleName(RaisedAt{row.file, 1}), row.module) << row.file;
+    for (const Row& row : rows)
+        EXPECT_EQ(ModuleName(RaisedAt{row.file, 1}), row.module) << row.file;
 }
 
 }  // namespace

@@ -180,8 +180,7 @@ TEST_F(HandleFilesTest, ReadIntoVariableAndMemoryReadWholeObjectsAndSpans) {
     memory.fill(std::byte{'.'});
     ReadIntoMemory(handle, std::span(memory).subspan(2, 3));
     EXPECT_EQ(IoErrorNumber(), 0);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(memory.data()), memory.size()),
-              "..456...");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(memory.data()), memory.size()), "..456...");
 
     ReadIntoMemory(handle, std::span(memory).first(0));
     EXPECT_EQ(IoErrorNumber(), 83);

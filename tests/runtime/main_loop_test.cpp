@@ -100,7 +100,8 @@ TEST_F(ErrorTrapTest, ErrorsInARowAreEachHandledAndTheTrapStaysArmed) {
 
 TEST_F(ErrorTrapTest, AnErrorAtStartResumesAtTheResumePoint) {
     std::vector<std::string> steps;
-    Run([&] {
+    Run(
+        [&] {
             steps.push_back("start");
             RaiseError(62);
         },
@@ -164,7 +165,8 @@ struct Message {
 
 void PrintTo(const Message& m, std::ostream* out) { *out << m.number; }
 
-class FatalReportMessageTest : public ErrorTrapTest, public ::testing::WithParamInterface<Message> {};
+class FatalReportMessageTest : public ErrorTrapTest,
+                               public ::testing::WithParamInterface<Message> {};
 
 // The report names the error that reached it by its message.
 TEST_P(FatalReportMessageTest, NamesTheError) {

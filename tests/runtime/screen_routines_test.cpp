@@ -52,7 +52,8 @@ struct FrameStyle {
 
 void PrintTo(const FrameStyle& s, std::ostream* out) { *out << "style " << s.style; }
 
-class DrawFrameTest : public ScreenRoutinesTest, public ::testing::WithParamInterface<FrameStyle> {};
+class DrawFrameTest : public ScreenRoutinesTest,
+                      public ::testing::WithParamInterface<FrameStyle> {};
 
 TEST_P(DrawFrameTest, DrawsTheBorderInItsStyleAndLeavesTheInside) {
     const FrameStyle& s = GetParam();
@@ -121,7 +122,8 @@ TEST_F(ScreenRoutinesTest, ClearRectangleInAttribute255KeepsEveryAttribute) {
     ClearRectangle(screen, 4, 5, 7, 30, kKeepAttribute);
     for (int row = 4; row <= 7; ++row) {
         for (int column = 5; column <= 30; ++column) {
-            ASSERT_EQ(screen.grid.At(row, column), MakeCell(' ', CellAttribute(before.At(row, column))));
+            ASSERT_EQ(screen.grid.At(row, column),
+                      MakeCell(' ', CellAttribute(before.At(row, column))));
         }
     }
     ExpectOnlyInside(4, 5, 7, 30);
@@ -131,7 +133,8 @@ TEST_F(ScreenRoutinesTest, PaintRectangleChangesOnlyAttributes) {
     PaintRectangle(screen, 20, 70, 25, 80, 0xCE);
     for (int row = 20; row <= 25; ++row) {
         for (int column = 70; column <= 80; ++column) {
-            ASSERT_EQ(screen.grid.At(row, column), MakeCell(CellCharacter(before.At(row, column)), 0xCE));
+            ASSERT_EQ(screen.grid.At(row, column),
+                      MakeCell(CellCharacter(before.At(row, column)), 0xCE));
         }
     }
     ExpectOnlyInside(20, 70, 25, 80);
@@ -153,13 +156,15 @@ TEST_F(ScreenRoutinesTest, RectanglesReachingOffTheScreenChangeOnlyItsCells) {
     }
     for (int row = 24; row <= 25; ++row) {
         for (int column = 1; column <= 2; ++column) {
-            ASSERT_EQ(screen.grid.At(row, column), MakeCell(CellCharacter(before.At(row, column)), 0xCE));
+            ASSERT_EQ(screen.grid.At(row, column),
+                      MakeCell(CellCharacter(before.At(row, column)), 0xCE));
         }
     }
     before.At(1, 78) = before.At(1, 79) = before.At(1, 80) = before.At(2, 78) = before.At(2, 79) =
         before.At(2, 80) = MakeCell(' ', 0x1E);
     for (int row = 24; row <= 25; ++row) {
-        for (int column = 1; column <= 2; ++column) before.At(row, column) = screen.grid.At(row, column);
+        for (int column = 1; column <= 2; ++column)
+            before.At(row, column) = screen.grid.At(row, column);
     }
     EXPECT_EQ(screen.grid, before);
     ClearRectangle(screen, 26, 1, 30, 80, 0x1E);
@@ -275,20 +280,20 @@ TEST_P(ShiftRowsTest, MovesTheRowsAndBlanksTheRestKeepingAttributes) {
             const Cell expected = from >= 5 && from <= 8
                                       ? before.At(from, column)
                                       : MakeCell(' ', CellAttribute(before.At(row, column)));
-            ASSERT_EQ(screen.grid.At(row, column), expected) << "row " << row << " column " << column;
+            ASSERT_EQ(screen.grid.At(row, column), expected)
+                << "row " << row << " column " << column;
         }
     }
     ExpectOnlyInside(5, 10, 8, 20);
 }
 
-INSTANTIATE_TEST_SUITE_P(ScreenRoutines, ShiftRowsTest,
-                         ::testing::Values(ShiftCase{"DownBy0", true, 0}, ShiftCase{"DownBy1", true, 1},
-                                           ShiftCase{"DownBy3", true, 3},
-                                           ShiftCase{"DownByAllRows", true, 4},
-                                           ShiftCase{"UpBy0", false, 0}, ShiftCase{"UpBy1", false, 1},
-                                           ShiftCase{"UpBy3", false, 3},
-                                           ShiftCase{"UpByAllRows", false, 4}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    ScreenRoutines, ShiftRowsTest,
+    ::testing::Values(ShiftCase{"DownBy0", true, 0}, ShiftCase{"DownBy1", true, 1},
+                      ShiftCase{"DownBy3", true, 3}, ShiftCase{"DownByAllRows", true, 4},
+                      ShiftCase{"UpBy0", false, 0}, ShiftCase{"UpBy1", false, 1},
+                      ShiftCase{"UpBy3", false, 3}, ShiftCase{"UpByAllRows", false, 4}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScreenRoutinesTest, ShiftCountUsesItsLowByte) {
     ShiftRowsUp(screen, 5, 10, 8, 20, 0x100);
@@ -318,14 +323,15 @@ struct CursorCase {
 
 void PrintTo(const CursorCase& c, std::ostream* out) { *out << c.name; }
 
-class CursorStateTest : public ScreenRoutinesTest, public ::testing::WithParamInterface<CursorCase> {};
+class CursorStateTest : public ScreenRoutinesTest,
+                        public ::testing::WithParamInterface<CursorCase> {};
 
 TEST_P(CursorStateTest, SetPutsBackWhatGetReturned) {
     screen.cursor = GetParam().cursor;
     const CursorState saved = GetCursorState(screen);
-    screen.cursor = {13, 40, !GetParam().cursor.visible,
-                     GetParam().cursor.shape == CursorShape::Normal ? CursorShape::Insert
-                                                                    : CursorShape::Normal};
+    screen.cursor = {
+        13, 40, !GetParam().cursor.visible,
+        GetParam().cursor.shape == CursorShape::Normal ? CursorShape::Insert : CursorShape::Normal};
     SetCursorState(screen, saved);
     EXPECT_EQ(screen.cursor.row, GetParam().cursor.row);
     EXPECT_EQ(screen.cursor.column, GetParam().cursor.column);

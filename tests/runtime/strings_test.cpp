@@ -86,8 +86,7 @@ TEST_P(LeftPartTest, TakesTheFirstN) {
 INSTANTIATE_TEST_SUITE_P(Strings, LeftPartTest,
                          ::testing::Values(PartCase{"ABC", 0, 0, ""}, PartCase{"ABC", 0, 2, "AB"},
                                            PartCase{"ABC", 0, 3, "ABC"},
-                                           PartCase{"ABC", 0, 99, "ABC"},
-                                           PartCase{"", 0, 1, ""}));
+                                           PartCase{"ABC", 0, 99, "ABC"}, PartCase{"", 0, 1, ""}));
 
 struct FindCase {
     int start;
@@ -112,9 +111,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FindCase{3, "ABCABC", "AB", 4}, FindCase{5, "ABCABC", "AB", 0},
                       FindCase{5, "ABCABC", "BC", 5}, FindCase{1, "ABC", "abc", 0},
                       FindCase{1, "ABC", "ABCD", 0}, FindCase{1, "ABC", "", 1},
-                      FindCase{3, "ABC", "", 3}, FindCase{4, "ABC", "", 0},
-                      FindCase{1, "", "", 0}, FindCase{1, "", "A", 0},
-                      FindCase{9, "ABC", "A", 0}));
+                      FindCase{3, "ABC", "", 3}, FindCase{4, "ABC", "", 0}, FindCase{1, "", "", 0},
+                      FindCase{1, "", "A", 0}, FindCase{9, "ABC", "A", 0}));
 
 TEST(Strings, FindTextWithoutAStartBeginsAt1) {
     EXPECT_EQ(FindText("xyzxyz", "zx"), 3);
@@ -136,7 +134,9 @@ struct CompareCase {
     int order;
 };
 
-void PrintTo(const CompareCase& c, std::ostream* out) { *out << '"' << c.a << "\" \"" << c.b << '"'; }
+void PrintTo(const CompareCase& c, std::ostream* out) {
+    *out << '"' << c.a << "\" \"" << c.b << '"';
+}
 
 class CompareTextTest : public ::testing::TestWithParam<CompareCase> {};
 
@@ -145,13 +145,12 @@ TEST_P(CompareTextTest, OrdersBytesAsUnsignedValues) {
     EXPECT_EQ(CompareText(GetParam().b, GetParam().a), -GetParam().order);
 }
 
-INSTANTIATE_TEST_SUITE_P(Strings, CompareTextTest,
-                         ::testing::Values(CompareCase{"abc", "abc", 0}, CompareCase{"abc", "abd", -1},
-                                           CompareCase{"ab", "abc", -1}, CompareCase{"", "a", -1},
-                                           CompareCase{"", "", 0},
-                                           CompareCase{"a", "B", 1},  // no case folding
-                                           CompareCase{"\x7F", "\x80", -1},
-                                           CompareCase{"z", "\xE9", -1}));
+INSTANTIATE_TEST_SUITE_P(
+    Strings, CompareTextTest,
+    ::testing::Values(CompareCase{"abc", "abc", 0}, CompareCase{"abc", "abd", -1},
+                      CompareCase{"ab", "abc", -1}, CompareCase{"", "a", -1},
+                      CompareCase{"", "", 0}, CompareCase{"a", "B", 1},  // no case folding
+                      CompareCase{"\x7F", "\x80", -1}, CompareCase{"z", "\xE9", -1}));
 
 struct OverwriteCase {
     const char* d;
@@ -172,14 +171,13 @@ TEST_P(OverwriteSubstringTest, ReplacesInPlaceWithoutChangingTheLength) {
     EXPECT_EQ(d, GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Strings, OverwriteSubstringTest,
-    ::testing::Values(OverwriteCase{"abcdef", 2, 3, "XYZW", "aXYZef"},
-                      OverwriteCase{"abcdef", 2, 9, "XY", "aXYdef"},
-                      OverwriteCase{"abcdef", 5, 9, "XYZW", "abcdXY"},
-                      OverwriteCase{"abcdef", 6, 1, "XYZ", "abcdeX"},
-                      OverwriteCase{"abcdef", 1, 0, "XYZ", "abcdef"},
-                      OverwriteCase{"abcdef", 3, 2, "", "abcdef"}));
+INSTANTIATE_TEST_SUITE_P(Strings, OverwriteSubstringTest,
+                         ::testing::Values(OverwriteCase{"abcdef", 2, 3, "XYZW", "aXYZef"},
+                                           OverwriteCase{"abcdef", 2, 9, "XY", "aXYdef"},
+                                           OverwriteCase{"abcdef", 5, 9, "XYZW", "abcdXY"},
+                                           OverwriteCase{"abcdef", 6, 1, "XYZ", "abcdeX"},
+                                           OverwriteCase{"abcdef", 1, 0, "XYZ", "abcdef"},
+                                           OverwriteCase{"abcdef", 3, 2, "", "abcdef"}));
 
 TEST(Strings, StoreLeftJustifiedKeepsTheLengthOfTheDestination) {
     std::string d = "12345";

@@ -149,7 +149,8 @@ TEST(SoundsFileTest, AFileCutShortAfterItWasReadIsNotACrash) {
     const test::TempFolder folder;
     std::string text;
     for (char a = 'a'; a <= 'z'; ++a) {
-        for (char b = 'a'; b <= 'z'; ++b) text += std::string{'l', 'a', a, b} + "\t1\tL\t1 L AY1 T\n";
+        for (char b = 'a'; b <= 'z'; ++b)
+            text += std::string{'l', 'a', a, b} + "\t1\tL\t1 L AY1 T\n";
     }
     ASSERT_GT(text.size(), 2u * 4096);
     folder.Write("SOUNDS.TXT", text);
@@ -157,7 +158,8 @@ TEST(SoundsFileTest, AFileCutShortAfterItWasReadIsNotACrash) {
     ASSERT_EQ(file.Error(), "");
     const std::optional<WordSounds> last = file.Find("lazz");
     ASSERT_TRUE(last);
-    EXPECT_EQ(FindNearRhymes(file, *last, last->pronunciations[0], {true, {}}).size(), 26u * 26 - 1);
+    EXPECT_EQ(FindNearRhymes(file, *last, last->pronunciations[0], {true, {}}).size(),
+              26u * 26 - 1);
     folder.Write("SOUNDS.TXT", "");
     EXPECT_FALSE(file.Find("lazz"));
     EXPECT_TRUE(Spelled(file.Words()).empty());
@@ -172,7 +174,8 @@ TEST(SoundsFileTest, AFileThatCannotBeMappedIsRead) {
     const OpenFile opened{::open((folder.Path() / "SOUNDS.TXT").c_str(), O_RDONLY | O_CLOEXEC)};
     ASSERT_GE(opened.fd, 0);
     std::vector<MappedFile> taken;
-    while (std::optional<MappedFile> mapped = MappedFile::Map(opened.fd, 1)) taken.push_back(std::move(*mapped));
+    while (std::optional<MappedFile> mapped = MappedFile::Map(opened.fd, 1))
+        taken.push_back(std::move(*mapped));
     ASSERT_FALSE(taken.empty());
     const SoundsFile file = SoundsFile::Read(folder.Path() / "SOUNDS.TXT");
     ASSERT_EQ(file.Error(), "");

@@ -10,8 +10,8 @@
 #include "app/shell.h"
 #include "support/golden_screen.h"
 #include "support/screen_view.h"
-#include "support/temp_folder.h"
 #include "support/scripted_terminal.h"
+#include "support/temp_folder.h"
 
 namespace quol::test {
 

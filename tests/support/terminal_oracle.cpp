@@ -37,12 +37,17 @@ std::string Readable(std::string_view bytes) {
 
 // The VT100's graphics, and the arrows and block the linux console adds to them.
 bool IsInLineDrawingSet(unsigned char byte) {
-    return (byte >= 0x5F && byte <= 0x7E) || std::string_view("+,-.0").find(static_cast<char>(byte)) != std::string_view::npos;
+    return (byte >= 0x5F && byte <= 0x7E) ||
+           std::string_view("+,-.0").find(static_cast<char>(byte)) != std::string_view::npos;
 }
 
-bool IsBlank(const Glyph& glyph) { return glyph.kind != Glyph::Kind::LineDrawing && glyph.value == ' '; }
+bool IsBlank(const Glyph& glyph) {
+    return glyph.kind != Glyph::Kind::LineDrawing && glyph.value == ' ';
+}
 
-int ShownBackground(const Pen& pen) { return pen.reverse ? kReversed + pen.foreground : pen.background; }
+int ShownBackground(const Pen& pen) {
+    return pen.reverse ? kReversed + pen.foreground : pen.background;
+}
 
 bool SameLook(const Pen& a, const Pen& b) {
     return a.foreground == b.foreground && a.background == b.background && a.bold == b.bold &&
@@ -51,8 +56,9 @@ bool SameLook(const Pen& a, const Pen& b) {
 
 std::string Described(const Glyph& glyph, const Pen& pen) {
     static constexpr const char* kKinds[] = {"U+", "line drawing ", "ASCII "};
-    return kKinds[static_cast<int>(glyph.kind)] + Hex(glyph.value) + " fg " + std::to_string(pen.foreground) +
-           " bg " + std::to_string(pen.background) + (pen.bold ? " bold" : "") + (pen.blink ? " blink" : "") +
+    return kKinds[static_cast<int>(glyph.kind)] + Hex(glyph.value) + " fg " +
+           std::to_string(pen.foreground) + " bg " + std::to_string(pen.background) +
+           (pen.bold ? " bold" : "") + (pen.blink ? " blink" : "") +
            (pen.reverse ? " reverse" : "");
 }
 
@@ -80,11 +86,12 @@ Pen ShowablePen(std::uint8_t attribute, const TerminalCapabilities& caps) {
     return pen;
 }
 
-std::optional<std::string> CellDifference(const ShownCell& shown, Cell wanted, const TerminalCapabilities& caps,
-                                          bool utf8) {
+std::optional<std::string> CellDifference(const ShownCell& shown, Cell wanted,
+                                          const TerminalCapabilities& caps, bool utf8) {
     const Pen pen = ShowablePen(CellAttribute(wanted), caps);
     if (WantsBlank(wanted, caps)) {
-        if (IsBlank(shown.glyph) && ShownBackground(shown.pen) == ShownBackground(pen)) return std::nullopt;
+        if (IsBlank(shown.glyph) && ShownBackground(shown.pen) == ShownBackground(pen))
+            return std::nullopt;
         return "shows " + Described(shown.glyph, shown.pen) + ", wants a blank on " +
                std::to_string(ShownBackground(pen));
     }
@@ -135,7 +142,10 @@ std::optional<std::string> TerminalOracle::Apply(std::string_view bytes) {
         } else if (byte < 0x80) {
             const Charset set = shiftedOut_ ? g1_ : g0_;
             const bool drawn = set == Charset::LineDrawing && IsInLineDrawingSet(byte);
-            Print({drawn ? Glyph::Kind::LineDrawing : utf8_ ? Glyph::Kind::Unicode : Glyph::Kind::Ascii, byte});
+            Print({drawn   ? Glyph::Kind::LineDrawing
+                   : utf8_ ? Glyph::Kind::Unicode
+                           : Glyph::Kind::Ascii,
+                   byte});
         } else if (!utf8_) {
             fault = "byte " + Hex(byte) + " without a UTF-8 locale";
         } else {
@@ -156,7 +166,8 @@ std::optional<std::string> TerminalOracle::Apply(std::string_view bytes) {
 }
 
 std::optional<std::string> TerminalOracle::Control(unsigned char byte) {
-    if (wrapPending_ && (byte == '\b' || byte == '\n')) return "the control code " + Hex(byte) + kFromPendingWrap;
+    if (wrapPending_ && (byte == '\b' || byte == '\n'))
+        return "the control code " + Hex(byte) + kFromPendingWrap;
     switch (byte) {
         case '\a': return std::nullopt;
         case '\b': MoveTo(row_, column_ - 1); return std::nullopt;
@@ -176,9 +187,14 @@ std::optional<std::string> TerminalOracle::Escape(std::string_view bytes, std::s
             if (wrapPending_) return std::string("ESC M") + kFromPendingWrap;
             ReverseLineFeed();
             return std::nullopt;
-        case 'E': MoveTo(row_, 0); LineFeed(); return std::nullopt;
-        case '(': case ')': {
-            if (bytes.size() < 3 || (bytes[2] != '0' && bytes[2] != 'B')) return "an unknown character set";
+        case 'E':
+            MoveTo(row_, 0);
+            LineFeed();
+            return std::nullopt;
+        case '(':
+        case ')': {
+            if (bytes.size() < 3 || (bytes[2] != '0' && bytes[2] != 'B'))
+                return "an unknown character set";
             taken = 3;
             (bytes[1] == '(' ? g0_ : g1_) = bytes[2] == '0' ? Charset::LineDrawing : Charset::Ascii;
             return std::nullopt;
@@ -193,14 +209,17 @@ std::optional<std::string> TerminalOracle::Escape(std::string_view bytes, std::s
     const std::string_view numbers = bytes.substr(parameters, at - parameters);
     const std::size_t intermediates = at;
     while (at < bytes.size() && bytes[at] >= 0x20 && bytes[at] <= 0x2F) ++at;
-    if (at >= bytes.size() || bytes[at] < 0x40 || bytes[at] > 0x7E) return "a control sequence without its end";
+    if (at >= bytes.size() || bytes[at] < 0x40 || bytes[at] > 0x7E)
+        return "a control sequence without its end";
     taken = at + 1;
     const std::optional<std::vector<int>> parsed = Numbers(numbers);
     if (!parsed) return "parameters " + std::string(numbers);
-    return ControlSequence(mark, *parsed, bytes.substr(intermediates, at - intermediates), bytes[at]);
+    return ControlSequence(mark, *parsed, bytes.substr(intermediates, at - intermediates),
+                           bytes[at]);
 }
 
-std::optional<std::string> TerminalOracle::ControlSequence(char mark, const std::vector<int>& numbers,
+std::optional<std::string> TerminalOracle::ControlSequence(char mark,
+                                                           const std::vector<int>& numbers,
                                                            std::string_view raw, char final) {
     if (mark == '?') return PrivateMode(numbers, final);
     if (raw == " " && final == 'q') return std::nullopt;  // the cursor's shape
@@ -216,12 +235,15 @@ std::optional<std::string> TerminalOracle::ControlSequence(char mark, const std:
             if (mode > 2) return "erase mode " + std::to_string(mode);
             Erase(row_, mode == 0 ? column_ : 0, mode == 1 ? column_ : columns_ - 1);
             return std::nullopt;
-        case 'X': Erase(row_, column_, std::min(column_ + count - 1, columns_ - 1)); return std::nullopt;
+        case 'X':
+            Erase(row_, column_, std::min(column_ + count - 1, columns_ - 1));
+            return std::nullopt;
         case 'b':
             if (!lastGraphic_) return "a repeat before any character";
             for (int i = 0; i < count; ++i) Print(*lastGraphic_);
             return std::nullopt;
-        case 'r': return SetScrollingRegion(Argument(numbers, 0, 1) - 1, Argument(numbers, 1, rows_) - 1);
+        case 'r':
+            return SetScrollingRegion(Argument(numbers, 0, 1) - 1, Argument(numbers, 1, rows_) - 1);
         case 'S': ScrollRegion(count); return std::nullopt;
         case 'T': ScrollRegion(-count); return std::nullopt;
         case 'm': return Rendition(numbers);
@@ -235,7 +257,9 @@ bool TerminalOracle::MovesCursor(const std::vector<int>& numbers, char final) {
         case 'H': MoveTo(count - 1, Argument(numbers, 1, 1) - 1); return true;
         // Up and down stop at the scrolling region's edge when they start inside it.
         case 'A': MoveTo(std::max(row_ - count, row_ >= top_ ? top_ : 0), column_); return true;
-        case 'B': MoveTo(std::min(row_ + count, row_ <= bottom_ ? bottom_ : rows_ - 1), column_); return true;
+        case 'B':
+            MoveTo(std::min(row_ + count, row_ <= bottom_ ? bottom_ : rows_ - 1), column_);
+            return true;
         case 'C': MoveTo(row_, column_ + count); return true;
         case 'D': MoveTo(row_, column_ - count); return true;
         case 'G': MoveTo(row_, count - 1); return true;
@@ -257,7 +281,8 @@ std::optional<std::string> TerminalOracle::EraseInDisplay(int mode) {
 
 std::optional<std::string> TerminalOracle::SetScrollingRegion(int top, int bottom) {
     if (top >= bottom || bottom >= rows_) {
-        return "a scrolling region of rows " + std::to_string(top + 1) + " to " + std::to_string(bottom + 1);
+        return "a scrolling region of rows " + std::to_string(top + 1) + " to " +
+               std::to_string(bottom + 1);
     }
     top_ = top;
     bottom_ = bottom;
@@ -270,7 +295,8 @@ std::optional<std::string> TerminalOracle::Rendition(const std::vector<int>& num
     for (std::size_t i = 0; i < numbers.size(); ++i) {
         const int n = std::max(numbers[i], 0);
         if (n == 38 || n == 48) {
-            if (i + 2 >= numbers.size() || numbers[i + 1] != 5 || numbers[i + 2] < 0 || numbers[i + 2] > 255)
+            if (i + 2 >= numbers.size() || numbers[i + 1] != 5 || numbers[i + 2] < 0 ||
+                numbers[i + 2] > 255)
                 return "an extended colour without its number";
             (n == 38 ? pen_.foreground : pen_.background) = numbers[i + 2];
             i += 2;
@@ -295,9 +321,11 @@ std::optional<std::string> TerminalOracle::Rendition(const std::vector<int>& num
     return std::nullopt;
 }
 
-std::optional<std::string> TerminalOracle::PrivateMode(const std::vector<int>& numbers, char final) {
+std::optional<std::string> TerminalOracle::PrivateMode(const std::vector<int>& numbers,
+                                                       char final) {
     if (final == 'c') return std::nullopt;  // the linux console's cursor shape
-    if (final != 'h' && final != 'l') return "the private sequence ending in " + std::string(1, final);
+    if (final != 'h' && final != 'l')
+        return "the private sequence ending in " + std::string(1, final);
     for (const int mode : numbers) {
         if (mode == 7) {
             autoWrap_ = final == 'h';
@@ -348,14 +376,16 @@ void TerminalOracle::ReverseLineFeed() {
 void TerminalOracle::ScrollRegion(int count) {
     const int height = bottom_ - top_ + 1;
     const int shift = std::clamp(count, -height, height);
-    std::vector<ShownCell> rows(cells_.begin() + top_ * columns_, cells_.begin() + (bottom_ + 1) * columns_);
+    std::vector<ShownCell> rows(cells_.begin() + top_ * columns_,
+                                cells_.begin() + (bottom_ + 1) * columns_);
     for (int row = top_; row <= bottom_; ++row) {
         const int from = row + shift;
         if (from < top_ || from > bottom_) {
             Erase(row, 0, columns_ - 1);
             continue;
         }
-        std::copy_n(rows.begin() + (from - top_) * columns_, columns_, cells_.begin() + row * columns_);
+        std::copy_n(rows.begin() + (from - top_) * columns_, columns_,
+                    cells_.begin() + row * columns_);
     }
 }
 
@@ -374,7 +404,8 @@ void TerminalOracle::MoveTo(int row, int column) {
 }
 
 std::vector<std::string> ShownDifferences(const TerminalOracle& terminal, const Screen& wanted,
-                                          const TerminalCapabilities& caps, bool utf8, std::size_t limit) {
+                                          const TerminalCapabilities& caps, bool utf8,
+                                          std::size_t limit) {
     std::vector<std::string> differences;
     for (int row = 1; row <= terminal.Rows(); ++row) {
         for (int column = 1; column <= terminal.Columns() && differences.size() < limit; ++column) {
@@ -387,38 +418,43 @@ std::vector<std::string> ShownDifferences(const TerminalOracle& terminal, const 
                 difference = "off the screen shows " + Described(shown.glyph, shown.pen);
             }
             if (difference) {
-                differences.push_back("row " + std::to_string(row) + " column " + std::to_string(column) + " " +
-                                      *difference);
+                differences.push_back("row " + std::to_string(row) + " column " +
+                                      std::to_string(column) + " " + *difference);
             }
         }
     }
     const Position cursor{std::clamp(wanted.cursor.row, 1, kScreenRows) - 1,
                           std::clamp(wanted.cursor.column, 1, kScreenColumns) - 1};
     if (terminal.CursorAt() != cursor) {
-        differences.push_back("the cursor at row " + std::to_string(terminal.CursorAt().row + 1) + " column " +
-                              std::to_string(terminal.CursorAt().column + 1) + ", wanted at row " +
-                              std::to_string(cursor.row + 1) + " column " + std::to_string(cursor.column + 1));
+        differences.push_back("the cursor at row " + std::to_string(terminal.CursorAt().row + 1) +
+                              " column " + std::to_string(terminal.CursorAt().column + 1) +
+                              ", wanted at row " + std::to_string(cursor.row + 1) + " column " +
+                              std::to_string(cursor.column + 1));
     }
     return differences;
 }
 
 std::string OracleTerminal::Name() const {
-    return std::string(entry) + (utf8 ? " UTF-8 " : " ") + std::to_string(rows) + "x" + std::to_string(columns);
+    return std::string(entry) + (utf8 ? " UTF-8 " : " ") + std::to_string(rows) + "x" +
+           std::to_string(columns);
 }
 
 const std::vector<OracleTerminal>& OracleTerminals() {
     static const std::vector<OracleTerminal> terminals = {
-        {"xterm-256color", true, 25, 80}, {"xterm-256color", false, 25, 80}, {"xterm-256color", true, 30, 100},
-        {"linux", false, 25, 80},         {"linux", true, 25, 80},           {"vt100", false, 25, 80},
-        {"vt100", false, 30, 132},        {"xterm-mono", true, 25, 80},
+        {"xterm-256color", true, 25, 80},  {"xterm-256color", false, 25, 80},
+        {"xterm-256color", true, 30, 100}, {"linux", false, 25, 80},
+        {"linux", true, 25, 80},           {"vt100", false, 25, 80},
+        {"vt100", false, 30, 132},         {"xterm-mono", true, 25, 80},
     };
     return terminals;
 }
 
-std::vector<std::string> DrawnDifferences(const TerminalCapabilities& caps, const WriterSetup& setup,
+std::vector<std::string> DrawnDifferences(const TerminalCapabilities& caps,
+                                          const WriterSetup& setup,
                                           const std::vector<Screen>& screens) {
     TerminalOracle terminal(setup.rows, setup.columns, setup.utf8, caps.bce);
-    if (const std::optional<std::string> fault = terminal.Apply(caps.enacs)) return {"enacs " + *fault};
+    if (const std::optional<std::string> fault = terminal.Apply(caps.enacs))
+        return {"enacs " + *fault};
     ShownState shown;
     for (std::size_t i = 0; i < screens.size(); ++i) {
         const ScreenUpdate update = UpdateScreen(shown, screens[i], caps, setup);
@@ -429,7 +465,8 @@ std::vector<std::string> DrawnDifferences(const TerminalCapabilities& caps, cons
             found = ShownDifferences(terminal, screens[i], caps, setup.utf8);
         }
         if (!found.empty()) {
-            found.insert(found.begin(), "screen " + std::to_string(i + 1) + " of " + std::to_string(screens.size()));
+            found.insert(found.begin(), "screen " + std::to_string(i + 1) + " of " +
+                                            std::to_string(screens.size()));
             found.push_back("its bytes: " + Readable(update.bytes));
             return found;
         }
@@ -439,7 +476,8 @@ std::vector<std::string> DrawnDifferences(const TerminalCapabilities& caps, cons
 }
 
 std::uint8_t ScreenMaker::Code() {
-    static constexpr std::uint8_t kFrames[] = {0xC4, 0xB3, 0xCD, 0xBA, 0xC9, 0xBB, 0xC8, 0xBC, 0xDA, 0xBF, 0xB0, 0xDB};
+    static constexpr std::uint8_t kFrames[] = {0xC4, 0xB3, 0xCD, 0xBA, 0xC9, 0xBB,
+                                               0xC8, 0xBC, 0xDA, 0xBF, 0xB0, 0xDB};
     switch (Below(8)) {
         case 0: return ' ';
         case 1: return 0;
@@ -476,7 +514,8 @@ void ScreenMaker::MoveRows(Screen& screen) {
     for (int row = top; row <= bottom; ++row) {
         const int from = up ? row + count : row - count;
         for (int column = 1; column <= kScreenColumns; ++column) {
-            screen.grid.At(row, column) = from >= top && from <= bottom ? before.At(from, column) : blank;
+            screen.grid.At(row, column) =
+                from >= top && from <= bottom ? before.At(from, column) : blank;
         }
     }
 }
@@ -517,7 +556,9 @@ Screen ScreenMaker::Edited(const Screen& from) {
                           screen.grid.Cells().end(), blank);
                 break;
             }
-            default: screen.grid.Cells()[static_cast<std::size_t>(start)] = MakeCell(Code(), Attribute());
+            default:
+                screen.grid.Cells()[static_cast<std::size_t>(start)] =
+                    MakeCell(Code(), Attribute());
         }
     }
     PlaceCursor(screen);

@@ -51,8 +51,8 @@ private:
     std::optional<std::string> Control(unsigned char byte);
     // The bytes from an ESC on; how many it took, or a reason.
     std::optional<std::string> Escape(std::string_view bytes, std::size_t& taken);
-    std::optional<std::string> ControlSequence(char mark, const std::vector<int>& numbers, std::string_view raw,
-                                               char final);
+    std::optional<std::string> ControlSequence(char mark, const std::vector<int>& numbers,
+                                               std::string_view raw, char final);
     bool MovesCursor(const std::vector<int>& numbers, char final);
     std::optional<std::string> EraseInDisplay(int mode);
     std::optional<std::string> SetScrollingRegion(int top, int bottom);  // 0-based
@@ -64,7 +64,9 @@ private:
     void ScrollRegion(int count);  // up when positive, down when negative
     // 0-based, inclusive; ends a pending wrap.
     void Erase(int row, int firstColumn, int lastColumn);
-    ShownCell& Cell0(int row, int column) { return cells_[static_cast<std::size_t>(row * columns_ + column)]; }
+    ShownCell& Cell0(int row, int column) {
+        return cells_[static_cast<std::size_t>(row * columns_ + column)];
+    }
     void MoveTo(int row, int column);
 
     int rows_, columns_;
@@ -85,7 +87,8 @@ private:
 // them, and the cursor when it stands elsewhere. A blank shows only its
 // background; without colours black on black can only show as a blank.
 std::vector<std::string> ShownDifferences(const TerminalOracle& terminal, const Screen& wanted,
-                                          const TerminalCapabilities& caps, bool utf8, std::size_t limit = 5);
+                                          const TerminalCapabilities& caps, bool utf8,
+                                          std::size_t limit = 5);
 
 // A terminal the oracle plays: an entry in a locale, of a size.
 struct OracleTerminal {
@@ -101,7 +104,8 @@ const std::vector<OracleTerminal>& OracleTerminals();
 // nothing shown, as the real terminal does once it has sent enacs. Empty when
 // the terminal ends up showing each of them; else what went wrong at the first
 // one it does not show, the bytes of that update last.
-std::vector<std::string> DrawnDifferences(const TerminalCapabilities& caps, const WriterSetup& setup,
+std::vector<std::string> DrawnDifferences(const TerminalCapabilities& caps,
+                                          const WriterSetup& setup,
                                           const std::vector<Screen>& screens);
 
 // Screens made from a stream of bytes, so that a fuzzer's input and a seeded

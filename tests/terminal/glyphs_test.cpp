@@ -21,11 +21,13 @@ TEST(Glyphs, GlyphsInUtf8) {
         {187, U'\u2557'}, {201, U'\u2554'}, {205, U'\u2550'}, {219, U'\u2588'}, {255, U'\u00A0'},
     };
     // clang-format on
-    for (const Row& row : rows) EXPECT_EQ(GlyphOf(row.code, true), (Glyph{K::Unicode, row.unicode})) << int(row.code);
+    for (const Row& row : rows)
+        EXPECT_EQ(GlyphOf(row.code, true), (Glyph{K::Unicode, row.unicode})) << int(row.code);
     for (int code = 0; code < 256; ++code) {
         const Glyph g = GlyphOf(static_cast<std::uint8_t>(code), true);
         EXPECT_EQ(g.kind, K::Unicode);
-        EXPECT_FALSE(g.value < 0x20 || (g.value >= 0x7F && g.value < 0xA0)) << "control character for " << code;
+        EXPECT_FALSE(g.value < 0x20 || (g.value >= 0x7F && g.value < 0xA0))
+            << "control character for " << code;
     }
 }
 

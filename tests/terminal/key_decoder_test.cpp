@@ -22,7 +22,8 @@ struct Case {
 
 std::string Describe(const std::vector<KeyStroke>& keys) {
     std::string out;
-    for (const auto& k : keys) out += "{" + std::to_string(k.code) + "," + std::to_string(k.scan) + "}";
+    for (const auto& k : keys)
+        out += "{" + std::to_string(k.code) + "," + std::to_string(k.scan) + "}";
     return out;
 }
 
@@ -30,8 +31,14 @@ std::string Printable(const std::string& bytes) {
     std::string out;
     for (unsigned char c : bytes) {
         if (c == 0x1B) out += "ESC ";
-        else if (c < 0x20 || c >= 0x7F) { char b[8]; std::snprintf(b, sizeof b, "\\x%02x ", c); out += b; }
-        else { out += static_cast<char>(c); out += ' '; }
+        else if (c < 0x20 || c >= 0x7F) {
+            char b[8];
+            std::snprintf(b, sizeof b, "\\x%02x ", c);
+            out += b;
+        } else {
+            out += static_cast<char>(c);
+            out += ' ';
+        }
     }
     return out;
 }
@@ -63,9 +70,11 @@ void CheckCases(KeyDecoder::Charset charset, const std::vector<Case>& cases) {
         EXPECT_EQ(Describe(DecodeInChunks(charset, c.bytes, {})), Describe(c.keys)) << "whole";
         std::vector<std::size_t> everyByte;
         for (std::size_t i = 1; i < c.bytes.size(); ++i) everyByte.push_back(i);
-        EXPECT_EQ(Describe(DecodeInChunks(charset, c.bytes, everyByte)), Describe(c.keys)) << "byte by byte";
+        EXPECT_EQ(Describe(DecodeInChunks(charset, c.bytes, everyByte)), Describe(c.keys))
+            << "byte by byte";
         for (std::size_t i = 1; i < c.bytes.size(); ++i)
-            EXPECT_EQ(Describe(DecodeInChunks(charset, c.bytes, {i})), Describe(c.keys)) << "cut at " << i;
+            EXPECT_EQ(Describe(DecodeInChunks(charset, c.bytes, {i})), Describe(c.keys))
+                << "cut at " << i;
     }
 }
 
@@ -349,7 +358,8 @@ TEST(KeyDecoder, KeepsAKeyboardBuffersWorthOfTypedAheadKeys) {
     decoder.Feed(std::string(40, '\r'));
     decoder.Feed("\x1b[A");
     const std::vector<KeyStroke> keys = TakeAll(decoder);
-    EXPECT_EQ(keys, std::vector<KeyStroke>(kKeyboardBufferKeys, K(13))) << "the first 15 kept, the rest dropped";
+    EXPECT_EQ(keys, std::vector<KeyStroke>(kKeyboardBufferKeys, K(13)))
+        << "the first 15 kept, the rest dropped";
     decoder.Feed("q");
     EXPECT_EQ(decoder.TakeKey(), K('q')) << "room again once taken";
 }

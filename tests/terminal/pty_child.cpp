@@ -23,7 +23,8 @@ Screen ReadyScreen() {
     Screen screen;
     const std::string text = "READY";
     for (std::size_t i = 0; i < text.size(); ++i)
-        screen.grid.At(1, static_cast<int>(i) + 1) = MakeCell(static_cast<std::uint8_t>(text[i]), 0x1F);
+        screen.grid.At(1, static_cast<int>(i) + 1) =
+            MakeCell(static_cast<std::uint8_t>(text[i]), 0x1F);
     return screen;
 }
 
@@ -49,7 +50,9 @@ Child::~Child() {
 }
 
 bool Child::ReadUntil(const std::string& until, std::chrono::milliseconds time, std::size_t from) {
-    const auto shows = [&] { return !until.empty() && output.find(until, from) != std::string::npos; };
+    const auto shows = [&] {
+        return !until.empty() && output.find(until, from) != std::string::npos;
+    };
     const auto end = std::chrono::steady_clock::now() + time;
     while (std::chrono::steady_clock::now() < end) {
         if (shows()) return true;
@@ -105,7 +108,9 @@ bool Child::WaitEndWithoutReading(std::chrono::milliseconds time) {
     return ended;
 }
 
-bool Child::WaitAsleepWithoutReading(std::chrono::milliseconds time) const { return WaitForState(pid, 'S', time); }
+bool Child::WaitAsleepWithoutReading(std::chrono::milliseconds time) const {
+    return WaitForState(pid, 'S', time);
+}
 
 bool WaitForState(pid_t pid, char state, std::chrono::milliseconds time) {
     const std::string wanted = std::string(") ") + state;
@@ -121,7 +126,9 @@ bool WaitForState(pid_t pid, char state, std::chrono::milliseconds time) {
     return false;
 }
 
-int Child::ExitCode() const { return WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status); }
+int Child::ExitCode() const {
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+}
 
 double Child::CpuSeconds() const {
     return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +

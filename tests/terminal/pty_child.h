@@ -57,8 +57,9 @@ struct Child {
 // stderr). `prepare` runs in the
 // child first; `afterEnd`, when given, runs once the terminal is given back
 // and turns that code into the exit status.
-void StartChild(Child& child, Body body, int rows = 25, int columns = 80, const char* escdelay = nullptr,
-                const std::function<void()>& prepare = {}, const std::function<int(int)>& afterEnd = {});
+void StartChild(Child& child, Body body, int rows = 25, int columns = 80,
+                const char* escdelay = nullptr, const std::function<void()>& prepare = {},
+                const std::function<int(int)>& afterEnd = {});
 
 // Waits until the process is in this state of /proc/PID/stat ('S' asleep,
 // 'T' stopped); false after `time`.

@@ -49,8 +49,10 @@ std::string Readable(const std::string& bytes) {
     std::string out;
     for (unsigned char c : bytes) {
         if (c == 0x1B) out += "\\E";
-        else if (c < 0x20) { out += '^'; out += static_cast<char>(c + '@'); }
-        else out += static_cast<char>(c);
+        else if (c < 0x20) {
+            out += '^';
+            out += static_cast<char>(c + '@');
+        } else out += static_cast<char>(c);
     }
     return out;
 }
@@ -138,7 +140,8 @@ TEST(ScreenWriter, UpdatesOnThreeEntries) {
          "\\E[1 q", "\\E[?25h\\E[?8c", ""},
     };
     // clang-format on
-    const TerminalCapabilities xterm = Entry("xterm-256color"), linux = Entry("linux"), vt100 = Entry("vt100");
+    const TerminalCapabilities xterm = Entry("xterm-256color"), linux = Entry("linux"),
+                               vt100 = Entry("vt100");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(Readable(Update(xterm, c, true)), c.xterm) << "xterm-256color";
@@ -150,7 +153,8 @@ TEST(ScreenWriter, UpdatesOnThreeEntries) {
 TEST(ScreenWriter, FirstScreenIsClearedInItsBackgroundOnce) {
     Screen screen = Blank();
     Put(screen, 1, 1, "Hi", 0x1F);
-    const std::string bytes = Readable(UpdateScreen(ShownState{}, screen, Entry("xterm-256color"), WriterSetup{}).bytes);
+    const std::string bytes =
+        Readable(UpdateScreen(ShownState{}, screen, Entry("xterm-256color"), WriterSetup{}).bytes);
     // Attributes off, then the blanks' black background and one clear: only
     // the word is written; the cursor home and of its normal shape.
     // clang-format off
@@ -160,7 +164,8 @@ TEST(ScreenWriter, FirstScreenIsClearedInItsBackgroundOnce) {
     // clear, and no second reset before the rows are written.
     TerminalCapabilities withoutBce = Entry("xterm-256color");
     withoutBce.bce = false;
-    const std::string plain = Readable(UpdateScreen(ShownState{}, screen, withoutBce, WriterSetup{}).bytes);
+    const std::string plain =
+        Readable(UpdateScreen(ShownState{}, screen, withoutBce, WriterSetup{}).bytes);
     EXPECT_EQ(plain.rfind("\\E(B\\E[m\\E[H\\E[2J", 0), 0u) << plain;
     EXPECT_EQ(plain.find("\\E[m", 5), std::string::npos) << plain;
 }
@@ -170,19 +175,27 @@ TEST(ScreenWriter, FirstScreenIsClearedInItsBackgroundOnce) {
 // the cells are changed as they stand.
 TEST(ScreenWriter, NearlyEveryCellChangedIsClearedWhereThatIsShorter) {
     const TerminalCapabilities xterm = Entry("xterm-256color");
-    const Case blueToBlack{"blue lines to a black screen", [](Screen& s) { Lines(s, 1, 25, 1); },
+    const Case blueToBlack{"blue lines to a black screen",
+                           [](Screen& s) { Lines(s, 1, 25, 1); },
                            [](Screen& s) {
                                s = Blank();
                                Put(s, 3, 5, "Menu", 0x0E);
                            },
-                           "", "", ""};
-    EXPECT_EQ(Readable(Update(xterm, blueToBlack, true)), "\\E[37m\\E[40m\\E[H\\E[2J\\E[3;5H\\E[93mMenu\\E[2A^M");
+                           "",
+                           "",
+                           ""};
+    EXPECT_EQ(Readable(Update(xterm, blueToBlack, true)),
+              "\\E[37m\\E[40m\\E[H\\E[2J\\E[3;5H\\E[93mMenu\\E[2A^M");
     // Every cell a new letter: a clear would only add to the rows' repeats.
-    const Case filled{"every cell one letter", Nothing,
+    const Case filled{"every cell one letter",
+                      Nothing,
                       [](Screen& s) {
-                          for (int row = 1; row <= 25; ++row) Put(s, row, 1, std::string(80, 'x'), 0x07);
+                          for (int row = 1; row <= 25; ++row)
+                              Put(s, row, 1, std::string(80, 'x'), 0x07);
                       },
-                      "", "", ""};
+                      "",
+                      "",
+                      ""};
     const std::string bytes = Readable(Update(xterm, filled, true));
     EXPECT_EQ(bytes.find("\\E[2J"), std::string::npos) << bytes;
     EXPECT_NE(bytes.find("x\\E[79b"), std::string::npos) << bytes;
@@ -213,8 +226,12 @@ TEST(ScreenWriter, RowsMovedFarAreScrolled) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.by);
-        const Case moved{"moved", [](Screen& s) { DistinctLines(s, 2, 24, 1); },
-                         [&](Screen& s) { DistinctLines(s, 2, 24, 1 + c.by); }, "", "", ""};
+        const Case moved{"moved",
+                         [](Screen& s) { DistinctLines(s, 2, 24, 1); },
+                         [&](Screen& s) { DistinctLines(s, 2, 24, 1 + c.by); },
+                         "",
+                         "",
+                         ""};
         const std::string bytes = Readable(Update(xterm, moved, false));
         EXPECT_EQ(bytes.rfind(c.scroll, 0), 0u) << bytes;
     }
@@ -262,16 +279,24 @@ TEST(ScreenWriter, AFrameMadeTallerScrollsItsBottomEdgeDown) {
         for (int row = 2; row < bottom; ++row) {
             Put(s, row, 1, "\xBA" + std::string(78, ' ') + "\xBA", 0x1C);
             const char first = static_cast<char>(letter + row % 7);
-            Put(s, row, 3, std::string(5, first) + ", " + std::string(9, letter) + ", " + std::string(7, first), 0x1F);
+            Put(s, row, 3,
+                std::string(5, first) + ", " + std::string(9, letter) + ", " +
+                    std::string(7, first),
+                0x1F);
         }
         Put(s, bottom - 1, 3, "Search for another group? Y/N" + std::string(40, ' '), 0x1F);
         Put(s, bottom, 1, "\xC8" + std::string(78, '\xCD') + "\xBC", 0x1C);
     };
-    const Case taller{"taller", [&](Screen& s) { frame(s, 17, 'a'); }, [&](Screen& s) { frame(s, 25, 'm'); }, "", "",
+    const Case taller{"taller",
+                      [&](Screen& s) { frame(s, 17, 'a'); },
+                      [&](Screen& s) { frame(s, 25, 'm'); },
+                      "",
+                      "",
                       ""};
     const std::string bytes = Readable(Update(xterm, taller, true));
     EXPECT_NE(bytes.find("\\E[16;25r\\E[16;1H\\E[8T"), std::string::npos) << bytes;
-    EXPECT_EQ(bytes.find("\xE2\x95\x9A"), std::string::npos) << "the bottom-left corner is written again: " << bytes;
+    EXPECT_EQ(bytes.find("\xE2\x95\x9A"), std::string::npos)
+        << "the bottom-left corner is written again: " << bytes;
 }
 
 TEST(ScreenWriter, BottomRightCellWithoutScrollingWhereTheWrapIsNotHeld) {
@@ -286,7 +311,10 @@ TEST(ScreenWriter, BottomRightCellWithoutScrollingWhereTheWrapIsNotHeld) {
 TEST(TerminalEntry, AnUnknownTermIsNamedWithoutItsControlBytes) {
     const char* saved = std::getenv("TERM");
     const std::string restore = saved ? saved : "";
-    ::setenv("TERM", "\033]0;title\a\033[31mred\x9b" "2J", 1);
+    ::setenv("TERM",
+             "\033]0;title\a\033[31mred\x9b"
+             "2J",
+             1);
     std::string message;
     try {
         LoadTerminalEntry();
@@ -306,22 +334,26 @@ TEST(TerminalEntry, AnUnknownTermIsNamedWithoutItsControlBytes) {
 // the bytes and their size must be tparm's on every entry, for plain forms and
 // the others alike.
 TEST(TerminalEntry, ParameterizedGivesTparmsBytes) {
-    const std::pair<int, int> parameters[] = {{0, 0}, {1, 0}, {9, 10}, {24, 79}, {99, 100}, {3, 255}};
+    const std::pair<int, int> parameters[] = {{0, 0},   {1, 0},    {9, 10},
+                                              {24, 79}, {99, 100}, {3, 255}};
     for (const char* name : {"xterm-256color", "linux", "vt100"}) {
         const TerminalCapabilities caps = Entry(name);
         const std::string TerminalCapabilities::*capabilities[] = {
-            &TerminalCapabilities::cup, &TerminalCapabilities::cud,   &TerminalCapabilities::cuu,
-            &TerminalCapabilities::cuf, &TerminalCapabilities::cub,   &TerminalCapabilities::hpa,
-            &TerminalCapabilities::vpa, &TerminalCapabilities::ech,   &TerminalCapabilities::csr,
-            &TerminalCapabilities::indn, &TerminalCapabilities::rin, &TerminalCapabilities::setaf,
+            &TerminalCapabilities::cup, &TerminalCapabilities::cud,
+            &TerminalCapabilities::cuu, &TerminalCapabilities::cuf,
+            &TerminalCapabilities::cub, &TerminalCapabilities::hpa,
+            &TerminalCapabilities::vpa, &TerminalCapabilities::ech,
+            &TerminalCapabilities::csr, &TerminalCapabilities::indn,
+            &TerminalCapabilities::rin, &TerminalCapabilities::setaf,
             &TerminalCapabilities::rep, &TerminalCapabilities::setShape};
         for (const auto capability : capabilities) {
             const std::string& value = caps.*capability;
             if (value.empty()) continue;
             for (const auto& [first, second] : parameters) {
-                SCOPED_TRACE(std::string(name) + " " + Readable(value) + " " + std::to_string(first) + "," +
-                             std::to_string(second));
-                const std::string expected = WithoutPadding(tparm(value.c_str(), long{first}, long{second}));
+                SCOPED_TRACE(std::string(name) + " " + Readable(value) + " " +
+                             std::to_string(first) + "," + std::to_string(second));
+                const std::string expected =
+                    WithoutPadding(tparm(value.c_str(), long{first}, long{second}));
                 EXPECT_EQ(Readable(Parameterized(value, first, second)), Readable(expected));
                 EXPECT_EQ(SizedCapability(value).Size(first, second), expected.size());
                 std::string appended = "before";
@@ -331,7 +363,8 @@ TEST(TerminalEntry, ParameterizedGivesTparmsBytes) {
         }
     }
     // %i counts from where it stands; arithmetic and %c are left to tparm.
-    for (const std::string value : {"\033[%p1%d;%i%p2%dH", "\033[%p1%{8}%+%dm", "%p1%c\033[%p2%db"}) {
+    for (const std::string value :
+         {"\033[%p1%d;%i%p2%dH", "\033[%p1%{8}%+%dm", "%p1%c\033[%p2%db"}) {
         SCOPED_TRACE(Readable(value));
         const std::string expected = WithoutPadding(tparm(value.c_str(), 5L, 7L));
         EXPECT_EQ(Parameterized(value, 5, 7), expected);

@@ -44,7 +44,8 @@ TEST(TerminalSize, ReportedThenVariablesThenEntryThenAssumed) {
     // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const TerminalSize size = ChooseSize(c.rows, c.columns, c.lines, c.columnsVariable, c.entryRows, c.entryColumns);
+        const TerminalSize size =
+            ChooseSize(c.rows, c.columns, c.lines, c.columnsVariable, c.entryRows, c.entryColumns);
         EXPECT_EQ(size.rows, c.expected.rows);
         EXPECT_EQ(size.columns, c.expected.columns);
         EXPECT_EQ(size.assumed, c.expected.assumed);
@@ -58,7 +59,7 @@ TEST(TerminalSize, LastDrawnRow) {
     EXPECT_EQ(LastDrawnRow(grid), 3);
     grid.At(12, 80) = MakeCell(' ', 0x17);  // a coloured background shows
     EXPECT_EQ(LastDrawnRow(grid), 12);
-    grid.At(20, 1) = MakeCell(0, 0x0F);      // blank glyphs on black do not
+    grid.At(20, 1) = MakeCell(0, 0x0F);  // blank glyphs on black do not
     grid.At(21, 1) = MakeCell(255, 0x07);
     EXPECT_EQ(LastDrawnRow(grid), 12);
     grid.At(25, 1) = MakeCell(0xCD, 0x0C);
@@ -66,10 +67,11 @@ TEST(TerminalSize, LastDrawnRow) {
 }
 
 TEST(TerminalSize, SmallTerminalNoticeFits) {
-    EXPECT_EQ(SmallTerminalNotice(20, 70), (std::vector<std::string>{
-                                               "Please make this window at least 80 x 25 (it is 70 x 20).",
-                                               "Or press Ctrl+C to quit."}));
-    EXPECT_EQ(SmallTerminalNotice(20, 30), (std::vector<std::string>{"Needs 80x25 (now 30x20)", "press Ctrl+C to quit"}));
+    EXPECT_EQ(SmallTerminalNotice(20, 70),
+              (std::vector<std::string>{"Please make this window at least 80 x 25 (it is 70 x 20).",
+                                        "Or press Ctrl+C to quit."}));
+    EXPECT_EQ(SmallTerminalNotice(20, 30),
+              (std::vector<std::string>{"Needs 80x25 (now 30x20)", "press Ctrl+C to quit"}));
     EXPECT_EQ(SmallTerminalNotice(1, 70).size(), 1u);
     for (int columns = 1; columns < 80; ++columns) {
         for (const std::string& line : SmallTerminalNotice(10, columns)) {

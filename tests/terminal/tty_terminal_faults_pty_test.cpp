@@ -25,8 +25,9 @@ int ShowForEver(TtyTerminal& t) {
     for (std::uint8_t round = 0;; ++round) {
         for (int row = 1; row <= kScreenRows; ++row)
             for (int column = 1; column <= kScreenColumns; ++column)
-                screen.grid.At(row, column) = MakeCell(static_cast<std::uint8_t>('a' + (row + column + round) % 26),
-                                                       static_cast<std::uint8_t>(0x10 + round % 7));
+                screen.grid.At(row, column) =
+                    MakeCell(static_cast<std::uint8_t>('a' + (row + column + round) % 26),
+                             static_cast<std::uint8_t>(0x10 + round % 7));
         t.Show(screen);
     }
 }
@@ -38,7 +39,8 @@ TEST(TtyTerminalFaults, ATerminationSignalEndsTheProgramWhileTheTerminalDoesNotR
     Child child;
     StartChild(child, ShowForEver);
     ASSERT_TRUE(child.ReadUntil(kTakenOver, 30s));
-    ASSERT_TRUE(child.WaitAsleepWithoutReading(30s)) << "the pty's buffer full: the child waits on its output";
+    ASSERT_TRUE(child.WaitAsleepWithoutReading(30s))
+        << "the pty's buffer full: the child waits on its output";
     ::kill(child.pid, SIGTERM);
     // The body never ends by itself: only the signal can end its wait.
     ASSERT_TRUE(child.WaitEndWithoutReading(30s)) << "still alive 30 s after SIGTERM";
@@ -95,8 +97,8 @@ void ExpectTerminalRestored(const Child& child, std::size_t mark) {
 }
 
 TEST(TtyTerminalFaults, EverySignalThatEndsTheProcessRestoresTheTerminal) {
-    for (int signo : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGPIPE, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU, SIGXFSZ,
-                      SIGVTALRM, SIGPROF, SIGTRAP, SIGSYS, SIGRTMIN + 1}) {
+    for (int signo : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGPIPE, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU,
+                      SIGXFSZ, SIGVTALRM, SIGPROF, SIGTRAP, SIGSYS, SIGRTMIN + 1}) {
         SCOPED_TRACE(strsignal(signo));
         Child child;
         std::size_t mark = 0;
@@ -136,7 +138,8 @@ TEST(TtyTerminalFaults, ASecondEndingSignalEndsAtOnceAndStillRestoresTheTerminal
 TEST(TtyTerminalFaults, ANonBlockingTerminalThatDoesNotReadCostsNoCpuAndKeepsItsFlags) {
     Child child;
     StartChild(child, ShowForEver, 25, 80, nullptr, [] {
-        for (int fd : {STDIN_FILENO, STDOUT_FILENO}) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+        for (int fd : {STDIN_FILENO, STDOUT_FILENO})
+            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
     });
     ASSERT_TRUE(child.ReadUntil(kTakenOver, 30s));
     std::this_thread::sleep_for(2s);  // nobody reads
@@ -148,12 +151,16 @@ TEST(TtyTerminalFaults, ANonBlockingTerminalThatDoesNotReadCostsNoCpuAndKeepsIts
 
 TEST(TtyTerminalFaults, DescriptorFlagsComeBackAtTheEnd) {
     Child child;
-    StartChild(child, [](TtyTerminal& t) {
-        const bool blocking = !(::fcntl(STDOUT_FILENO, F_GETFL) & O_NONBLOCK);
-        t.Show(ReadyScreen());
-        return blocking ? 0 : 1;
-    }, 25, 80, nullptr, [] { ::fcntl(STDOUT_FILENO, F_SETFL, ::fcntl(STDOUT_FILENO, F_GETFL) | O_NONBLOCK); },
-    [](int code) { return (::fcntl(STDOUT_FILENO, F_GETFL) & O_NONBLOCK) ? code : 7; });
+    StartChild(
+        child,
+        [](TtyTerminal& t) {
+            const bool blocking = !(::fcntl(STDOUT_FILENO, F_GETFL) & O_NONBLOCK);
+            t.Show(ReadyScreen());
+            return blocking ? 0 : 1;
+        },
+        25, 80, nullptr,
+        [] { ::fcntl(STDOUT_FILENO, F_SETFL, ::fcntl(STDOUT_FILENO, F_GETFL) | O_NONBLOCK); },
+        [](int code) { return (::fcntl(STDOUT_FILENO, F_GETFL) & O_NONBLOCK) ? code : 7; });
     ASSERT_TRUE(child.WaitEnd(5s));
     EXPECT_EQ(child.ExitCode(), 0) << "blocking while it ran (0), non-blocking again after (not 7)";
 }
@@ -177,7 +184,8 @@ TEST(TtyTerminalFaults, KeysTypedAheadStopAtAKeyboardBuffersWorth) {
 // reach the program in one burst, as a paste does.
 void WaitForPendingInput(std::size_t bytes) {
     int pending = 0;
-    while (::ioctl(STDIN_FILENO, FIONREAD, &pending) == 0 && static_cast<std::size_t>(pending) < bytes)
+    while (::ioctl(STDIN_FILENO, FIONREAD, &pending) == 0 &&
+           static_cast<std::size_t>(pending) < bytes)
         std::this_thread::sleep_for(5ms);
 }
 
@@ -240,7 +248,8 @@ TEST(TtyTerminalFaults, ATerminalOfUnknownSizeIsTakenToBe80By25AndSaysSoAtTheEnd
     child.Send("q");
     ASSERT_TRUE(child.WaitEnd(5s));
     EXPECT_EQ(child.ExitCode(), 'q');
-    EXPECT_NE(child.output.find("The terminal did not tell its size: it was taken to be 80 x 25."), std::string::npos);
+    EXPECT_NE(child.output.find("The terminal did not tell its size: it was taken to be 80 x 25."),
+              std::string::npos);
 }
 
 TEST(TtyTerminalFaults, OldStyleMouseReportsAreNoKeys) {

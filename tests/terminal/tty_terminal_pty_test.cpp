@@ -68,14 +68,18 @@ TEST(TtyTerminalPty, DecodesKeysAndWaitsEscdelayForALoneEscape) {
 
 TEST(TtyTerminalPty, EscdelayFromTheEnvironment) {
     Child child;
-    StartChild(child, [](TtyTerminal& t) {
-        t.Show(ReadyScreen());
-        auto key = t.NextKey(std::nullopt);
-        return key ? key->scan : 1;
-    }, 25, 80, "5000");
+    StartChild(
+        child,
+        [](TtyTerminal& t) {
+            t.Show(ReadyScreen());
+            auto key = t.NextKey(std::nullopt);
+            return key ? key->scan : 1;
+        },
+        25, 80, "5000");
     ASSERT_TRUE(child.ReadUntil("READY", 5s));
     child.Send("\033");
-    std::this_thread::sleep_for(100ms);  // past the 25 ms default, within the 5 s: still one sequence
+    std::this_thread::sleep_for(
+        100ms);  // past the 25 ms default, within the 5 s: still one sequence
     child.Send("[A");
     ASSERT_TRUE(child.WaitEnd(5s));
     EXPECT_EQ(child.ExitCode(), 72);
@@ -142,7 +146,8 @@ TEST(TtyTerminalPty, OnlyChangedCellsAreSent) {
         Screen screen = ReadyScreen();
         for (int row = 2; row <= 25; ++row)
             for (int column = 1; column <= 80; ++column)
-                screen.grid.At(row, column) = MakeCell(static_cast<std::uint8_t>('a' + (row + column) % 26), 0x17);
+                screen.grid.At(row, column) =
+                    MakeCell(static_cast<std::uint8_t>('a' + (row + column) % 26), 0x17);
         t.Show(screen);
         if (!t.NextKey(std::nullopt)) return 2;
         screen.grid.At(12, 40) = MakeCell('#', 0x4E);
@@ -154,7 +159,8 @@ TEST(TtyTerminalPty, OnlyChangedCellsAreSent) {
     // The first screen's last bytes are its cursor's shape.
     ASSERT_TRUE(child.ReadUntil("\033[3 q", 5s));
     const std::size_t before = child.output.size();
-    EXPECT_GT(before, 1920u);  // the whole grid went out once: a byte for each of its 24 rows' letters
+    EXPECT_GT(before,
+              1920u);  // the whole grid went out once: a byte for each of its 24 rows' letters
     child.Send("a");
     child.ReadUntil("#", 2s);
     child.ReadUntil("", 200ms);
@@ -203,7 +209,8 @@ TEST(TtyTerminalPty, SmallTerminalShowsAMessageUntilLargeEnough) {
     });
     ASSERT_TRUE(child.ReadUntil("READY", 5s));
     child.Resize(20, 70);  // the child gets SIGWINCH
-    ASSERT_TRUE(child.ReadUntil("Please make this window at least 80 x 25 (it is 70 x 20).", 3s)) << child.output;
+    ASSERT_TRUE(child.ReadUntil("Please make this window at least 80 x 25 (it is 70 x 20).", 3s))
+        << child.output;
     const std::size_t mark = child.output.size();
     child.Resize(30, 100);
     EXPECT_TRUE(child.ReadUntil("READY", 5s, mark)) << "the grid is drawn again";
@@ -215,7 +222,8 @@ TEST(TtyTerminalPty, SmallTerminalShowsAMessageUntilLargeEnough) {
 TEST(TtyTerminalPty, StartsSmallWithTheNoticeWhereKeysAreDroppedAndCtrlCQuits) {
     Child child;
     StartChild(child, FirstKeyCode, 24, 80);
-    ASSERT_TRUE(child.ReadUntil("Please make this window at least 80 x 25 (it is 80 x 24).", 3s)) << child.output;
+    ASSERT_TRUE(child.ReadUntil("Please make this window at least 80 x 25 (it is 80 x 24).", 3s))
+        << child.output;
     ASSERT_TRUE(child.ReadUntil("Or press Ctrl+C to quit.", 3s)) << child.output;
     EXPECT_EQ(child.output.find("READY"), std::string::npos);
     child.Send("q x\r");

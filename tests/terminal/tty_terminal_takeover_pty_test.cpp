@@ -155,11 +155,13 @@ int AfterTheFirstCopyEnds(int code) {
 TEST(TtyTerminalTakeover, ASecondCopyOnTheSameTerminalIsRefusedAndTheFirstGivesItBackAsItWas) {
     Child child;
     StartChild(child, FirstKeyCode, 25, 80, nullptr, StartTheFirstCopy, AfterTheFirstCopyEnds);
-    ASSERT_TRUE(child.ReadUntil("another copy of the program is using this terminal", 5s)) << child.output;
+    ASSERT_TRUE(child.ReadUntil("another copy of the program is using this terminal", 5s))
+        << child.output;
     EXPECT_TRUE(Raw(SlaveSettings(child))) << "still the first copy's";
     child.Send("q");  // for the first copy
     ASSERT_TRUE(child.WaitEnd(5s));
-    EXPECT_EQ(child.ExitCode(), 99) << "the second refused (99), the first ended on its key (not 95)";
+    EXPECT_EQ(child.ExitCode(), 99)
+        << "the second refused (99), the first ended on its key (not 95)";
     EXPECT_TRUE(Cooked(SlaveSettings(child)));
 }
 
@@ -171,7 +173,8 @@ TEST(TtyTerminalTakeover, OutputOnAnotherTerminalIsRefused) {
         if (::openpty(&otherMaster, &otherSlave, nullptr, nullptr, nullptr) != 0) ::_exit(98);
         ::dup2(otherSlave, STDOUT_FILENO);
     });
-    ASSERT_TRUE(child.ReadUntil("standard input and output must be the same terminal", 5s)) << child.output;
+    ASSERT_TRUE(child.ReadUntil("standard input and output must be the same terminal", 5s))
+        << child.output;
     ASSERT_TRUE(child.WaitEnd(5s));
     EXPECT_EQ(child.ExitCode(), 99);
     EXPECT_TRUE(Cooked(SlaveSettings(child)));
@@ -206,14 +209,17 @@ TEST(TtyTerminalTakeover, AStartThatHangsInTheTerminfoEntryEndsOnCtrlCWithAMessa
     const std::string terminfo = folder.path().string();
     StartChild(child, FirstKeyCode, 25, 80, nullptr, [&terminfo] {
         ::setenv("TERMINFO", terminfo.c_str(), 1);
-        ::signal(SIGINT, SIG_DFL);  // as a shell gives it to a job in the foreground, even when the tests run in the background
+        ::signal(SIGINT, SIG_DFL);  // as a shell gives it to a job in the foreground, even when the
+                                    // tests run in the background
     });
     ASSERT_TRUE(child.WaitAsleepWithoutReading(5s)) << "opening the FIFO";
     EXPECT_TRUE(Cooked(SlaveSettings(child))) << "nothing taken over before the entry is loaded";
     child.Send("\003");
     ASSERT_TRUE(child.WaitEnd(5s)) << "Ctrl+C ends the start";
     EXPECT_EQ(child.ExitCode(), 128 + SIGINT);
-    EXPECT_NE(child.output.find("loading the terminal type's entry: interrupted"), std::string::npos) << child.output;
+    EXPECT_NE(child.output.find("loading the terminal type's entry: interrupted"),
+              std::string::npos)
+        << child.output;
 }
 
 TEST(TtyTerminalTakeover, AFarewellLongerThanAnyFixedBufferIsWrittenWhole) {
@@ -245,7 +251,8 @@ TEST(TtyTerminalTakeover, AFarewellLongerThanAnyFixedBufferIsWrittenWhole) {
     for (int i = 0; i < 100; ++i) show += "\033[?25h";
     const std::string end = child.output.substr(beforeEnd);
     EXPECT_NE(end.find(reset + show), std::string::npos) << "attributes off, cursor shown";
-    EXPECT_TRUE(end.ends_with("\033[?1l\033>\033[2;1H")) << "to the end: keypad off, below the last row drawn";
+    EXPECT_TRUE(end.ends_with("\033[?1l\033>\033[2;1H"))
+        << "to the end: keypad off, below the last row drawn";
 }
 
 }  // namespace

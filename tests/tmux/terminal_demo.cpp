@@ -18,7 +18,8 @@ namespace {
 using quol::Cell;
 using quol::MakeCell;
 
-void Put(quol::Screen& screen, int row, int column, const std::string& text, std::uint8_t attribute) {
+void Put(quol::Screen& screen, int row, int column, const std::string& text,
+         std::uint8_t attribute) {
     for (unsigned char c : text) {
         if (column > quol::kScreenColumns) break;
         screen.grid.At(row, column++) = MakeCell(c, attribute);
@@ -26,10 +27,12 @@ void Put(quol::Screen& screen, int row, int column, const std::string& text, std
 }
 
 void Fill(quol::Screen& screen, int row, std::uint8_t attribute) {
-    for (int column = 1; column <= quol::kScreenColumns; ++column) screen.grid.At(row, column) = MakeCell(' ', attribute);
+    for (int column = 1; column <= quol::kScreenColumns; ++column)
+        screen.grid.At(row, column) = MakeCell(' ', attribute);
 }
 
-void DrawBox(quol::Screen& screen, int top, int left, int bottom, int right, std::uint8_t attribute) {
+void DrawBox(quol::Screen& screen, int top, int left, int bottom, int right,
+             std::uint8_t attribute) {
     for (int row = top; row <= bottom; ++row) {
         for (int column = left; column <= right; ++column) {
             std::uint8_t c = ' ';
@@ -41,7 +44,9 @@ void DrawBox(quol::Screen& screen, int top, int left, int bottom, int right, std
     }
 }
 
-std::string KeyText(quol::KeyStroke key) { return std::to_string(key.code) + ":" + std::to_string(key.scan); }
+std::string KeyText(quol::KeyStroke key) {
+    return std::to_string(key.code) + ":" + std::to_string(key.scan);
+}
 
 void Run(quol::TtyTerminal& terminal) {
     quol::Screen screen;
@@ -49,24 +54,33 @@ void Run(quol::TtyTerminal& terminal) {
     Put(screen, 1, 2, "QUOLVANTESSA terminal demo", 0x1F);
     DrawBox(screen, 3, 3, 7, 60, 0x1C);
     for (int row = 4; row <= 6; ++row)
-        for (int column = 4; column <= 59; ++column) screen.grid.At(row, column) = MakeCell(' ', 0x1F);
+        for (int column = 4; column <= 59; ++column)
+            screen.grid.At(row, column) = MakeCell(' ', 0x1F);
     // Glyphs: smileys, suits, shades, block, accents, house, and control codes as glyphs.
     Put(screen, 4, 5, "Glyphs:", 0x1F);
-    const std::string glyphs = {'\x01', ' ', '\x02', ' ', '\x03', ' ', '\x04', ' ', '\x05', ' ', '\x06', ' ',
-                                '\xB0', ' ', '\xB1', ' ', '\xB2', ' ', '\xDB', ' ', '\x82', ' ', '\x81', ' ', '\x7F'};
+    const std::string glyphs = {'\x01', ' ', '\x02', ' ', '\x03', ' ', '\x04', ' ', '\x05', ' ',
+                                '\x06', ' ', '\xB0', ' ', '\xB1', ' ', '\xB2', ' ', '\xDB', ' ',
+                                '\x82', ' ', '\x81', ' ', '\x7F'};
     Put(screen, 4, 13, glyphs, 0x1E);
-    const std::string controls = {'\x07', ' ', '\x08', ' ', '\x09', ' ', '\x0A', ' ', '\x0D', ' ', '\x1B', ' ',
-                                  '\x18', ' ', '\x19', ' ', '\x1E', ' ', '\x1F', ' ', '\x00', '|'};
+    const std::string controls = {'\x07', ' ', '\x08', ' ', '\x09', ' ', '\x0A', ' ',
+                                  '\x0D', ' ', '\x1B', ' ', '\x18', ' ', '\x19', ' ',
+                                  '\x1E', ' ', '\x1F', ' ', '\x00', '|'};
     Put(screen, 5, 5, "Codes:", 0x1F);
     Put(screen, 5, 13, controls, 0x1F);
-    Put(screen, 6, 5, "Lines: \xDA\xC4\xC2\xBF \xC3\xC5\xB4 \xC0\xC1\xD9 \xE0\xE1\xE3 \xF1\xF8\xFB", 0x1A);
+    Put(screen, 6, 5, "Lines: \xDA\xC4\xC2\xBF \xC3\xC5\xB4 \xC0\xC1\xD9 \xE0\xE1\xE3 \xF1\xF8\xFB",
+        0x1A);
     // All 16 foregrounds on black, all 8 backgrounds.
     Put(screen, 9, 2, "Fg:", 0x07);
-    for (int fg = 0; fg < 16; ++fg) Put(screen, 9, 6 + fg, std::string(1, "0123456789ABCDEF"[fg]), static_cast<std::uint8_t>(fg == 0 ? 0x70 : fg));
+    for (int fg = 0; fg < 16; ++fg)
+        Put(screen, 9, 6 + fg, std::string(1, "0123456789ABCDEF"[fg]),
+            static_cast<std::uint8_t>(fg == 0 ? 0x70 : fg));
     Put(screen, 10, 2, "Bg:", 0x07);
-    for (int bg = 0; bg < 8; ++bg) Put(screen, 10, 6 + 2 * bg, std::to_string(bg) + " ", static_cast<std::uint8_t>(bg << 4 | 0x0F));
+    for (int bg = 0; bg < 8; ++bg)
+        Put(screen, 10, 6 + 2 * bg, std::to_string(bg) + " ",
+            static_cast<std::uint8_t>(bg << 4 | 0x0F));
     Put(screen, 11, 2, "BLINK", 0x8E);
-    Put(screen, 13, 2, "x: exit  i/n: insert/normal cursor  h: hide/show  t: timeout  b: bell  C: abort", 0x07);
+    Put(screen, 13, 2,
+        "x: exit  i/n: insert/normal cursor  h: hide/show  t: timeout  b: bell  C: abort", 0x07);
     Put(screen, 15, 2, "Key", 0x0F);
     Put(screen, 16, 2, "Log", 0x07);
     Put(screen, 20, 2, "Last row of the demo", 0x2F);
@@ -89,8 +103,14 @@ void Run(quol::TtyTerminal& terminal) {
         Fill(screen, 17, 0x07);
         switch (key->code) {
             case 'x': return;
-            case 'i': screen.cursor.shape = quol::CursorShape::Insert; screen.cursor.visible = true; break;
-            case 'n': screen.cursor.shape = quol::CursorShape::Normal; screen.cursor.visible = true; break;
+            case 'i':
+                screen.cursor.shape = quol::CursorShape::Insert;
+                screen.cursor.visible = true;
+                break;
+            case 'n':
+                screen.cursor.shape = quol::CursorShape::Normal;
+                screen.cursor.visible = true;
+                break;
             case 'h': screen.cursor.visible = !screen.cursor.visible; break;
             case 'b': terminal.Bell(); break;
             case 'z':
@@ -103,9 +123,12 @@ void Run(quol::TtyTerminal& terminal) {
                 terminal.Show(screen);
                 const auto start = terminal.Time().Now();
                 auto next = terminal.NextKey(start + std::chrono::milliseconds(300));
-                const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(terminal.Time().Now() - start);
-                Put(screen, 17, 2, next ? "key during the wait " + KeyText(*next)
-                                        : "timeout after " + std::string(waited.count() >= 300 ? ">=300" : "<300") + " ms",
+                const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
+                    terminal.Time().Now() - start);
+                Put(screen, 17, 2,
+                    next ? "key during the wait " + KeyText(*next)
+                         : "timeout after " +
+                               std::string(waited.count() >= 300 ? ">=300" : "<300") + " ms",
                     0x07);
                 break;
             }

@@ -111,23 +111,25 @@ std::int16_t TargetOf(const HelpDocument& document, const LinkEntry& link) {
     return target;
 }
 
-void ExpectTopic(const HelpDocument& d, const HelpTopic& t, const LineTable& lineTable, const LinkArray& links,
-                 const ExpectedTopic& e) {
+void ExpectTopic(const HelpDocument& d, const HelpTopic& t, const LineTable& lineTable,
+                 const LinkArray& links, const ExpectedTopic& e) {
     const WindowBounds window = t.Window();
     const TopicColours colours = t.Colours();
-    EXPECT_EQ(std::vector<int>({window.left, window.top, window.width, window.height, t.Header.FrameStyle,
-                                colours.frame, colours.text, colours.link, colours.focus, t.InitialLink(),
-                                t.Overlay(), t.ContinuesToNext(), t.HistoryMode()}),
-              std::vector<int>({e.left, e.top, e.width, e.height, e.frameValue, e.frameColor,
-                                e.textColor, e.linkColor, e.focusColor, e.initialLink, e.overlay,
-                                e.continues, e.history}));
+    EXPECT_EQ(
+        std::vector<int>({window.left, window.top, window.width, window.height, t.Header.FrameStyle,
+                          colours.frame, colours.text, colours.link, colours.focus, t.InitialLink(),
+                          t.Overlay(), t.ContinuesToNext(), t.HistoryMode()}),
+        std::vector<int>({e.left, e.top, e.width, e.height, e.frameValue, e.frameColor, e.textColor,
+                          e.linkColor, e.focusColor, e.initialLink, e.overlay, e.continues,
+                          e.history}));
     ASSERT_EQ(t.LinkCount(), static_cast<int>(e.links.size()));
     for (int i = 1; i <= t.LinkCount(); ++i) {
         const LinkEntry& link = links[i];
         const ExpectedLink& expected = e.links[i - 1];
         SCOPED_TRACE("link " + std::to_string(i));
-        EXPECT_EQ(std::vector<int>({link.LinkLine, link.LinkColumn, link.LinkLength, link.LinkKey}),
-                  std::vector<int>({expected.line, expected.column, expected.length, expected.key}));
+        EXPECT_EQ(
+            std::vector<int>({link.LinkLine, link.LinkColumn, link.LinkLength, link.LinkKey}),
+            std::vector<int>({expected.line, expected.column, expected.length, expected.key}));
         EXPECT_EQ(TargetOf(d, link), expected.target);
     }
     ASSERT_EQ(t.LineCount(), static_cast<int>(e.lines.size()));
@@ -169,7 +171,8 @@ TEST_P(RoundTripTest, EveryFieldAndLineReadsBackAsTheSourceSaysInBothContainers)
     LinkArray links{};
     for (std::size_t t = 1; t <= expected.size(); ++t) {
         SCOPED_TRACE("topic " + std::to_string(t));
-        ASSERT_EQ(LoadTopic(document, static_cast<std::int16_t>(t), topic, lineTable, links), kStatusOk);
+        ASSERT_EQ(LoadTopic(document, static_cast<std::int16_t>(t), topic, lineTable, links),
+                  kStatusOk);
         ExpectTopic(document, topic, lineTable, links, expected[t - 1]);
     }
     CloseHandle(document.FileHandle);

@@ -47,7 +47,8 @@ protected:
 TEST_F(HelpToolsTest, AnErrorIsReportedAsFileLineMessageAndNoFileIsWritten) {
     folder_.Write("bad.txt", "[a]\nshadow = maybe\n---\n{x|nowhere}\n");
     EXPECT_EQ(Run(QUOLHELPC, "-o help.hlp bad.txt"), 1);
-    EXPECT_EQ(test::ReadFileBytes("err.txt"), "bad.txt:2: shadow is yes or no\nbad.txt:4: no topic named 'nowhere'\n");
+    EXPECT_EQ(test::ReadFileBytes("err.txt"),
+              "bad.txt:2: shadow is yes or no\nbad.txt:4: no topic named 'nowhere'\n");
     EXPECT_FALSE(std::filesystem::exists("help.hlp"));
     EXPECT_FALSE(std::filesystem::exists("help.hlp.partial"));
 }
@@ -73,7 +74,8 @@ TEST_F(HelpToolsTest, WritesAPlainFileOrAppendsToACopyOfAnother) {
     folder_.Write("program.exe", "MZ" + std::string(3000, 'p'));
     ASSERT_EQ(Run(QUOLHELPC, "-o plain.hlp help.txt"), 0);
     ASSERT_EQ(Run(QUOLHELPC, "--append-to program.exe -o joined.exe help.txt"), 0);
-    EXPECT_EQ(test::ReadFileBytes("program.exe").size(), 3002u) << "the other file is left as it was";
+    EXPECT_EQ(test::ReadFileBytes("program.exe").size(), 3002u)
+        << "the other file is left as it was";
     const std::string plain = test::ReadFileBytes("plain.hlp");
     const std::string joined = test::ReadFileBytes("joined.exe");
     EXPECT_EQ(joined.substr(0, 3002), test::ReadFileBytes("program.exe"));
@@ -132,7 +134,9 @@ TEST_F(HelpToolsTest, TheDumpProgramOpensAFileInAnotherFolder) {
 }
 
 TEST(VisibleLineTest, ShowsCodesAndEscapesTheirMarker) {
-    EXPECT_EQ(VisibleLine("a\0\x1E" "b<c\0"s), "a<1E>b<<c<>");
+    EXPECT_EQ(VisibleLine("a\0\x1E"
+                          "b<c\0"s),
+              "a<1E>b<<c<>");
     EXPECT_EQ(VisibleLine("\x1E\xB0"), "\xE2\x96\xB2\xE2\x96\x91");
 }
 

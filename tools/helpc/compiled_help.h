@@ -21,8 +21,8 @@ struct CompiledTopic {
 };
 
 struct CompiledDocument {
-    std::vector<CompiledTopic> topics;       // topic 1 first
-    std::vector<std::int16_t> targets;       // link target table, entry 1 first
+    std::vector<CompiledTopic> topics;  // topic 1 first
+    std::vector<std::int16_t> targets;  // link target table, entry 1 first
 };
 
 }  // namespace quol::helpc

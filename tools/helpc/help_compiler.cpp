@@ -43,7 +43,8 @@ public:
     CompiledDocument Compile() {
         CompiledDocument document;
         if (source_.topics.size() > static_cast<std::size_t>(kMaxTopics)) {
-            Error(source_.topics[kMaxTopics].line, "more than " + WithThousands(kMaxTopics) + " topics");
+            Error(source_.topics[kMaxTopics].line,
+                  "more than " + WithThousands(kMaxTopics) + " topics");
         }
         for (std::size_t i = 0; i < source_.topics.size(); ++i) {
             document.topics.push_back(CompileTopic(static_cast<int>(i + 1)));
@@ -56,9 +57,7 @@ private:
     void Error(int line, std::string message) { errors_.push_back({line, std::move(message)}); }
 
     const SourceTopic& Topic(int number) const { return source_.topics[number - 1]; }
-    bool IsLastTopic(int number) const {
-        return number == static_cast<int>(source_.topics.size());
-    }
+    bool IsLastTopic(int number) const { return number == static_cast<int>(source_.topics.size()); }
 
     CompiledTopic CompileTopic(int number) {
         const SourceTopic& topic = Topic(number);
@@ -66,8 +65,8 @@ private:
         for (const SourceLine& line : topic.lines) {
             const int lineNumber = static_cast<int>(compiled.lines.size() + 1);
             if (lineNumber == kMaxLines + 1) {
-                Error(line.line, "topic '" + topic.name + "' has more than " + std::to_string(kMaxLines) +
-                                     " lines");
+                Error(line.line, "topic '" + topic.name + "' has more than " +
+                                     std::to_string(kMaxLines) + " lines");
             }
             compiled.lines.push_back(CompileLine(number, line, lineNumber, compiled.links));
         }
@@ -88,24 +87,25 @@ private:
                 continue;
             }
             const auto& link = std::get<LinkPiece>(piece);
-            AddLink(topicNumber, line.line, LinkEntry{static_cast<std::int16_t>(lineNumber),
-                                                      static_cast<std::int16_t>(column),
-                                                      TargetIndex(topicNumber, line.line, link.target),
-                                                      static_cast<std::uint8_t>(link.text.size()),
-                                                      link.key},
-                    links);
+            AddLink(
+                topicNumber, line.line,
+                LinkEntry{static_cast<std::int16_t>(lineNumber), static_cast<std::int16_t>(column),
+                          TargetIndex(topicNumber, line.line, link.target),
+                          static_cast<std::uint8_t>(link.text.size()), link.key},
+                links);
             shown += std::string{kColourCode, static_cast<char>(settings.linkColor)} + link.text +
                      std::string{kColourCode, static_cast<char>(settings.textColor)};
             column += static_cast<int>(link.text.size());
         }
         if (column > settings.width) {
-            Error(line.line, "the line is " + std::to_string(column) + " columns wide; the window has " +
-                                 std::to_string(settings.width));
+            Error(line.line, "the line is " + std::to_string(column) +
+                                 " columns wide; the window has " + std::to_string(settings.width));
         }
         return StoreLine(line.line, shown);
     }
 
-    void AddLink(int topicNumber, int sourceLine, const LinkEntry& link, std::vector<LinkEntry>& links) {
+    void AddLink(int topicNumber, int sourceLine, const LinkEntry& link,
+                 std::vector<LinkEntry>& links) {
         if (links.size() == static_cast<std::size_t>(kMaxLinks)) {
             Error(sourceLine, "topic '" + Topic(topicNumber).name + "' has more than " +
                                   std::to_string(kMaxLinks) + " links");
@@ -115,8 +115,9 @@ private:
 
     StoredLine StoreLine(int sourceLine, const std::string& shown) {
         std::string compressed = CompressLine(shown);
-        StoredLine stored = compressed.size() < shown.size() ? StoredLine{std::move(compressed), true}
-                                                             : StoredLine{shown, false};
+        StoredLine stored = compressed.size() < shown.size()
+                                ? StoredLine{std::move(compressed), true}
+                                : StoredLine{shown, false};
         if (stored.bytes.size() > static_cast<std::size_t>(kMaxStoredLineLength)) {
             Error(sourceLine, "the line takes " + std::to_string(stored.bytes.size()) +
                                   " bytes stored; at most " + std::to_string(kMaxStoredLineLength));
@@ -129,11 +130,13 @@ private:
         return value ? targets_.IndexOf(*value) : 0;
     }
 
-    std::optional<std::int16_t> TargetValue(int topicNumber, int sourceLine, const std::string& target) {
+    std::optional<std::int16_t> TargetValue(int topicNumber, int sourceLine,
+                                            const std::string& target) {
         const std::string key = NameKey(target);
         if (key == "back") return kTargetBack;
         if (key == "next") {
-            if (IsLastTopic(topicNumber)) Error(sourceLine, "'next' in the last topic has no topic to go to");
+            if (IsLastTopic(topicNumber))
+                Error(sourceLine, "'next' in the last topic has no topic to go to");
             return kTargetNextTopic;
         }
         const auto found = topicNumbers_.find(key);
@@ -148,8 +151,8 @@ private:
         const SourceTopic& topic = Topic(number);
         const TopicSettings& s = topic.settings;
         if (!FitsScreen(WindowBounds{s.top, s.left, s.height, s.width, s.shadow})) {
-            Error(topic.line, "the window of topic '" + topic.name +
-                                  "' does not fit the " + std::to_string(kScreenColumns) + " x " +
+            Error(topic.line, "the window of topic '" + topic.name + "' does not fit the " +
+                                  std::to_string(kScreenColumns) + " x " +
                                   std::to_string(kScreenRows) + " screen with its frame" +
                                   (s.shadow ? " and shadow" : ""));
         }

@@ -36,13 +36,13 @@ std::int16_t ReadTarget(const HelpDocument& document, const LinkEntry& link) {
 void DumpHeader(const HelpDocument& document, std::ostream& out) {
     const HelpHeaderLocation location = FindHelpHeader(document.FileHandle);
     out << "container: "
-        << (location.appended ? "appended, trailer at L - " + std::to_string(kTrailerSize) : "plain")
+        << (location.appended ? "appended, trailer at L - " + std::to_string(kTrailerSize)
+                              : "plain")
         << "; help header at " << location.position << '\n';
     const HelpHeader& header = document.Header;
     out << "header: FormatVersion " << header.FormatVersion << ", Signature "
-        << Hex(header.Signature, 4) << ", TopicCount "
-        << header.TopicCount << ", TopicTablePos " << header.TopicTablePos
-        << ", LinkTargetTablePos " << header.LinkTargetTablePos << '\n';
+        << Hex(header.Signature, 4) << ", TopicCount " << header.TopicCount << ", TopicTablePos "
+        << header.TopicTablePos << ", LinkTargetTablePos " << header.LinkTargetTablePos << '\n';
 }
 
 void DumpTopicSettings(const HelpTopic& t, std::ostream& out) {
@@ -51,14 +51,15 @@ void DumpTopicSettings(const HelpTopic& t, std::ostream& out) {
     out << "  window: left " << window.left << ", top " << window.top << ", width " << window.width
         << ", height " << window.height << "; frame style " << t.FrameStyle()
         << (window.shadow ? " with shadow" : "") << '\n';
-    out << "  colours: frame " << Hex2(colours.frame) << ", text " << Hex2(colours.text) << ", link "
-        << Hex2(colours.link) << ", focus " << Hex2(colours.focus) << '\n';
-    out << "  lines " << t.LineCount() << ", links " << t.LinkCount() << ", initial link " << t.InitialLink()
-        << ", overlay " << t.Overlay() << ", continues " << t.ContinuesToNext() << ", history mode "
-        << t.HistoryMode() << '\n';
+    out << "  colours: frame " << Hex2(colours.frame) << ", text " << Hex2(colours.text)
+        << ", link " << Hex2(colours.link) << ", focus " << Hex2(colours.focus) << '\n';
+    out << "  lines " << t.LineCount() << ", links " << t.LinkCount() << ", initial link "
+        << t.InitialLink() << ", overlay " << t.Overlay() << ", continues " << t.ContinuesToNext()
+        << ", history mode " << t.HistoryMode() << '\n';
 }
 
-void DumpLinks(const HelpDocument& document, const HelpTopic& topic, const LinkArray& links, std::ostream& out) {
+void DumpLinks(const HelpDocument& document, const HelpTopic& topic, const LinkArray& links,
+               std::ostream& out) {
     for (int i = 1; i <= topic.LinkCount(); ++i) {
         const LinkEntry& link = links[i];
         out << "  link " << i << ": line " << link.LinkLine << ", column " << link.LinkColumn
@@ -72,16 +73,18 @@ void DumpLines(const HelpDocument& document, const HelpTopic& topic, const LineT
                std::ostream& out) {
     for (int n = 1; n <= topic.LineCount(); ++n) {
         const int stored = std::abs(lineTable[n + 1]) - std::abs(lineTable[n]);
-        out << "  line " << n << " (" << stored << " bytes" << (lineTable[n] < 0 ? ", compressed" : "")
-            << "): " << VisibleLine(FetchLine(document, topic, static_cast<std::int16_t>(n), lineTable))
+        out << "  line " << n << " (" << stored << " bytes"
+            << (lineTable[n] < 0 ? ", compressed" : "") << "): "
+            << VisibleLine(FetchLine(document, topic, static_cast<std::int16_t>(n), lineTable))
             << '\n';
     }
 }
 
 // Loads and writes one topic; returns false when it did not load.
-bool DumpTopic(const HelpDocument& document, HelpTopic& topic, LineTable& lineTable, LinkArray& links,
-               int number, std::ostream& out) {
-    const std::int16_t status = LoadTopic(document, static_cast<std::int16_t>(number), topic, lineTable, links);
+bool DumpTopic(const HelpDocument& document, HelpTopic& topic, LineTable& lineTable,
+               LinkArray& links, int number, std::ostream& out) {
+    const std::int16_t status =
+        LoadTopic(document, static_cast<std::int16_t>(number), topic, lineTable, links);
     out << "topic " << number;
     if (status != kStatusOk) {
         out << ": status " << status << ", " << StatusMeaning(status) << '\n';
@@ -101,7 +104,8 @@ std::string VisibleLine(const std::string& shown) {
     for (std::size_t i = 0; i < shown.size(); ++i) {
         const auto byte = static_cast<std::uint8_t>(shown[i]);
         if (shown[i] == kColourCode) {
-            out += i + 1 < shown.size() ? "<" + Hex2(static_cast<std::uint8_t>(shown[++i])) + ">" : "<>";
+            out += i + 1 < shown.size() ? "<" + Hex2(static_cast<std::uint8_t>(shown[++i])) + ">"
+                                        : "<>";
         } else if (byte == '<') {
             out += "<<";
         } else {

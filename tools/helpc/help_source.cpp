@@ -69,7 +69,8 @@ private:
         const std::string_view key = TrimView(line.substr(0, equals));
         const auto words = Words(line.substr(equals + 1));
         if (words.empty()) return Error(number, "setting '" + std::string(key) + "' has no value");
-        TopicSettings& settings = part_ == Part::Defaults ? defaults_ : document_.topics.back().settings;
+        TopicSettings& settings =
+            part_ == Part::Defaults ? defaults_ : document_.topics.back().settings;
         Parsed<TopicSettings> applied = ApplySetting(key, words, settings);
         if (applied.Ok()) {
             settings = applied.Value();
@@ -84,7 +85,8 @@ private:
         SourceTopic topic;
         topic.line = number;
         topic.settings = defaults_;
-        if (header.size() > 2 && header.ends_with(']')) topic.name = header.substr(1, header.size() - 2);
+        if (header.size() > 2 && header.ends_with(']'))
+            topic.name = header.substr(1, header.size() - 2);
         CheckName(number, topic.name);
         document_.topics.push_back(std::move(topic));
         part_ = Part::Settings;
@@ -92,7 +94,8 @@ private:
 
     void CheckName(int number, const std::string& name) {
         if (name.empty() || !std::all_of(name.begin(), name.end(), IsNameCharacter)) {
-            return Error(number, "a topic line is [name], the name made of letters, digits, - _ and .");
+            return Error(number,
+                         "a topic line is [name], the name made of letters, digits, - _ and .");
         }
         const std::string key = NameKey(name);
         if (key == "next" || key == "back") {

@@ -40,9 +40,9 @@ struct TextPiece {
 };
 
 struct LinkPiece {
-    std::string text;    // code page 437
+    std::string text;      // code page 437
     std::uint8_t key = 0;  // upper case
-    std::string target;  // a topic name, "next" or "back", as written
+    std::string target;    // a topic name, "next" or "back", as written
 };
 
 using LinePiece = std::variant<TextPiece, LinkPiece>;

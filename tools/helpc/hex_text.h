@@ -21,7 +21,8 @@ inline std::string Hex(std::uint32_t value, int minDigits) {
 inline std::string WithThousands(int value) {
     std::string digits = std::to_string(value);
     const std::size_t firstDigit = value < 0 ? 1 : 0;
-    for (std::size_t mark = digits.size(); mark > firstDigit + 3; mark -= 3) digits.insert(mark - 3, ",");
+    for (std::size_t mark = digits.size(); mark > firstDigit + 3; mark -= 3)
+        digits.insert(mark - 3, ",");
     return digits;
 }
 

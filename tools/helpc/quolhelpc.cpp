@@ -71,7 +71,8 @@ bool WriteFile(const std::string& path, const std::string& bytes) {
 void ReportErrors(const std::string& source, quol::helpc::Diagnostics errors) {
     std::stable_sort(errors.begin(), errors.end(),
                      [](const auto& a, const auto& b) { return a.line < b.line; });
-    for (const auto& error : errors) std::cerr << source << ':' << error.line << ": " << error.message << '\n';
+    for (const auto& error : errors)
+        std::cerr << source << ':' << error.line << ": " << error.message << '\n';
 }
 
 int Run(const Arguments& arguments) {
@@ -88,7 +89,8 @@ int Run(const Arguments& arguments) {
             return kFailed;
         }
         // Positions in the file are signed 32-bit.
-        if (prefix->size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max() / 2)) {
+        if (prefix->size() >
+            static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max() / 2)) {
             std::cerr << *arguments.appendTo << ": too large to append help data to\n";
             return kFailed;
         }

@@ -22,9 +22,9 @@ std::optional<bool> ParseYesNo(std::string_view word) {
 
 std::optional<int> ColourNumber(std::string_view name) {
     static constexpr std::array<std::string_view, 16> kNames = {
-        "black",    "blue",      "green",      "cyan",      "red",          "magenta",
-        "brown",    "lightgray", "darkgray",   "lightblue", "lightgreen",   "lightcyan",
-        "lightred", "lightmagenta", "yellow",  "white"};
+        "black",    "blue",         "green",    "cyan",      "red",        "magenta",
+        "brown",    "lightgray",    "darkgray", "lightblue", "lightgreen", "lightcyan",
+        "lightred", "lightmagenta", "yellow",   "white"};
     for (std::size_t i = 0; i < kNames.size(); ++i) {
         if (kNames[i] == name) return static_cast<int>(i);
     }
@@ -44,7 +44,8 @@ std::optional<std::uint8_t> ParseColour(const WordList& words) {
     const auto foreground = ColourNumber(words[0]);
     const auto background = ColourNumber(words[2]);
     if (!foreground || !background || *background >= kBackgrounds) return std::nullopt;
-    return static_cast<std::uint8_t>(*background << 4 | *foreground | (words.size() == 4 ? kBlink : 0));
+    return static_cast<std::uint8_t>(*background << 4 | *foreground |
+                                     (words.size() == 4 ? kBlink : 0));
 }
 
 std::optional<int> ParseFrameCharacter(std::string_view text) {
@@ -53,7 +54,8 @@ std::optional<int> ParseFrameCharacter(std::string_view text) {
         return *number;
     }
     const Utf8Character decoded = DecodeUtf8(text);
-    if (decoded.kind != Utf8Character::Kind::Valid || decoded.length != text.size()) return std::nullopt;
+    if (decoded.kind != Utf8Character::Kind::Valid || decoded.length != text.size())
+        return std::nullopt;
     const auto code = UnicodeToCp437(decoded.codePoint);
     if (!code) return std::nullopt;
     return *code;
@@ -142,14 +144,14 @@ const std::map<std::string_view, SettingApplier>& SettingAppliers() {
          [](const WordList& w, S s) {
              return Assign(s, &S::continues, ParseYesNo(SingleWord(w)), "continues is yes or no");
          }},
-        {"frame-color",
-         [](const WordList& w, S s) { return Assign(s, &S::frameColor, ParseColour(w), kColourForm); }},
-        {"text-color",
-         [](const WordList& w, S s) { return Assign(s, &S::textColor, ParseColour(w), kColourForm); }},
-        {"link-color",
-         [](const WordList& w, S s) { return Assign(s, &S::linkColor, ParseColour(w), kColourForm); }},
-        {"focus-color",
-         [](const WordList& w, S s) { return Assign(s, &S::focusColor, ParseColour(w), kColourForm); }},
+        {"frame-color", [](const WordList& w,
+                           S s) { return Assign(s, &S::frameColor, ParseColour(w), kColourForm); }},
+        {"text-color", [](const WordList& w,
+                          S s) { return Assign(s, &S::textColor, ParseColour(w), kColourForm); }},
+        {"link-color", [](const WordList& w,
+                          S s) { return Assign(s, &S::linkColor, ParseColour(w), kColourForm); }},
+        {"focus-color", [](const WordList& w,
+                           S s) { return Assign(s, &S::focusColor, ParseColour(w), kColourForm); }},
         {"initial-link",
          [](const WordList& w, S s) {
              return Assign(s, &S::initialLink, ParseInitialLink(SingleWord(w)),

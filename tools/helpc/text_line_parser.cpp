@@ -43,7 +43,8 @@ private:
     }
 
     Parsed<Token> Escape() {
-        if (at_ + 1 == text_.size()) return SourceError{"a backslash at the end of a line escapes nothing"};
+        if (at_ + 1 == text_.size())
+            return SourceError{"a backslash at the end of a line escapes nothing"};
         const char next = text_[at_ + 1];
         if (kEscapable.find(next) != std::string_view::npos) {
             at_ += 2;
@@ -57,14 +58,16 @@ private:
         if (digits.size() != 2 || error != std::errc{} || end != digits.data() + 2) {
             return SourceError{"\\x needs two hexadecimal digits"};
         }
-        if (value == kColourCode) return SourceError{"\\x00 is the colour code byte and cannot be written"};
+        if (value == kColourCode)
+            return SourceError{"\\x00 is the colour code byte and cannot be written"};
         at_ += 4;
         return Byte(static_cast<std::uint8_t>(value));
     }
 
     Parsed<Token> Character() {
         const Utf8Character decoded = DecodeUtf8(text_.substr(at_));
-        if (decoded.kind != Utf8Character::Kind::Valid) return SourceError{"the line is not valid UTF-8"};
+        if (decoded.kind != Utf8Character::Kind::Valid)
+            return SourceError{"the line is not valid UTF-8"};
         const char32_t c = decoded.codePoint;
         if (c < 0x20 || c == 0x7F) {
             return SourceError{"control character 0x" + Hex(c, 2) + " in the text"};
@@ -140,7 +143,8 @@ Parsed<LinkPiece> ReadLink(TokenReader& reader) {
         if (!token.Ok()) return token.Error();
         switch (token.Value().kind) {
             case Token::Kind::End: return SourceError{"the link is not closed with '}'"};
-            case Token::Kind::Open: return SourceError{"'{' inside a link; write \\{ for the character"};
+            case Token::Kind::Open:
+                return SourceError{"'{' inside a link; write \\{ for the character"};
             case Token::Kind::Bar: fields.emplace_back(); break;
             case Token::Kind::Byte: fields.back() += static_cast<char>(token.Value().byte); break;
             case Token::Kind::Close: return MakeLink(fields);
