@@ -165,6 +165,39 @@ TEST(TtyTerminalTakeover, ASecondCopyOnTheSameTerminalIsRefusedAndTheFirstGivesI
     EXPECT_TRUE(Cooked(SlaveSettings(child)));
 }
 
+// The child's own action for one signal the terminal handles; the others it
+// handles are left at their defaults.
+void OnUserSignal(int) {}
+
+void SetOwnActionForSigusr1() {
+    struct sigaction own {};
+    own.sa_handler = OnUserSignal;
+    sigemptyset(&own.sa_mask);
+    own.sa_flags = SA_RESTART;
+    if (::sigaction(SIGUSR1, &own, nullptr) != 0) ::_exit(98);
+}
+
+bool ActionIs(int signo, void (*handler)(int)) {
+    struct sigaction now {};
+    return ::sigaction(signo, nullptr, &now) == 0 && now.sa_handler == handler;
+}
+
+int WithTheActionsPutBack(int code) {
+    const bool back = ActionIs(SIGUSR1, OnUserSignal) && ActionIs(SIGUSR2, SIG_DFL) &&
+                      ActionIs(SIGRTMIN, SIG_DFL) && ActionIs(SIGSEGV, SIG_DFL) &&
+                      ActionIs(SIGWINCH, SIG_DFL);
+    return back ? code : 94;
+}
+
+TEST(TtyTerminalTakeover, TheSignalActionsItReplacedAreBackOnceItGivesTheTerminalBack) {
+    Child child;
+    StartChild(child, FirstKeyCode, 25, 80, nullptr, SetOwnActionForSigusr1, WithTheActionsPutBack);
+    ASSERT_TRUE(child.ReadUntil("READY", 5s)) << child.output;
+    child.Send("q");
+    ASSERT_TRUE(child.WaitEnd(5s));
+    EXPECT_EQ(child.ExitCode(), 'q') << "94: an action not put back";
+}
+
 TEST(TtyTerminalTakeover, OutputOnAnotherTerminalIsRefused) {
     int otherMaster = -1;
     Child child;
