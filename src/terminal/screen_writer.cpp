@@ -17,8 +17,12 @@ constexpr int kUnknownCell = -1;
 constexpr int kShortestRun = 5;
 // The longest gap of unchanged cells that is written again rather than skipped.
 constexpr int kLongestRewrittenGap = 8;
-// A blank's look, beside any cell's own (16 bits).
-constexpr std::int32_t kBlankLook = 0x10000;
+// A blank's look as a cell: its BlankLook as the attribute of character 0,
+// which only blanks have, so that it is unlike any other cell's own look and a
+// look takes 16 bits.
+Cell BlankCellLook(std::int16_t blankLook) {
+    return MakeCell(0, static_cast<std::uint8_t>(blankLook));
+}
 // A pen key's bits beside the attribute: a blank, a glyph of the line-drawing set.
 constexpr int kBlankKey = 0x100, kLineDrawingKey = 0x200;
 
@@ -107,7 +111,7 @@ public:
     std::int32_t LookOf(int cell) {
         if (cell < 0) return -1;
         const auto known = static_cast<Cell>(cell);
-        return Blank(known) ? kBlankLook | BlankLook(known) : known;
+        return Blank(known) ? BlankCellLook(BlankLook(known)) : known;
     }
 
     // Of the next screen's cell at a CellIndex: the glyph it shows (a blank's
@@ -126,13 +130,12 @@ public:
     // look like its last row's first (26 when none): the same for every pass.
     int FirstOfRowsLikeTheLastCell() {
         if (rowsLikeTheLastCellFrom_ != 0) return rowsLikeTheLastCellFrom_;
-        const std::int32_t look =
-            nextLooks_[static_cast<std::size_t>(kScreenCells - kScreenColumns)];
+        const Cell look = nextLooks_[static_cast<std::size_t>(kScreenCells - kScreenColumns)];
         int first = kScreenRows + 1;
         for (int row = kScreenRows; row >= 1; --row) {
             const auto start = nextLooks_.begin() + (row - 1) * kScreenColumns;
             if (!std::all_of(start, start + kScreenColumns,
-                             [&](std::int32_t cell) { return cell == look; }))
+                             [&](Cell cell) { return cell == look; }))
                 break;
             first = row;
         }
@@ -177,7 +180,7 @@ private:
         const std::uint8_t code = blank ? ' ' : CellCharacter(cell);
         const GlyphText& glyph = TextOf(code);
         nextGlyphCodes_[i] = code;
-        nextLooks_[i] = blank ? kBlankLook | BlankLook(cell) : cell;
+        nextLooks_[i] = blank ? BlankCellLook(BlankLook(cell)) : cell;
         nextPenKeys_[i] = static_cast<std::int16_t>(attribute | (blank ? kBlankKey : 0) |
                                                     (glyph.lineDrawing ? kLineDrawingKey : 0));
         const std::uint8_t size = blank ? 0 : glyph.size;
@@ -228,7 +231,7 @@ private:
     // whose text glyphs_ then holds: a byte a cell, not a pointer, keeps the
     // first screen's stack (and so the program's memory) smaller.
     std::array<std::uint8_t, kScreenCells> nextGlyphCodes_;
-    std::array<std::int32_t, kScreenCells> nextLooks_;
+    std::array<Cell, kScreenCells> nextLooks_;
     std::array<std::int16_t, kScreenCells> nextPenKeys_;
     std::array<std::uint8_t, kScreenCells> nextTolls_;
     std::size_t glyphBytes_ = 0, glyphRuns_ = 0;
