@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "pty_child.h"
@@ -166,8 +167,18 @@ TEST(TtyTerminalTakeover, ASecondCopyOnTheSameTerminalIsRefusedAndTheFirstGivesI
 }
 
 // The child's own action for one signal the terminal handles; the others it
-// handles are left at their defaults.
+// handles keep what they had (the default, or a sanitizer's for a crash),
+// noted before the terminal is taken over.
 void OnUserSignal(int) {}
+
+constexpr int kSignalsNoted[] = {SIGUSR1, SIGUSR2, SIGSEGV, SIGWINCH};
+void (*gHandlersBefore[std::size(kSignalsNoted)])(int) = {};
+
+void (*HandlerOf(int signo))(int) {
+    struct sigaction now {};
+    if (::sigaction(signo, nullptr, &now) != 0) ::_exit(98);
+    return now.sa_handler;
+}
 
 void SetOwnActionForSigusr1() {
     struct sigaction own {};
@@ -175,18 +186,14 @@ void SetOwnActionForSigusr1() {
     sigemptyset(&own.sa_mask);
     own.sa_flags = SA_RESTART;
     if (::sigaction(SIGUSR1, &own, nullptr) != 0) ::_exit(98);
-}
-
-bool ActionIs(int signo, void (*handler)(int)) {
-    struct sigaction now {};
-    return ::sigaction(signo, nullptr, &now) == 0 && now.sa_handler == handler;
+    for (std::size_t i = 0; i < std::size(kSignalsNoted); ++i)
+        gHandlersBefore[i] = HandlerOf(kSignalsNoted[i]);
 }
 
 int WithTheActionsPutBack(int code) {
-    const bool back = ActionIs(SIGUSR1, OnUserSignal) && ActionIs(SIGUSR2, SIG_DFL) &&
-                      ActionIs(SIGRTMIN, SIG_DFL) && ActionIs(SIGSEGV, SIG_DFL) &&
-                      ActionIs(SIGWINCH, SIG_DFL);
-    return back ? code : 94;
+    for (std::size_t i = 0; i < std::size(kSignalsNoted); ++i)
+        if (HandlerOf(kSignalsNoted[i]) != gHandlersBefore[i]) return 94;
+    return HandlerOf(SIGRTMIN) == SIG_DFL ? code : 94;
 }
 
 TEST(TtyTerminalTakeover, TheSignalActionsItReplacedAreBackOnceItGivesTheTerminalBack) {
