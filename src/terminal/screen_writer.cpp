@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -16,8 +17,12 @@ constexpr int kUnknownCell = -1;
 constexpr int kShortestRun = 5;
 // The longest gap of unchanged cells that is written again rather than skipped.
 constexpr int kLongestRewrittenGap = 8;
-// A blank's look, beside any cell's own (16 bits).
-constexpr std::int32_t kBlankLook = 0x10000;
+// A blank's look as a cell: its BlankLook as the attribute of character 0,
+// which only blanks have, so that it is unlike any other cell's own look and a
+// look takes 16 bits.
+Cell BlankCellLook(std::int16_t blankLook) {
+    return MakeCell(0, static_cast<std::uint8_t>(blankLook));
+}
 // A pen key's bits beside the attribute: a blank, a glyph of the line-drawing set.
 constexpr int kBlankKey = 0x100, kLineDrawingKey = 0x200;
 
@@ -106,7 +111,7 @@ public:
     std::int32_t LookOf(int cell) {
         if (cell < 0) return -1;
         const auto known = static_cast<Cell>(cell);
-        return Blank(known) ? kBlankLook | BlankLook(known) : known;
+        return Blank(known) ? BlankCellLook(BlankLook(known)) : known;
     }
 
     // Of the next screen's cell at a CellIndex: the glyph it shows (a blank's
@@ -125,13 +130,12 @@ public:
     // look like its last row's first (26 when none): the same for every pass.
     int FirstOfRowsLikeTheLastCell() {
         if (rowsLikeTheLastCellFrom_ != 0) return rowsLikeTheLastCellFrom_;
-        const std::int32_t look =
-            nextLooks_[static_cast<std::size_t>(kScreenCells - kScreenColumns)];
+        const Cell look = nextLooks_[static_cast<std::size_t>(kScreenCells - kScreenColumns)];
         int first = kScreenRows + 1;
         for (int row = kScreenRows; row >= 1; --row) {
             const auto start = nextLooks_.begin() + (row - 1) * kScreenColumns;
             if (!std::all_of(start, start + kScreenColumns,
-                             [&](std::int32_t cell) { return cell == look; }))
+                             [&](Cell cell) { return cell == look; }))
                 break;
             first = row;
         }
@@ -176,7 +180,7 @@ private:
         const std::uint8_t code = blank ? ' ' : CellCharacter(cell);
         const GlyphText& glyph = TextOf(code);
         nextGlyphCodes_[i] = code;
-        nextLooks_[i] = blank ? kBlankLook | BlankLook(cell) : cell;
+        nextLooks_[i] = blank ? BlankCellLook(BlankLook(cell)) : cell;
         nextPenKeys_[i] = static_cast<std::int16_t>(attribute | (blank ? kBlankKey : 0) |
                                                     (glyph.lineDrawing ? kLineDrawingKey : 0));
         const std::uint8_t size = blank ? 0 : glyph.size;
@@ -227,7 +231,7 @@ private:
     // whose text glyphs_ then holds: a byte a cell, not a pointer, keeps the
     // first screen's stack (and so the program's memory) smaller.
     std::array<std::uint8_t, kScreenCells> nextGlyphCodes_;
-    std::array<std::int32_t, kScreenCells> nextLooks_;
+    std::array<Cell, kScreenCells> nextLooks_;
     std::array<std::int16_t, kScreenCells> nextPenKeys_;
     std::array<std::uint8_t, kScreenCells> nextTolls_;
     std::size_t glyphBytes_ = 0, glyphRuns_ = 0;
@@ -340,14 +344,14 @@ struct RowLog {
 
 class Writer {
 public:
-    Writer(const ShownState& before, const Screen& next, const TerminalCapabilities& caps,
-           const WriterSetup& setup, Looks& looks)
+    // From `shown`, the grid `before` shows, or from a cleared screen where it is nullptr.
+    Writer(const ShownState& before, const ScreenGrid* shown, const Screen& next,
+           const TerminalCapabilities& caps, const WriterSetup& setup, Looks& looks)
         : next_(next), caps_(caps), setup_(setup), looks_(looks), pen_(before.pen) {
         out_.reserve(kUsualUpdateSize);
-        if (before.grid) {
+        if (shown) {
             for (int i = 0; i < kScreenCells; ++i)
-                shown_[static_cast<std::size_t>(i)] =
-                    before.grid->Cells()[static_cast<std::size_t>(i)];
+                shown_[static_cast<std::size_t>(i)] = shown->Cells()[static_cast<std::size_t>(i)];
             position_ = Position{std::clamp(before.cursor.row, 1, kScreenRows) - 1,
                                  std::clamp(before.cursor.column, 1, kScreenColumns) - 1};
         } else {
@@ -356,9 +360,9 @@ public:
     }
 
     // Returns whether it scrolled.
-    bool ScrollMovedRows(const ShownState& before) {
+    bool ScrollMovedRows(const ScreenGrid& shown) {
         if (redrawn_ || !position_ || caps_.csr.empty()) return false;
-        const std::optional<Scroll> scroll = FindScroll(*before.grid, next_.grid, caps_, setup_);
+        const std::optional<Scroll> scroll = FindScroll(shown, next_.grid, caps_, setup_);
         if (scroll) Apply(*scroll);
         return scroll.has_value();
     }
@@ -768,27 +772,36 @@ namespace {
 
 constexpr std::size_t kNoLimit = std::numeric_limits<std::size_t>::max();
 
-// The update from `before`, scrolling where the scroll search finds it saves
-// (when `mayScroll`); `scrolled` tells whether it did. Nothing once its bytes
-// reach `limit`: it would lose to the update it is weighed against, so the
-// rest of it is not worth building.
-std::optional<ScreenUpdate> UpdateFrom(const ShownState& before, const Screen& next,
-                                       const TerminalCapabilities& caps, const WriterSetup& setup,
-                                       Looks& looks, bool mayScroll, bool& scrolled,
-                                       std::size_t limit, RowLog* log = nullptr,
-                                       const RowLog* taken = nullptr) {
-    ScreenUpdate update;
-    Writer writer(before, next, caps, setup, looks);
-    scrolled = mayScroll && writer.ScrollMovedRows(before);
+// How a pass writes the update: from `shown` (nullptr: a cleared screen),
+// scrolling where the scroll search finds it saves (when `mayScroll`), and
+// keeping its rows in `log` or taking them from an earlier pass's `taken`.
+struct Pass {
+    const ScreenGrid* shown = nullptr;
+    bool mayScroll = false;
+    std::size_t limit = kNoLimit;
+    RowLog* log = nullptr;
+    const RowLog* taken = nullptr;
+};
+
+// Writes the update into `update`, which is built in place rather than
+// returned, so that no copy of its grid takes the stack; `scrolled` tells
+// whether it scrolled. False once its bytes reach the pass's limit, leaving
+// `update` half built: it would lose to the update it is weighed against, so
+// the rest of it is not worth building.
+bool UpdateFrom(const ShownState& before, const Screen& next, const TerminalCapabilities& caps,
+                const WriterSetup& setup, Looks& looks, const Pass& pass, ScreenUpdate& update,
+                bool& scrolled) {
+    Writer writer(before, pass.shown, next, caps, setup, looks);
+    scrolled = pass.mayScroll && pass.shown && writer.ScrollMovedRows(*pass.shown);
     // Only a scrolled pass has rows that an unscrolled one may take.
-    writer.WriteChangedCells(limit, scrolled ? log : nullptr, taken);
-    if (writer.Bytes().size() >= limit) return std::nullopt;
+    writer.WriteChangedCells(pass.limit, scrolled ? pass.log : nullptr, pass.taken);
+    if (writer.Bytes().size() >= pass.limit) return false;
     writer.PlaceCursor(next.cursor, update.after);
     update.after.grid = next.grid;
     update.after.pen = writer.CurrentPen();
     update.bytes = std::move(writer.Bytes());
     update.bytes += CursorLook(next.cursor, before, caps, update.after);
-    return update;
+    return true;
 }
 
 std::size_t ChangedCells(const ScreenGrid& shown, const ScreenGrid& next) {
@@ -799,8 +812,9 @@ std::size_t ChangedCells(const ScreenGrid& shown, const ScreenGrid& next) {
     return changed;
 }
 
-void KeepShorter(ScreenUpdate& kept, std::optional<ScreenUpdate>&& other) {
-    if (other && other->bytes.size() < kept.bytes.size()) kept = std::move(*other);
+// Keeps `other`, where it was written whole, if it is shorter.
+void KeepShorter(ScreenUpdate& kept, ScreenUpdate& other, bool written) {
+    if (written && other.bytes.size() < kept.bytes.size()) kept = std::move(other);
 }
 
 }  // namespace
@@ -810,15 +824,20 @@ void KeepShorter(ScreenUpdate& kept, std::optional<ScreenUpdate>&& other) {
 ScreenUpdate UpdateScreen(const ShownState& before, const Screen& next,
                           const TerminalCapabilities& caps, const WriterSetup& setup) {
     Looks looks(caps, setup, next.grid);
+    const ScreenGrid* shown = before.grid ? &*before.grid : nullptr;
     bool scrolled = false, unused = false;
-    RowLog log;
-    ScreenUpdate update =
-        *UpdateFrom(before, next, caps, setup, looks, true, scrolled, kNoLimit, &log);
-    log.bytes = &update.bytes;
-    const std::size_t changed = before.grid ? ChangedCells(*before.grid, next.grid) : 0;
+    // Only a pass that may scroll keeps a log, and it is large: on the heap,
+    // and only where the terminal scrolls at all.
+    const std::unique_ptr<RowLog> log =
+        shown && !caps.csr.empty() ? std::make_unique_for_overwrite<RowLog>() : nullptr;
+    ScreenUpdate update;
+    UpdateFrom(before, next, caps, setup, looks,
+               Pass{.shown = shown, .mayScroll = true, .log = log.get()}, update, scrolled);
+    if (log) log->bytes = &update.bytes;
+    const std::size_t changed = shown ? ChangedCells(*shown, next.grid) : 0;
     // Where more than a third of the cells change, clearing and drawing the
     // next screen whole may be shorter than changing what is there.
-    const bool mayClear = before.grid && !caps.clear.empty() && changed > kScreenCells / 3;
+    const bool mayClear = shown && !caps.clear.empty() && changed > kScreenCells / 3;
     if (!scrolled && !mayClear) return update;
     // The others are written only where their least bytes could beat it.
     // Counting those costs about as much as a short pass, so it is done only
@@ -826,19 +845,20 @@ ScreenUpdate UpdateScreen(const ShownState& before, const Screen& next,
     // cells that change, or than a clear, the next screen's glyphs and a move
     // to each of their runs.
     LeastBytes least(looks, next.grid, caps, setup);
+    ScreenUpdate other;
     const std::size_t shortest = update.bytes.size();
-    if (scrolled && !(changed >= shortest && least.Reach(&*before.grid, shortest))) {
-        KeepShorter(update, UpdateFrom(before, next, caps, setup, looks, false, unused,
-                                       update.bytes.size(), nullptr, &log));
+    if (scrolled && !(changed >= shortest && least.Reach(shown, shortest))) {
+        const Pass unscrolled{.shown = shown, .limit = update.bytes.size(), .taken = log.get()};
+        KeepShorter(update, other,
+                    UpdateFrom(before, next, caps, setup, looks, unscrolled, other, unused));
     }
     const std::size_t clear = caps.clear.size();
     if (mayClear &&
         !(clear + looks.GlyphBytes() + looks.GlyphRuns() >= update.bytes.size() &&
           (clear >= update.bytes.size() || least.Reach(nullptr, update.bytes.size() - clear)))) {
-        ShownState cleared = before;
-        cleared.grid.reset();
-        KeepShorter(update, UpdateFrom(cleared, next, caps, setup, looks, false, unused,
-                                       update.bytes.size()));
+        const Pass cleared{.limit = update.bytes.size()};
+        KeepShorter(update, other,
+                    UpdateFrom(before, next, caps, setup, looks, cleared, other, unused));
     }
     return update;
 }

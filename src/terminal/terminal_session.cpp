@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -44,10 +45,13 @@ int gTerminalLock = -1;
 struct termios gSavedSettings;
 int gSavedInputFlags = 0, gSavedOutputFlags = 0;
 
-// The actions a set of handlers replaced, to be put back.
+// The actions a set of handlers replaced, to be put back. Only an action
+// other than the default is kept in the table: the default is put back as a
+// fresh one, so the table's pages, in .bss, are written only where needed.
 struct ReplacedActions {
+    enum Replaced : std::uint8_t { kNot, kTheDefault, kKept };
     struct sigaction previous[kMaxSignal];
-    bool replaced[kMaxSignal] = {};
+    Replaced replaced[kMaxSignal] = {};
 };
 ReplacedActions gSessionActions;
 
@@ -117,12 +121,32 @@ void OnFlagSignal(int) {
     errno = savedErrno;
 }
 
+// Async-signal-safe, as memset and sigemptyset are.
+struct sigaction DefaultAction() {
+    struct sigaction action;
+    std::memset(&action, 0, sizeof action);
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    return action;
+}
+
+// Async-signal-safe: the action the handler replaced, back. Fails only for a
+// bad signal number or action, which were valid when saved.
+void PutBack(int signo, const ReplacedActions& actions) {
+    if (actions.replaced[signo] == ReplacedActions::kKept) {
+        ::sigaction(signo, &actions.previous[signo], nullptr);
+        return;
+    }
+    const struct sigaction fresh = DefaultAction();
+    ::sigaction(signo, &fresh, nullptr);
+}
+
 void OnCrashSignal(int signo) {
     if (gInstalled) RestoreTerminal();
     // Hand the signal to whoever had it before (the default action, or a
     // sanitizer's report), then raise it again. Should the handler not come
     // back, SA_RESETHAND already made this one the default.
-    ::sigaction(signo, &gSessionActions.previous[signo], nullptr);
+    PutBack(signo, gSessionActions);
     ::raise(signo);
 }
 
@@ -138,15 +162,19 @@ void Install(int signo, void (*handler)(int), int flags,
     // A signal ignored on purpose (nohup, a parent's choice) stays ignored.
     if (previous.sa_handler == SIG_IGN) return;
     // A signal that cannot be handled keeps its default action and is not restored.
-    if (::sigaction(signo, &action, &actions.previous[signo]) != 0) return;
-    actions.replaced[signo] = true;
+    if (::sigaction(signo, &action, nullptr) != 0) return;
+    if (previous.sa_handler == SIG_DFL && (previous.sa_flags & SA_SIGINFO) == 0) {
+        actions.replaced[signo] = ReplacedActions::kTheDefault;
+        return;
+    }
+    actions.previous[signo] = previous;
+    actions.replaced[signo] = ReplacedActions::kKept;
 }
 
 void RestoreHandlers(ReplacedActions& actions = gSessionActions) {
     for (int signo = 1; signo < kMaxSignal; ++signo) {
-        // Fails only for a bad signal number or action, which were valid when saved.
-        if (actions.replaced[signo]) ::sigaction(signo, &actions.previous[signo], nullptr);
-        actions.replaced[signo] = false;
+        if (actions.replaced[signo] != ReplacedActions::kNot) PutBack(signo, actions);
+        actions.replaced[signo] = ReplacedActions::kNot;
     }
 }
 
@@ -165,10 +193,7 @@ void InstallHandlers() {
 // group, where no shell could continue it, the kernel drops the signal and
 // this returns at once.
 void StopAsTheDefaultDoes() {
-    struct sigaction stop;
-    std::memset(&stop, 0, sizeof stop);
-    stop.sa_handler = SIG_DFL;
-    sigemptyset(&stop.sa_mask);
+    const struct sigaction stop = DefaultAction();
     struct sigaction ours;
     if (::sigaction(SIGTSTP, &stop, &ours) != 0) return;  // cannot stop: carry on
     ::raise(SIGTSTP);

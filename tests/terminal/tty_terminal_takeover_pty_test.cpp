@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "pty_child.h"
@@ -163,6 +164,45 @@ TEST(TtyTerminalTakeover, ASecondCopyOnTheSameTerminalIsRefusedAndTheFirstGivesI
     EXPECT_EQ(child.ExitCode(), 99)
         << "the second refused (99), the first ended on its key (not 95)";
     EXPECT_TRUE(Cooked(SlaveSettings(child)));
+}
+
+// The child's own action for one signal the terminal handles; the others it
+// handles keep what they had (the default, or a sanitizer's for a crash),
+// noted before the terminal is taken over.
+void OnUserSignal(int) {}
+
+constexpr int kSignalsNoted[] = {SIGUSR1, SIGUSR2, SIGSEGV, SIGWINCH};
+void (*gHandlersBefore[std::size(kSignalsNoted)])(int) = {};
+
+void (*HandlerOf(int signo))(int) {
+    struct sigaction now {};
+    if (::sigaction(signo, nullptr, &now) != 0) ::_exit(98);
+    return now.sa_handler;
+}
+
+void SetOwnActionForSigusr1() {
+    struct sigaction own {};
+    own.sa_handler = OnUserSignal;
+    sigemptyset(&own.sa_mask);
+    own.sa_flags = SA_RESTART;
+    if (::sigaction(SIGUSR1, &own, nullptr) != 0) ::_exit(98);
+    for (std::size_t i = 0; i < std::size(kSignalsNoted); ++i)
+        gHandlersBefore[i] = HandlerOf(kSignalsNoted[i]);
+}
+
+int WithTheActionsPutBack(int code) {
+    for (std::size_t i = 0; i < std::size(kSignalsNoted); ++i)
+        if (HandlerOf(kSignalsNoted[i]) != gHandlersBefore[i]) return 94;
+    return HandlerOf(SIGRTMIN) == SIG_DFL ? code : 94;
+}
+
+TEST(TtyTerminalTakeover, TheSignalActionsItReplacedAreBackOnceItGivesTheTerminalBack) {
+    Child child;
+    StartChild(child, FirstKeyCode, 25, 80, nullptr, SetOwnActionForSigusr1, WithTheActionsPutBack);
+    ASSERT_TRUE(child.ReadUntil("READY", 5s)) << child.output;
+    child.Send("q");
+    ASSERT_TRUE(child.WaitEnd(5s));
+    EXPECT_EQ(child.ExitCode(), 'q') << "94: an action not put back";
 }
 
 TEST(TtyTerminalTakeover, OutputOnAnotherTerminalIsRefused) {
