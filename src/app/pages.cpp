@@ -20,13 +20,13 @@ void WriteTitlePrompt(Console& console) {
 }
 
 const std::vector<PlacedText>& TitleNotice() {
-    static const std::vector<PlacedText> notice = {
+    static const std::vector<PlacedText> kNotice = {
         {13, 18, "An interactive rhyming dictionary. Its words"},
         {14, 18, "come from public pronunciation data (CMUdict),"},
         {15, 18, "ranked by film-subtitle frequencies (SUBTLEX)"},
         {16, 18, "and checked against the SCOWL word lists."},
     };
-    return notice;
+    return kNotice;
 }
 
 // Two open books of rhymes, drawn with the PC's line characters, in the middle

@@ -70,7 +70,7 @@ std::int16_t EnterTopic(Console& console, ViewerRun& state, const HelpOptions& o
     if (options.placeAtCursor) view.Window = PlacedAt(view.Window, origin);
     if (options.colours) ApplyCallerColours(view.Colours, *options.colours);
     if (state.topic.Overlay() == 0) {
-        RestoreScreen(console.screen(), state.savedScreen, state.savedCursor, false);
+        RestoreScreen(console.Display(), state.savedScreen, state.savedCursor, false);
     }
     DrawTopicFrame(console, state.topic, view);
     return kStatusOk;
@@ -80,7 +80,7 @@ std::int16_t EnterTopic(Console& console, ViewerRun& state, const HelpOptions& o
 // gone back to holds topic 0 (nothing recorded yet), which LoadTopic makes topic 1.
 std::int16_t RunViewerLoop(Console& console, ViewerRun& state, const HelpOptions& options) {
     ViewerState& view = state.view;
-    SaveScreen(console.screen(), state.savedScreen, state.savedCursor);
+    SaveScreen(console.Display(), state.savedScreen, state.savedCursor);
     view.TopicNumber = options.firstTopic;
     view.Change = TopicChange::Load;
     view.FreshEntry = true;
@@ -97,7 +97,7 @@ std::int16_t RunViewerLoop(Console& console, ViewerRun& state, const HelpOptions
         view.LastKey = ReadViewerKey(console);
         HandleViewerKey(console, state.document, state.topic, view, state.links);
     } while (view.LastKey != viewer_key::kEscape);
-    RestoreScreen(console.screen(), state.savedScreen, state.savedCursor, true);
+    RestoreScreen(console.Display(), state.savedScreen, state.savedCursor, true);
     return status;
 }
 

@@ -25,7 +25,7 @@ int LastTextColumn(const WindowBounds& window) { return window.left + window.wid
 
 void PrintAt(Console& console, int row, int column, const std::string& text, int attribute) {
     console.MoveCursor(row, column);
-    PrintAtCursor(console.screen(), text, attribute);
+    PrintAtCursor(console.Display(), text, attribute);
 }
 
 void DrawShadow(Screen& screen, const ViewerState& view) {
@@ -136,7 +136,7 @@ void RestoreScreen(Screen& screen, const ScreenBuffer& buffer, const CursorState
 void HideCursor(Console& console) { console.MoveCursor(std::nullopt, std::nullopt, 0); }
 
 void DrawTopicFrame(Console& console, const HelpTopic& topic, ViewerState& view) {
-    Screen& screen = console.screen();
+    Screen& screen = console.Display();
     const int bottom = view.Window.BottomRow();
     const int right = view.Window.RightColumn();
     ClearRectangle(screen, view.Window.top, view.Window.left, bottom, right, view.Colours.text);
@@ -154,7 +154,7 @@ void DrawTopicLines(Console& console, const HelpDocument& document, const HelpTo
     // The clamp can take TopLine back to the lines already shown.
     if (view.TopLine == view.DrawnTopLine) return;
     HideCursor(console);
-    Screen& screen = console.screen();
+    Screen& screen = console.Display();
     const int top = view.Window.top + 1;
     const int left = view.Window.left + 1;
     const int bottom = LastTextRow(view.Window);
@@ -195,7 +195,7 @@ void PrintCodedLine(Console& console, const std::string& text, int width, int ba
                               : last - column + 1;
         const std::string_view run =
             std::string_view(text).substr(std::min(at, text.size()), cells);
-        PutCodedRun(&console.screen().grid.At(row, column), run, cells, attribute);
+        PutCodedRun(&console.Display().grid.At(row, column), run, cells, attribute);
         at += run.size();
         column += cells;
     }

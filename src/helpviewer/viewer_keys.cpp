@@ -84,7 +84,7 @@ void FlashLink(Console& console, const ViewerState& view, const LinkEntry& link)
     int attribute = 0;
     for (int frame = 0; frame < kFlashFrames; ++frame) {
         attribute = attribute == view.Colours.link ? view.Colours.focus : view.Colours.link;
-        PaintLink(console.screen(), view, link, attribute);
+        PaintLink(console.Display(), view, link, attribute);
         console.WaitTicks(1);
     }
 }
@@ -194,7 +194,7 @@ void RepaintChangedFocus(Console& console, ViewerState& view, const LinkArray& l
     if (view.FocusLink == view.DrawnFocusLink && view.TopLine == view.DrawnTopLine) {
         return;
     }
-    Screen& screen = console.screen();
+    Screen& screen = console.Display();
     if (drawnVisible) PaintLink(screen, view, links[view.DrawnFocusLink], view.Colours.link);
     if (focusVisible) {
         PaintLink(screen, view, links[view.FocusLink], view.Colours.focus);

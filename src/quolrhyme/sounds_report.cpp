@@ -62,9 +62,9 @@ std::string NullOr(const std::string& text) { return text.empty() ? "null" : Jso
 
 std::string RhymeName(sounds::RhymeKind kind) {
     switch (kind) {
-        case sounds::RhymeKind::kPerfect: return "perfect";
-        case sounds::RhymeKind::kNear: return "near";
-        case sounds::RhymeKind::kNone: break;
+        case sounds::RhymeKind::Perfect: return "perfect";
+        case sounds::RhymeKind::Near: return "near";
+        case sounds::RhymeKind::None: break;
     }
     return {};
 }
@@ -119,7 +119,7 @@ std::string SchemeAsText(const sounds::SchemeLine& line, const std::string& text
     if (line.blank) return "\n";
     const std::string letter =
         line.letter.empty() ? "-"
-                            : line.letter + (line.rhyme == sounds::RhymeKind::kNear ? "~" : "");
+                            : line.letter + (line.rhyme == sounds::RhymeKind::Near ? "~" : "");
     char counts[64];
     std::snprintf(counts, sizeof counts, "%-4s %3d%c  ", letter.c_str(), line.syllables,
                   line.guessed ? '?' : ' ');

@@ -63,9 +63,9 @@ public:
     // attributes already on the screen, "\r\n" is a line end, nothing else acts.
     void SystemWrite(const std::string& text);
 
-    Screen& screen() { return screen_; }
-    const Screen& screen() const { return screen_; }
-    Terminal& terminal() { return terminal_; }
+    Screen& Display() { return screen_; }
+    const Screen& Display() const { return screen_; }
+    Terminal& Backend() { return terminal_; }
 
 private:
     class LineEditor;

@@ -27,12 +27,12 @@ constexpr std::uint16_t kHighestSharingCode = 4;
 constexpr int kFirstFileHandle = 5;
 constexpr int kHighestHandle = INT16_MAX;
 
-std::int16_t errorNumber = 0;
+std::int16_t gErrorNumber = 0;
 
 // The frame of every file operation starts here.
-void BeginFileOperation() { errorNumber = 0; }
+void BeginFileOperation() { gErrorNumber = 0; }
 
-void Fail(std::int16_t number) { errorNumber = number; }
+void Fail(std::int16_t number) { gErrorNumber = number; }
 
 std::int16_t ErrorNumberOfHostError(int hostError) {
     switch (hostError) {
@@ -198,8 +198,8 @@ std::int32_t HandleLength(Handle handle) {
     return AsFilePosition(*length);
 }
 
-std::int16_t IoErrorFlag() { return errorNumber != 0 ? -1 : 0; }
+std::int16_t IoErrorFlag() { return gErrorNumber != 0 ? -1 : 0; }
 
-std::int16_t IoErrorNumber() { return errorNumber; }
+std::int16_t IoErrorNumber() { return gErrorNumber; }
 
 }  // namespace quol

@@ -11,7 +11,7 @@ constexpr Ticks kDelayBeforeLastKey{4};
 [[noreturn]] void CloseWithKeyPress(Console& console, int status) {
     console.SystemWrite("\r\nHit any key to return to system");
     console.Present();
-    Clock& clock = console.terminal().Time();
+    Clock& clock = console.Backend().Time();
     clock.SleepUntil(clock.Now() + std::chrono::duration_cast<Elapsed>(kDelayBeforeLastKey));
     console.DiscardPendingKeys();
     console.ReadKeys(1);

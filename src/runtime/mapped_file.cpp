@@ -60,7 +60,7 @@ void OnBusError(int signo, siginfo_t* info, void* context) {
 // Installed once, at the first mapping; false when the system refused it, and
 // then nothing is mapped.
 bool GuardInstalled() {
-    static const bool installed = [] {
+    static const bool kInstalled = [] {
         if (const long size = ::sysconf(_SC_PAGESIZE); size > 0)
             gPageSize = static_cast<std::uintptr_t>(size);
         struct sigaction action;
@@ -70,7 +70,7 @@ bool GuardInstalled() {
         action.sa_flags = SA_SIGINFO | SA_NODEFER;
         return ::sigaction(SIGBUS, &action, &gPreviousAction) == 0;
     }();
-    return installed;
+    return kInstalled;
 }
 
 std::optional<std::size_t> TakeSlot(std::uintptr_t begin, std::uintptr_t end) {

@@ -41,7 +41,7 @@ public:
     ~Descriptor() {
         if (fd_ >= 0) ::close(fd_);
     }
-    int get() const { return fd_; }
+    int Number() const { return fd_; }
 
 private:
     int fd_;
@@ -177,9 +177,9 @@ struct OpenedForReading {
 // or feeding NULs for ever; opening without blocking lets a pipe's open return.
 OpenedForReading OpenForReading(const std::filesystem::path& path) {
     Descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
-    if (file.get() < 0) RaiseError(OpenRefusal(errno));
+    if (file.Number() < 0) RaiseError(OpenRefusal(errno));
     struct stat status {};
-    if (::fstat(file.get(), &status) != 0) RaiseError(OpenRefusal(errno));
+    if (::fstat(file.Number(), &status) != 0) RaiseError(OpenRefusal(errno));
     if (!S_ISREG(status.st_mode)) RaiseError(error::kPathFileAccessError);
     return {std::move(file), static_cast<std::uintmax_t>(status.st_size)};
 }
@@ -257,7 +257,7 @@ private:
 
     void Refill() {
         ssize_t count;
-        do count = ::read(file_.get(), buffer_.data(), buffer_.size());
+        do count = ::read(file_.Number(), buffer_.data(), buffer_.size());
         while (count < 0 && errno == EINTR);
         if (count < 0) RaiseError(ReadFailure(errno));
         position_ = 0;
@@ -291,7 +291,7 @@ std::optional<MappedFile> TextFiles::MapFile(const std::string& name) const {
     if (name.empty()) RaiseError(error::kBadFileNameOrNumber);
     const OpenedForReading opened = OpenForReading(FindOnHost(name));
     if (opened.length > SIZE_MAX) return std::nullopt;
-    return MappedFile::Map(opened.file.get(), static_cast<std::size_t>(opened.length));
+    return MappedFile::Map(opened.file.Number(), static_cast<std::size_t>(opened.length));
 }
 
 bool TextFiles::AtEndOfFile(int fileNumber) { return Opened(fileNumber).AtEnd(); }

@@ -7,7 +7,7 @@
 namespace quol::sounds {
 namespace {
 
-enum class Kind : std::uint8_t { kVowel, kConsonant };
+enum class Kind : std::uint8_t { Vowel, Consonant };
 
 // Vowels: height 0 (open) to 4 (close), backness 0 (front) to 2 (back), and the
 // glide a diphthong or r-coloured vowel ends in. Consonants: place 0 (lips) to
@@ -24,26 +24,26 @@ struct Sound {
 };
 
 constexpr std::array<Sound, 39> kSounds{{
-    {"AA", Kind::kVowel, 0, 2, kNoGlide},       {"AE", Kind::kVowel, 1, 0, kNoGlide},
-    {"AH", Kind::kVowel, 1, 1, kNoGlide},       {"AO", Kind::kVowel, 1, 2, kNoGlide},
-    {"AW", Kind::kVowel, 0, 1, kToW},           {"AY", Kind::kVowel, 0, 1, kToY},
-    {"EH", Kind::kVowel, 2, 0, kNoGlide},       {"ER", Kind::kVowel, 2, 1, kToR},
-    {"EY", Kind::kVowel, 2, 0, kToY},           {"IH", Kind::kVowel, 3, 0, kNoGlide},
-    {"IY", Kind::kVowel, 4, 0, kNoGlide},       {"OW", Kind::kVowel, 2, 2, kToW},
-    {"OY", Kind::kVowel, 1, 2, kToY},           {"UH", Kind::kVowel, 3, 2, kNoGlide},
-    {"UW", Kind::kVowel, 4, 2, kNoGlide},       {"B", Kind::kConsonant, 0, kStop, 1},
-    {"CH", Kind::kConsonant, 4, kAffricate, 0}, {"D", Kind::kConsonant, 3, kStop, 1},
-    {"DH", Kind::kConsonant, 2, kFricative, 1}, {"F", Kind::kConsonant, 1, kFricative, 0},
-    {"G", Kind::kConsonant, 6, kStop, 1},       {"HH", Kind::kConsonant, 7, kFricative, 0},
-    {"JH", Kind::kConsonant, 4, kAffricate, 1}, {"K", Kind::kConsonant, 6, kStop, 0},
-    {"L", Kind::kConsonant, 3, kLiquid, 1},     {"M", Kind::kConsonant, 0, kNasal, 1},
-    {"N", Kind::kConsonant, 3, kNasal, 1},      {"NG", Kind::kConsonant, 6, kNasal, 1},
-    {"P", Kind::kConsonant, 0, kStop, 0},       {"R", Kind::kConsonant, 4, kRhotic, 1},
-    {"S", Kind::kConsonant, 3, kFricative, 0},  {"SH", Kind::kConsonant, 4, kFricative, 0},
-    {"T", Kind::kConsonant, 3, kStop, 0},       {"TH", Kind::kConsonant, 2, kFricative, 0},
-    {"V", Kind::kConsonant, 1, kFricative, 1},  {"W", Kind::kConsonant, 0, kGlide, 1},
-    {"Y", Kind::kConsonant, 5, kGlide, 1},      {"Z", Kind::kConsonant, 3, kFricative, 1},
-    {"ZH", Kind::kConsonant, 4, kFricative, 1},
+    {"AA", Kind::Vowel, 0, 2, kNoGlide},       {"AE", Kind::Vowel, 1, 0, kNoGlide},
+    {"AH", Kind::Vowel, 1, 1, kNoGlide},       {"AO", Kind::Vowel, 1, 2, kNoGlide},
+    {"AW", Kind::Vowel, 0, 1, kToW},           {"AY", Kind::Vowel, 0, 1, kToY},
+    {"EH", Kind::Vowel, 2, 0, kNoGlide},       {"ER", Kind::Vowel, 2, 1, kToR},
+    {"EY", Kind::Vowel, 2, 0, kToY},           {"IH", Kind::Vowel, 3, 0, kNoGlide},
+    {"IY", Kind::Vowel, 4, 0, kNoGlide},       {"OW", Kind::Vowel, 2, 2, kToW},
+    {"OY", Kind::Vowel, 1, 2, kToY},           {"UH", Kind::Vowel, 3, 2, kNoGlide},
+    {"UW", Kind::Vowel, 4, 2, kNoGlide},       {"B", Kind::Consonant, 0, kStop, 1},
+    {"CH", Kind::Consonant, 4, kAffricate, 0}, {"D", Kind::Consonant, 3, kStop, 1},
+    {"DH", Kind::Consonant, 2, kFricative, 1}, {"F", Kind::Consonant, 1, kFricative, 0},
+    {"G", Kind::Consonant, 6, kStop, 1},       {"HH", Kind::Consonant, 7, kFricative, 0},
+    {"JH", Kind::Consonant, 4, kAffricate, 1}, {"K", Kind::Consonant, 6, kStop, 0},
+    {"L", Kind::Consonant, 3, kLiquid, 1},     {"M", Kind::Consonant, 0, kNasal, 1},
+    {"N", Kind::Consonant, 3, kNasal, 1},      {"NG", Kind::Consonant, 6, kNasal, 1},
+    {"P", Kind::Consonant, 0, kStop, 0},       {"R", Kind::Consonant, 4, kRhotic, 1},
+    {"S", Kind::Consonant, 3, kFricative, 0},  {"SH", Kind::Consonant, 4, kFricative, 0},
+    {"T", Kind::Consonant, 3, kStop, 0},       {"TH", Kind::Consonant, 2, kFricative, 0},
+    {"V", Kind::Consonant, 1, kFricative, 1},  {"W", Kind::Consonant, 0, kGlide, 1},
+    {"Y", Kind::Consonant, 5, kGlide, 1},      {"Z", Kind::Consonant, 3, kFricative, 1},
+    {"ZH", Kind::Consonant, 4, kFricative, 1},
 }};
 
 constexpr std::uint8_t IndexOf(std::string_view name) {
@@ -130,7 +130,7 @@ bool ReadPhone(const char*& at, const char* end, Phone& phone) {
     std::int8_t stress = Phone::kConsonant;
     if (next != end && *next >= '0' && *next <= '2')
         stress = static_cast<std::int8_t>(*next++ - '0');
-    if ((kSounds[sound].kind == Kind::kVowel) != (stress != Phone::kConsonant)) return false;
+    if ((kSounds[sound].kind == Kind::Vowel) != (stress != Phone::kConsonant)) return false;
     at = next;
     phone = Phone{sound, stress};
     return true;

@@ -87,14 +87,14 @@ SchemeReader::Ending SchemeReader::EndingOf(const std::string& word,
 // threshold; a word of no sounds rhymes by its spelled ending.
 RhymeKind SchemeReader::Match(const Ending& ours, const Ending& theirs) const {
     if (ours.rhymes.empty() || theirs.rhymes.empty()) {
-        return ours.spelled == theirs.spelled ? RhymeKind::kPerfect : RhymeKind::kNone;
+        return ours.spelled == theirs.spelled ? RhymeKind::Perfect : RhymeKind::None;
     }
-    RhymeKind best = RhymeKind::kNone;
+    RhymeKind best = RhymeKind::None;
     for (const PhoneRun a : ours.rhymes) {
         for (const PhoneRun b : theirs.rhymes) {
             const std::optional<sounds::Match> match = CompareRhymes(a, b, kSchemeNearCost);
-            if (match && match->cost == 0) return RhymeKind::kPerfect;
-            if (match) best = RhymeKind::kNear;
+            if (match && match->cost == 0) return RhymeKind::Perfect;
+            if (match) best = RhymeKind::Near;
         }
     }
     return best;
@@ -118,7 +118,7 @@ SchemeLine SchemeReader::Read(std::string_view line) {
     read.lastWord = words.back();
     Ending ending = EndingOf(read.lastWord, sounds);
     // The latest line that rhymes gives its letter; a perfect rhyme wins over a near one.
-    for (RhymeKind wanted : {RhymeKind::kPerfect, RhymeKind::kNear}) {
+    for (RhymeKind wanted : {RhymeKind::Perfect, RhymeKind::Near}) {
         const auto earlier = std::find_if(stanza_.rbegin(), stanza_.rend(), [&](const Ending& e) {
             return Match(ending, e) == wanted;
         });

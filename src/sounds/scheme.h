@@ -18,15 +18,15 @@ constexpr int kSchemeNearCost = 3;
 // which bounds the time and memory of a long lyric.
 constexpr std::size_t kSchemeWindow = 64;
 
-enum class RhymeKind { kNone, kPerfect, kNear };
+enum class RhymeKind { None, Perfect, Near };
 
 struct SchemeLine {
     bool blank = false;    // a stanza break
     std::string lastWord;  // lower case, empty when the line has no word
     int syllables = 0;
-    bool guessed = false;                // a word of the line is not in the sounds file
-    std::string letter;                  // "A" ... "Z", "AA" ...; empty when no word
-    RhymeKind rhyme = RhymeKind::kNone;  // with an earlier line of the stanza
+    bool guessed = false;               // a word of the line is not in the sounds file
+    std::string letter;                 // "A" ... "Z", "AA" ...; empty when no word
+    RhymeKind rhyme = RhymeKind::None;  // with an earlier line of the stanza
 };
 
 // The words of a line: runs of letters a-z in lower case, apostrophes inside

@@ -109,14 +109,14 @@ constexpr std::array<char, 256> kLineDrawing = LineDrawingLetters();
 char32_t Cp437ToUnicode(std::uint8_t code) { return kGlyphs[code]; }
 
 std::optional<std::uint8_t> UnicodeToCp437(char32_t codePoint) {
-    static const auto* const reverse = [] {
+    static const auto* const kReverse = [] {
         auto* map = new std::unordered_map<char32_t, std::uint8_t>;
         for (int code = 255; code >= 1; --code)
             (*map)[kGlyphs[code]] = static_cast<std::uint8_t>(code);
         return map;
     }();
-    auto found = reverse->find(codePoint);
-    if (found == reverse->end()) return std::nullopt;
+    auto found = kReverse->find(codePoint);
+    if (found == kReverse->end()) return std::nullopt;
     return found->second;
 }
 

@@ -154,8 +154,8 @@ KeyDecoder::Step KeyDecoder::DecodeControlSequence(std::string_view bytes, bool 
     }
     // Parameter bytes 0x30-0x3F and intermediate bytes 0x20-0x2F, then a
     // final byte 0x40-0x7E. rxvt ends shifted keys with '$' (0x24).
-    constexpr std::size_t start = 2;
-    std::size_t i = start;
+    constexpr std::size_t kStart = 2;
+    std::size_t i = kStart;
     for (; i < bytes.size(); ++i) {
         const auto c = static_cast<unsigned char>(bytes[i]);
         if ((c == '$' && introducer == '[') || c < 0x20 || c > 0x3F) break;
@@ -168,7 +168,7 @@ KeyDecoder::Step KeyDecoder::DecodeControlSequence(std::string_view bytes, bool 
     if (i == bytes.size()) return cutOff();
     const auto final = static_cast<unsigned char>(bytes[i]);
     if (final == '$' || (final >= 0x40 && final <= 0x7E)) {
-        Emit(SequenceKey(introducer, bytes.substr(start, i - start), static_cast<char>(final)));
+        Emit(SequenceKey(introducer, bytes.substr(kStart, i - kStart), static_cast<char>(final)));
         consumed = i + 1;
         return Step::Done;
     }

@@ -113,10 +113,10 @@ void OnTerminationSignal(int signo) {
 }
 
 // Resize, stop and continue: a flag for the main flow, and the wait woken.
-template <volatile sig_atomic_t& flag>
+template <volatile sig_atomic_t& Flag>
 void OnFlagSignal(int) {
     const int savedErrno = errno;
-    flag = 1;
+    Flag = 1;
     Wake();
     errno = savedErrno;
 }

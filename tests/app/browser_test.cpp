@@ -59,7 +59,7 @@ protected:
         }
     }
 
-    ScreenView View() const { return ScreenView(console.screen(), kLegend); }
+    ScreenView View() const { return ScreenView(console.Display(), kLegend); }
 
     // Every row of the screen; rows past the expected ones must be blank.
     void ExpectScreen(const Rows& expected) const { ExpectRows(View(), RowsFrom(1, expected)); }

@@ -239,7 +239,7 @@ TEST_F(HostileFilesTest, ControlCodesInHeadersAndLinesAreHeldAsTheirCodes) {
     EXPECT_EQ(group.View().Codes(3, 80, 80), "\xba");
     EXPECT_EQ(group.View().Text(4), GroupPageRow("end"));
     EXPECT_EQ(group.View().Text(5), kQuestionRow);
-    EXPECT_EQ(group.terminal().Bells(), 0);
+    EXPECT_EQ(group.Backend().Bells(), 0);
     ExpectNextLookupWorks(keys + "n");
 }
 

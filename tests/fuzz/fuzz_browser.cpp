@@ -234,7 +234,7 @@ void LookUpAsTheUser(const FuzzInput& input, int loadError) {
     }
     // A group too long for the screen pages on: only the load can fail.
     Require(app.shell.TrappedError == loadError);
-    const Cursor& cursor = console.screen().cursor;
+    const Cursor& cursor = console.Display().cursor;
     Require(cursor.row >= 1 && cursor.row <= kScreenRows);
     Require(cursor.column >= 1 && cursor.column <= kPendingWrapColumn);
     RequireNoFileOpen(app.files);

@@ -74,7 +74,7 @@ void CheckLine(const std::string& line, const Characters& typed) {
 }
 
 void CheckCursor(const Console& console) {
-    const Cursor& cursor = console.screen().cursor;
+    const Cursor& cursor = console.Display().cursor;
     Require(cursor.row >= 1 && cursor.row <= kScreenRows);
     Require(cursor.column >= 1 && cursor.column <= kPendingWrapColumn);
 }

@@ -75,7 +75,7 @@ void CheckScheme(const SoundsFile& file, std::string_view text) {
         const std::size_t end = std::min(text.find('\n', start), text.size());
         const SchemeLine line = reader.Read(text.substr(start, end - start));
         Require(line.blank || line.lastWord.empty() == line.letter.empty());
-        Require(line.rhyme == RhymeKind::kNone || !line.letter.empty());
+        Require(line.rhyme == RhymeKind::None || !line.letter.empty());
         start = end + 1;
     }
 }

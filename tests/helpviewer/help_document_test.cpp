@@ -217,7 +217,7 @@ class InstructionsHelpTest : public ViewerSession,
 protected:
     // The instructions page clears the screen to its text colours, 15 on 1.
     void ExpectClearedToTheFrameBackground() {
-        for (Cell cell : console.screen().grid.Cells()) ASSERT_EQ(cell, MakeCell(' ', 0x1F));
+        for (Cell cell : console.Display().grid.Cells()) ASSERT_EQ(cell, MakeCell(' ', 0x1F));
     }
 
     App app{console};

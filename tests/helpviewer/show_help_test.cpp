@@ -32,18 +32,18 @@ protected:
     // A caller's screen where every cell differs from its neighbours, and a
     // hidden block cursor off the window.
     void PaintCallersScreen() {
-        auto& cells = console.screen().grid.Cells();
+        auto& cells = console.Display().grid.Cells();
         for (std::size_t i = 0; i < cells.size(); ++i) {
             cells[i] = MakeCell(static_cast<std::uint8_t>('A' + i % 26),
                                 static_cast<std::uint8_t>(i % 251));
         }
-        console.screen().cursor = Cursor{7, 33, false, CursorShape::Insert};
-        before = console.screen();
+        console.Display().cursor = Cursor{7, 33, false, CursorShape::Insert};
+        before = console.Display();
     }
 
     void ExpectCallersScreen() {
-        EXPECT_TRUE(console.screen().grid == before.grid);
-        EXPECT_EQ(GetCursorState(console.screen()), GetCursorState(before));
+        EXPECT_TRUE(console.Display().grid == before.grid);
+        EXPECT_EQ(GetCursorState(console.Display()), GetCursorState(before));
     }
 
     Screen before;

@@ -37,7 +37,7 @@ TEST_F(TopicWindowTest, FirstTopicHasFrameShadowMarksScrollBarAndFocus) {
         SCOPED_TRACE("row " + std::to_string(row));
         EXPECT_EQ(View().Attributes(row, 1, 46), attributes[static_cast<std::size_t>(row - 3)]);
     }
-    const Cursor& cursor = console.screen().cursor;
+    const Cursor& cursor = console.Display().cursor;
     EXPECT_EQ(cursor.row, 5);
     EXPECT_EQ(cursor.column, 12);
     EXPECT_TRUE(cursor.visible);
@@ -138,12 +138,12 @@ TEST_F(LoadedTopicTest, ALineOfScrollShiftsTheRowsAndDrawsOnlyTheUncoveredLine) 
     Load(topic::kOmega);
     Draw(2);
     // Marks that only a row shift carries along: a full redraw would wipe them.
-    console.screen().grid.At(6, 30) = MakeCell('x', 0x17);
+    console.Display().grid.At(6, 30) = MakeCell('x', 0x17);
     Draw(3);
-    EXPECT_EQ(CellCharacter(console.screen().grid.At(5, 30)), 'x');
+    EXPECT_EQ(CellCharacter(console.Display().grid.At(5, 30)), 'x');
     EXPECT_EQ(View().Text(11), "         ║omega line 10                 ↓");
     Draw(2);
-    EXPECT_EQ(CellCharacter(console.screen().grid.At(6, 30)), 'x');
+    EXPECT_EQ(CellCharacter(console.Display().grid.At(6, 30)), 'x');
     EXPECT_EQ(View().Text(4), "         ║omega line 2                  ↑");
     // A jump of two lines redraws every row.
     Draw(4);
@@ -215,11 +215,11 @@ TEST_P(PrintCodedLineTest, PrintsTheWidthWithTheCodesColours) {
     PrintCodedLine(console, c.text, c.width, 31);
     const Legend legend = {{31, 'b'}, {14, 'n'}, {32, 'g'}, {0x02, '.'}};
     const auto width = static_cast<std::size_t>(c.width);
-    const std::string row = ScreenView(console.screen(), legend).Attributes(3);
+    const std::string row = ScreenView(console.Display(), legend).Attributes(3);
     EXPECT_EQ(row.substr(10, width), c.attributes);
     EXPECT_EQ(row.substr(10 + width), std::string(70 - width, '.'));
     EXPECT_EQ(View().Glyphs(3).substr(10, width), c.shown);
-    EXPECT_EQ(console.screen().cursor.column, 11);
+    EXPECT_EQ(console.Display().cursor.column, 11);
 }
 
 // clang-format off

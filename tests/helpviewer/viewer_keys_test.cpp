@@ -51,7 +51,7 @@ TEST_P(FocusMoveTest, MovesTheFocusAsTheKeyTableSays) {
     const FocusCase& c = GetParam();
     Keys(c.keys);
     EXPECT_FALSE(RunHelp());
-    const Cursor& cursor = console.screen().cursor;
+    const Cursor& cursor = console.Display().cursor;
     EXPECT_EQ(cursor.row, c.cursorRow);
     EXPECT_EQ(cursor.column, c.cursorColumn);
     EXPECT_TRUE(cursor.visible);
@@ -96,7 +96,7 @@ TEST_F(ViewerKeysTest, KeysInATopicWithoutLinksOnlyScroll) {
     Keys({Char('O'), key::kTab, key::kEnter, key::kShiftTab});
     EXPECT_FALSE(RunHelp(topic::kOmega));
     EXPECT_EQ(TrimRight(View().Glyphs(4, 11, 40)), "omega line 1");
-    EXPECT_FALSE(console.screen().cursor.visible);
+    EXPECT_FALSE(console.Display().cursor.visible);
 }
 
 TEST_F(ViewerKeysTest, ALinkToAnOverlay0TopicIsDrawnOverTheCallersScreen) {
@@ -172,14 +172,14 @@ TEST_F(ViewerKeysTest, PagingOnIntoTheNextTopicAndBackWithPageUp) {
 
     LookAfterKeys(3);
     ExpectRows(View(), RowsFrom(3, kStartLastPage));
-    EXPECT_EQ(console.screen().cursor.row, 7);  // Gamma, focused when the topic was left
+    EXPECT_EQ(console.Display().cursor.row, 7);  // Gamma, focused when the topic was left
 }
 
 TEST_F(ViewerKeysTest, HistoryMode1ReturnsToTheFocusAndLineTheTopicWasLeftWith) {
     Keys({Char('G'), key::kEnter, key::kTab, key::kEnter});
     EXPECT_FALSE(RunHelp());
     EXPECT_EQ(TrimRight(View().Glyphs(4, 11, 40)), "line 3");
-    EXPECT_EQ(console.screen().cursor.row, 11);
+    EXPECT_EQ(console.Display().cursor.row, 11);
     EXPECT_EQ(View().Glyphs(3, 37, 39), "═══");  // the history is empty again
 }
 
@@ -245,7 +245,7 @@ TEST_P(HomeWithoutHistoryTest, ShowsTopicOneUnfocused) {
     EXPECT_FALSE(RunHelp(GetParam()));
     ExpectRows(View(), RowsFrom(3, kStartWindow));
     EXPECT_EQ(View().Attributes(5, 11, 16), "tLLLLL");
-    EXPECT_FALSE(console.screen().cursor.visible);
+    EXPECT_FALSE(console.Display().cursor.visible);
 }
 
 INSTANTIATE_TEST_SUITE_P(From, HomeWithoutHistoryTest,

@@ -94,7 +94,7 @@ void ViewerSession::LookAfterKeys(std::size_t count) {
     viewed_ = &terminal.atKeyWaits[count];
 }
 
-const Screen& ViewerSession::Viewed() const { return viewed_ ? *viewed_ : console.screen(); }
+const Screen& ViewerSession::Viewed() const { return viewed_ ? *viewed_ : console.Display(); }
 
 bool ViewerSession::RunHelp(std::int16_t firstTopic, const std::string& file) {
     HelpOptions options;

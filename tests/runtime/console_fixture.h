@@ -19,8 +19,8 @@ protected:
     ScriptedTerminal terminal;
     Console console{terminal};
 
-    Cursor& cursor() { return console.screen().cursor; }
-    Cell At(int row, int column) const { return console.screen().grid.At(row, column); }
+    Cursor& cursor() { return console.Display().cursor; }
+    Cell At(int row, int column) const { return console.Display().grid.At(row, column); }
 
     // Puts the cursor anywhere, the pending-wrap column 81 included.
     void PlaceCursor(int row, int column) {
@@ -33,14 +33,14 @@ protected:
     void LetterEveryRow(std::uint8_t attribute = 0x07) {
         for (int row = 1; row <= kScreenRows; ++row) {
             for (int column = 1; column <= kScreenColumns; ++column) {
-                console.screen().grid.At(row, column) =
+                console.Display().grid.At(row, column) =
                     MakeCell(static_cast<std::uint8_t>('A' + row - 1), attribute);
             }
         }
     }
 
     // The console's screen, and what the terminal was last given to show.
-    ScreenView View() const { return ScreenView(console.screen()); }
+    ScreenView View() const { return ScreenView(console.Display()); }
     ScreenView ShownView() const { return ScreenView(terminal.Shown()); }
 
     void PressKeys(std::string_view characters) { terminal.Type(characters); }

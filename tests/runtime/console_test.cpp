@@ -164,7 +164,7 @@ struct ControlCase {
 class ControlCharacterTest : public ConsoleTest, public ::testing::WithParamInterface<ControlCase> {
 protected:
     void SetUp() override {
-        for (Cell& cell : console.screen().grid.Cells()) cell = MakeCell('.', 0x07);
+        for (Cell& cell : console.Display().grid.Cells()) cell = MakeCell('.', 0x07);
     }
 };
 
@@ -206,7 +206,7 @@ void PrintTo(const TabCase& c, std::ostream* out) { *out << "from column " << c.
 class TabTest : public ConsoleTest, public ::testing::WithParamInterface<TabCase> {};
 
 TEST_P(TabTest, WritesSpacesToTheNextTabStop) {
-    for (Cell& cell : console.screen().grid.Cells()) cell = MakeCell('.', 0x07);
+    for (Cell& cell : console.Display().grid.Cells()) cell = MakeCell('.', 0x07);
     console.SetColor(14, 1);
     PlaceCursor(5, GetParam().startColumn);
     console.WriteText("\t");
@@ -251,7 +251,7 @@ TEST_F(ConsoleTest, ClearScreenFillsEveryRowInTheCurrentColoursAndHomesTheCursor
     console.SetColor(14, 4);
     console.MoveCursor(12, 40, 0);
     console.ClearScreen();
-    for (Cell cell : console.screen().grid.Cells()) ASSERT_EQ(cell, MakeCell(' ', 0x4E));
+    for (Cell cell : console.Display().grid.Cells()) ASSERT_EQ(cell, MakeCell(' ', 0x4E));
     EXPECT_EQ(cursor().row, 1);
     EXPECT_EQ(cursor().column, 1);
     EXPECT_FALSE(cursor().visible) << "visibility is not ClearScreen's business";
@@ -403,13 +403,13 @@ TEST_F(ConsoleTest, EveryWaitShowsTheScreenFirst) {
     console.WriteText("drawn");
     PressKeys("k");
     console.ReadKeys(1);
-    EXPECT_EQ(terminal.Shown().grid, console.screen().grid);
+    EXPECT_EQ(terminal.Shown().grid, console.Display().grid);
     console.WriteText(" more");
     console.PollKey();
-    EXPECT_EQ(terminal.Shown().grid, console.screen().grid);
+    EXPECT_EQ(terminal.Shown().grid, console.Display().grid);
     console.WriteText(" again");
     console.PauseSeconds(1);
-    EXPECT_EQ(terminal.Shown().grid, console.screen().grid);
+    EXPECT_EQ(terminal.Shown().grid, console.Display().grid);
 }
 
 // ---- PauseSeconds ----

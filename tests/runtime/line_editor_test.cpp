@@ -224,7 +224,7 @@ TEST_F(LineEditorTest, CursorFollowsTheEditPosition) {
 }
 
 TEST_F(LineEditorTest, DeletedCharactersLeaveBlanks) {
-    for (Cell& cell : console.screen().grid.Cells()) cell = MakeCell('.', 0x07);
+    for (Cell& cell : console.Display().grid.Cells()) cell = MakeCell('.', 0x07);
     TypeAndWait(Typed("abcd\b\b"));
     EXPECT_EQ(ShownView().Codes(10).substr(0, 8), "> ab  ..");
 }
@@ -321,7 +321,7 @@ TEST_F(LineEditorTest, CtrlCBreaksWaitsForAKeyAndEndsWithStatus0) {
     EXPECT_FALSE(terminal.KeysLeft()) << "the keys typed ahead were discarded, then one key read";
     EXPECT_EQ(View().Codes(10), FullRow("> ab*Break*"));
     EXPECT_EQ(View().Codes(11), FullRow("Hit any key to return to system"));
-    EXPECT_EQ(terminal.Shown().grid, console.screen().grid);
+    EXPECT_EQ(terminal.Shown().grid, console.Display().grid);
     EXPECT_EQ(cursor().row, 12);
     EXPECT_EQ(cursor().column, 1);
 }
@@ -330,7 +330,7 @@ TEST_F(LineEditorTest, CtrlCWaitsForAKeyBeforeEnding) {
     Script(Typed("\x03"));
     console.MoveCursor(10, 1);
     EXPECT_THROW(console.ReadLine("> "), ScriptExhausted);
-    EXPECT_EQ(terminal.Shown().grid, console.screen().grid) << "the prompt is on the screen";
+    EXPECT_EQ(terminal.Shown().grid, console.Display().grid) << "the prompt is on the screen";
 }
 
 }  // namespace

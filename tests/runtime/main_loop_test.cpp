@@ -140,7 +140,7 @@ TEST_F(ErrorTrapTest, AnErrorInTheHandlerEndsInTheFatalReport) {
         ASSERT_EQ(CellAttribute(At(4, column)), 0x1F) << "the report keeps the screen's colours";
     }
     EXPECT_FALSE(terminal.KeysLeft()) << "keys typed ahead are discarded, then one key is read";
-    EXPECT_EQ(terminal.Shown().grid, console.screen().grid);
+    EXPECT_EQ(terminal.Shown().grid, console.Display().grid);
 }
 
 TEST_F(ErrorTrapTest, TheFatalReportWaitsForAKey) {

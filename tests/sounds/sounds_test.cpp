@@ -379,9 +379,9 @@ TEST(SchemeTest, LettersRunAsSpreadsheetColumns) {
 
 std::string Summary(const SchemeLine& line) {
     if (line.blank) return "|";
-    const char* kind = line.rhyme == RhymeKind::kPerfect ? "="
-                       : line.rhyme == RhymeKind::kNear  ? "~"
-                                                         : "";
+    const char* kind = line.rhyme == RhymeKind::Perfect ? "="
+                       : line.rhyme == RhymeKind::Near  ? "~"
+                                                        : "";
     return line.letter + kind + std::to_string(line.syllables) + (line.guessed ? "?" : "");
 }
 
@@ -412,7 +412,7 @@ TEST(SchemeTest, ALongStanzaIsMatchedOnlyAgainstItsLatestLines) {
     // night's line has left the window, so light starts a letter of its own.
     const SchemeLine light = reader.Read("light");
     EXPECT_NE(light.letter, "A");
-    EXPECT_EQ(light.rhyme, RhymeKind::kNone);
+    EXPECT_EQ(light.rhyme, RhymeKind::None);
 }
 
 }  // namespace

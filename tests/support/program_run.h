@@ -34,7 +34,7 @@ public:
     }
 
     const App& app() const { return app_; }
-    const ScriptedTerminal& terminal() const { return terminal_; }
+    const ScriptedTerminal& Backend() const { return terminal_; }
 
 private:
     ScriptedTerminal terminal_;
