@@ -1,7 +1,33 @@
 #include "terminal/terminal_capabilities.h"
 
 #include <term.h>
-// term.h defines every capability name as a macro: none may reach the code below.
+
+namespace quol {
+namespace {
+
+// term.h's capability macros read the loaded entry by index. tigetstr and its
+// kin look a name up instead, and their first call builds a table of every
+// name (8 KB of heap, kept for the program's life).
+const char* BellCapability() { return bell; }
+int LinesCapability() { return lines; }
+int ColumnsCapability() { return columns; }
+
+// A capability outside the standard set (Ss, Se) by its name: the entry lists
+// those names after its extended flags and numbers, and their values after
+// the standard strings.
+const char* ExtendedString(std::string_view name) {
+    const TERMTYPE& entry = *reinterpret_cast<const TERMTYPE*>(cur_term);
+    const int first = entry.num_Strings - entry.ext_Strings;
+    const int names = entry.ext_Booleans + entry.ext_Numbers;
+    for (int i = 0; i < entry.ext_Strings; ++i)
+        if (name == entry.ext_Names[names + i]) return entry.Strings[first + i];
+    return nullptr;
+}
+
+}  // namespace
+}  // namespace quol
+
+// The macros are common words: none may reach the code below.
 #undef bell
 #undef columns
 #undef lines
@@ -18,18 +44,15 @@
 namespace quol {
 namespace {
 
-std::string String(const char* name) {
-    const char* value = tigetstr(const_cast<char*>(name));
+// An absent capability is null, a cancelled one (-1) or negative.
+std::string String(const char* value) {
     if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
     return WithoutPadding(value);
 }
 
-bool Flag(const char* name) { return tigetflag(const_cast<char*>(name)) > 0; }
+bool Flag(char value) { return static_cast<signed char>(value) > 0; }
 
-int Number(const char* name) {
-    const int value = tigetnum(const_cast<char*>(name));
-    return value > 0 ? value : 0;
-}
+int Number(int value) { return value > 0 ? value : 0; }
 
 // acsc: pairs of (VT100 letter, the character this terminal draws it with).
 std::array<char, 128> LineDrawingSet(const std::string& acsc) {
@@ -168,54 +191,54 @@ void SizedCapability::AppendTo(std::string& out, int first, int second) const {
 
 TerminalCapabilities LoadedCapabilities() {
     TerminalCapabilities c;
-    c.cup = String("cup");
-    c.cr = String("cr");
-    c.cud1 = String("cud1");
-    c.cuu1 = String("cuu1");
-    c.cuf1 = String("cuf1");
-    c.cub1 = String("cub1");
-    c.cud = String("cud");
-    c.cuu = String("cuu");
-    c.cuf = String("cuf");
-    c.cub = String("cub");
-    c.hpa = String("hpa");
-    c.vpa = String("vpa");
-    c.clear = String("clear");
-    c.ed = String("ed");
-    c.el = String("el");
-    c.ech = String("ech");
-    c.rep = String("rep");
-    c.bce = Flag("bce");
-    c.csr = String("csr");
-    c.ind = String("ind");
-    c.ri = String("ri");
-    c.indn = String("indn");
-    c.rin = String("rin");
-    c.sgr0 = String("sgr0");
-    c.bold = String("bold");
-    c.blink = String("blink");
-    c.rev = String("rev");
-    c.setaf = String("setaf");
-    c.setab = String("setab");
-    c.colors = c.setaf.empty() || c.setab.empty() ? 0 : Number("colors");
-    c.smacs = String("smacs");
-    c.rmacs = String("rmacs");
-    c.enacs = String("enacs");
-    if (!c.smacs.empty() && !c.rmacs.empty()) c.lineDrawing = LineDrawingSet(String("acsc"));
-    c.autoMargins = Flag("am");
-    c.holdsWrap = Flag("xenl");
-    c.smam = String("smam");
-    c.rmam = String("rmam");
-    c.civis = String("civis");
-    c.cnorm = String("cnorm");
-    c.cvvis = String("cvvis");
-    c.setShape = String("Ss");
-    c.resetShape = String("Se");
-    c.bel = String("bel");
-    c.smkx = String("smkx");
-    c.rmkx = String("rmkx");
-    c.rows = Number("lines");
-    c.columns = Number("cols");
+    c.cup = String(cursor_address);
+    c.cr = String(carriage_return);
+    c.cud1 = String(cursor_down);
+    c.cuu1 = String(cursor_up);
+    c.cuf1 = String(cursor_right);
+    c.cub1 = String(cursor_left);
+    c.cud = String(parm_down_cursor);
+    c.cuu = String(parm_up_cursor);
+    c.cuf = String(parm_right_cursor);
+    c.cub = String(parm_left_cursor);
+    c.hpa = String(column_address);
+    c.vpa = String(row_address);
+    c.clear = String(clear_screen);
+    c.ed = String(clr_eos);
+    c.el = String(clr_eol);
+    c.ech = String(erase_chars);
+    c.rep = String(repeat_char);
+    c.bce = Flag(back_color_erase);
+    c.csr = String(change_scroll_region);
+    c.ind = String(scroll_forward);
+    c.ri = String(scroll_reverse);
+    c.indn = String(parm_index);
+    c.rin = String(parm_rindex);
+    c.sgr0 = String(exit_attribute_mode);
+    c.bold = String(enter_bold_mode);
+    c.blink = String(enter_blink_mode);
+    c.rev = String(enter_reverse_mode);
+    c.setaf = String(set_a_foreground);
+    c.setab = String(set_a_background);
+    c.colors = c.setaf.empty() || c.setab.empty() ? 0 : Number(max_colors);
+    c.smacs = String(enter_alt_charset_mode);
+    c.rmacs = String(exit_alt_charset_mode);
+    c.enacs = String(ena_acs);
+    if (!c.smacs.empty() && !c.rmacs.empty()) c.lineDrawing = LineDrawingSet(String(acs_chars));
+    c.autoMargins = Flag(auto_right_margin);
+    c.holdsWrap = Flag(eat_newline_glitch);
+    c.smam = String(enter_am_mode);
+    c.rmam = String(exit_am_mode);
+    c.civis = String(cursor_invisible);
+    c.cnorm = String(cursor_normal);
+    c.cvvis = String(cursor_visible);
+    c.setShape = String(ExtendedString("Ss"));
+    c.resetShape = String(ExtendedString("Se"));
+    c.bel = String(BellCapability());
+    c.smkx = String(keypad_xmit);
+    c.rmkx = String(keypad_local);
+    c.rows = Number(LinesCapability());
+    c.columns = Number(ColumnsCapability());
     return c;
 }
 

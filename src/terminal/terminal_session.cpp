@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
@@ -241,8 +242,9 @@ bool StandardStreamsAreOneTerminal() {
 // a second copy out. A terminal without a name or that cannot be opened
 // again goes unlocked.
 void LockTerminal() {
-    const char* name = ::ttyname(STDIN_FILENO);
-    if (name == nullptr) return;
+    // ttyname's buffer would stay on the heap for the program's life.
+    char name[PATH_MAX];
+    if (::ttyname_r(STDIN_FILENO, name, sizeof name) != 0) return;
     const int fd = ::open(name, O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return;
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {

@@ -7,12 +7,17 @@
 
 #include <gtest/gtest.h>
 #include <term.h>
+// Its capability macros are common words.
+#undef columns
+#undef lines
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace quol {
@@ -372,6 +377,63 @@ TEST(TerminalEntry, ParameterizedGivesTparmsBytes) {
         std::string appended;
         SizedCapability(value).AppendTo(appended, 5, 7);
         EXPECT_EQ(appended, expected);
+    }
+}
+
+// The capabilities are read from the entry by index and, for the extended
+// ones, by their place among its extended names: each must be what a lookup
+// by name gives, on entries with and without the extended ones.
+TEST(TerminalEntry, EveryCapabilityIsTheOneItsNameLooksUp) {
+    using Text = std::string TerminalCapabilities::*;
+    const std::pair<const char*, Text> strings[] = {
+        {"cup", &TerminalCapabilities::cup},     {"cr", &TerminalCapabilities::cr},
+        {"cud1", &TerminalCapabilities::cud1},   {"cuu1", &TerminalCapabilities::cuu1},
+        {"cuf1", &TerminalCapabilities::cuf1},   {"cub1", &TerminalCapabilities::cub1},
+        {"cud", &TerminalCapabilities::cud},     {"cuu", &TerminalCapabilities::cuu},
+        {"cuf", &TerminalCapabilities::cuf},     {"cub", &TerminalCapabilities::cub},
+        {"hpa", &TerminalCapabilities::hpa},     {"vpa", &TerminalCapabilities::vpa},
+        {"clear", &TerminalCapabilities::clear}, {"ed", &TerminalCapabilities::ed},
+        {"el", &TerminalCapabilities::el},       {"ech", &TerminalCapabilities::ech},
+        {"rep", &TerminalCapabilities::rep},     {"csr", &TerminalCapabilities::csr},
+        {"ind", &TerminalCapabilities::ind},     {"ri", &TerminalCapabilities::ri},
+        {"indn", &TerminalCapabilities::indn},   {"rin", &TerminalCapabilities::rin},
+        {"sgr0", &TerminalCapabilities::sgr0},   {"bold", &TerminalCapabilities::bold},
+        {"blink", &TerminalCapabilities::blink}, {"rev", &TerminalCapabilities::rev},
+        {"setaf", &TerminalCapabilities::setaf}, {"setab", &TerminalCapabilities::setab},
+        {"smacs", &TerminalCapabilities::smacs}, {"rmacs", &TerminalCapabilities::rmacs},
+        {"enacs", &TerminalCapabilities::enacs}, {"smam", &TerminalCapabilities::smam},
+        {"rmam", &TerminalCapabilities::rmam},   {"civis", &TerminalCapabilities::civis},
+        {"cnorm", &TerminalCapabilities::cnorm}, {"cvvis", &TerminalCapabilities::cvvis},
+        {"Ss", &TerminalCapabilities::setShape}, {"Se", &TerminalCapabilities::resetShape},
+        {"bel", &TerminalCapabilities::bel},     {"smkx", &TerminalCapabilities::smkx},
+        {"rmkx", &TerminalCapabilities::rmkx}};
+    const auto looked = [](const char* name) {
+        const char* value = tigetstr(const_cast<char*>(name));
+        return value == nullptr || value == reinterpret_cast<const char*>(-1)
+                   ? std::string()
+                   : WithoutPadding(value);
+    };
+    const auto flag = [](const char* name) { return tigetflag(const_cast<char*>(name)) > 0; };
+    const auto number = [](const char* name) {
+        return std::max(tigetnum(const_cast<char*>(name)), 0);
+    };
+    for (const char* name : {"xterm-256color", "tmux-256color", "linux", "vt100"}) {
+        SCOPED_TRACE(name);
+        int status = 0;
+        ASSERT_EQ(setupterm(name, STDOUT_FILENO, &status), 0);
+        const TerminalCapabilities caps = LoadedCapabilities();
+        for (const auto& [capability, field] : strings)
+            EXPECT_EQ(caps.*field, looked(capability)) << capability;
+        EXPECT_EQ(caps.bce, flag("bce"));
+        EXPECT_EQ(caps.autoMargins, flag("am"));
+        EXPECT_EQ(caps.holdsWrap, flag("xenl"));
+        EXPECT_EQ(caps.colors, caps.setaf.empty() || caps.setab.empty() ? 0 : number("colors"));
+        EXPECT_EQ(caps.rows, number("lines"));
+        EXPECT_EQ(caps.columns, number("cols"));
+        if (std::string_view(name).starts_with("xterm")) {
+            EXPECT_FALSE(caps.setShape.empty());
+        }
+        del_curterm(cur_term);
     }
 }
 
