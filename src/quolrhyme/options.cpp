@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace quol::rhyme_command {
 namespace {
@@ -47,6 +48,21 @@ std::optional<sounds::SyllableRange> SyllableRange(std::string_view text) {
     return sounds::SyllableRange{static_cast<int>(*least), static_cast<int>(*most)};
 }
 
+// The options that take no value, each switching one on.
+constexpr std::pair<std::string_view, bool Options::*> kSwitches[] = {
+    {"--help", &Options::help},     {"-h", &Options::help},     {"--version", &Options::version},
+    {"--json", &Options::json},     {"--near", &Options::near}, {"--mosaic", &Options::mosaic},
+    {"--scheme", &Options::scheme}, {"--all", &Options::all},
+};
+
+// The switch the argument names, or nullptr.
+bool Options::*SwitchOf(std::string_view argument) {
+    for (const auto& [name, member] : kSwitches) {
+        if (argument == name) return member;
+    }
+    return nullptr;
+}
+
 // The faults of a usable-looking command line that only the whole of it shows.
 std::string WholeLineError(const Options& options) {
     if (int{options.near} + int{options.mosaic} + int{options.scheme} > 1) {
@@ -72,20 +88,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
             options.words.push_back(argument);
         } else if (argument == "--") {
             optionsEnded = true;
-        } else if (argument == "--help" || argument == "-h") {
-            options.help = true;
-        } else if (argument == "--version") {
-            options.version = true;
-        } else if (argument == "--json") {
-            options.json = true;
-        } else if (argument == "--near") {
-            options.near = true;
-        } else if (argument == "--mosaic") {
-            options.mosaic = true;
-        } else if (argument == "--scheme") {
-            options.scheme = true;
-        } else if (argument == "--all") {
-            options.all = true;
+        } else if (bool Options::*on = SwitchOf(argument)) {
+            options.*on = true;
         } else if (auto range = OptionValue(arguments, at, "--syllables", parsed.error)) {
             options.syllables = SyllableRange(*range);
             if (!options.syllables)
