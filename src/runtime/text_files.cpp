@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "runtime/control_codes.h"
+#include "runtime/descriptor.h"
 #include "runtime/errors.h"
 #include "runtime/host_names.h"
 #include "runtime/strings.h"
@@ -31,21 +32,6 @@ bool IsLineControl(unsigned char c) { return c == kCarriageReturn || c == kNul |
 
 constexpr std::size_t kBaseNameLength = 8;
 constexpr std::size_t kExtensionLength = 3;
-
-// A host file descriptor, closed when its owner goes.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-    Descriptor& operator=(Descriptor&&) = delete;
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    int Number() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 void RequireFileNumber(int fileNumber) {
     if (fileNumber < kLowestFileNumber || fileNumber > kHighestFileNumber) {

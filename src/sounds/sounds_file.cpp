@@ -8,6 +8,8 @@
 #include <fstream>
 #include <limits>
 
+#include "runtime/descriptor.h"
+
 namespace quol::sounds {
 namespace {
 
@@ -144,14 +146,6 @@ bool ReadWhole(const std::filesystem::path& path, std::size_t size, std::vector<
     return static_cast<bool>(stream.read(into.data(), static_cast<std::streamsize>(size)));
 }
 
-// Closes the descriptor when it goes; only read from, so closing loses nothing.
-struct OpenFile {
-    int fd;
-    ~OpenFile() {
-        if (fd >= 0) static_cast<void>(::close(fd));
-    }
-};
-
 // The key of all the word's rhymes, where they have one.
 RhymeKey KeyOfWord(const WordSounds& word) {
     std::optional<RhymeKey> key;
@@ -230,11 +224,11 @@ SoundsFile SoundsFile::Read(const std::filesystem::path& path) {
         file.error_ = "no sounds file " + path.string() + " (" + sizeError.message() + ")";
         return file;
     }
-    const OpenFile opened{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
+    const Descriptor opened{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
     struct stat status {};
     // The file was a regular one a moment ago; what is opened is measured again,
     // as it is what gets mapped.
-    if (opened.fd < 0 || ::fstat(opened.fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    if (opened.Number() < 0 || ::fstat(opened.Number(), &status) != 0 || !S_ISREG(status.st_mode)) {
         file.error_ = "cannot read the sounds file " + path.string();
         return file;
     }
@@ -243,7 +237,7 @@ SoundsFile SoundsFile::Read(const std::filesystem::path& path) {
         file.error_ = path.string() + " is too large to be a sounds file";
         return file;
     }
-    file.mapped_ = MappedFile::Map(opened.fd, static_cast<std::size_t>(size));
+    file.mapped_ = MappedFile::Map(opened.Number(), static_cast<std::size_t>(size));
     if (file.mapped_) {
         file.bytes_ = file.mapped_->Bytes();
     } else if (ReadWhole(path, static_cast<std::size_t>(size), file.copy_)) {
